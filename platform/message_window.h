@@ -1,0 +1,67 @@
+// A hidden window that receives posted messages on the thread that created it (its owner): any
+// thread posts, first in first out, and the owner's event loop hands each message to the handler
+// on the owner thread. On Windows it is a message-only window and the system's message loop
+// delivers. On Linux the owner's loop watches WakeHandle() and calls DeliverPending() when it is
+// readable (the Qt window does this with a QSocketNotifier; tests call it themselves).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/outcome.h"
+
+namespace platform {
+
+struct Message {
+  std::uint32_t message = 0;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+};
+
+class MessageWindow {
+ public:
+  struct Shared;  // per system; outlives the window while posting targets hold it
+
+  // Runs on the owner thread for each delivered message; its result is the message's result.
+  using Handler = std::function<std::intptr_t(const Message&)>;
+  // Runs, on the owner thread, for each message still waiting when the window is destroyed, so
+  // that whatever a message owns (a data block) can be released.
+  using Dropper = std::function<void(const Message&)>;
+
+  // A copy of the window's handle, for posting from any thread. Posting to a destroyed window
+  // fails, as it does on Windows; the target may outlive the window safely.
+  class Target {
+   public:
+    Target() = default;
+    bool Post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
+    bool valid() const { return shared_ != nullptr; }
+
+   private:
+    friend class MessageWindow;
+    explicit Target(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    std::shared_ptr<Shared> shared_;
+  };
+
+  // Made on the calling thread, which becomes the owner. Fails only when the system is out of
+  // resources.
+  static std::unique_ptr<MessageWindow> Create(Handler handler, Dropper dropper,
+                                               Outcome* failure = nullptr);
+  ~MessageWindow();  // no message is delivered afterwards; the waiting ones are dropped
+  MessageWindow(const MessageWindow&) = delete;
+  MessageWindow& operator=(const MessageWindow&) = delete;
+
+  Target target() const { return Target(shared_); }
+
+  // Linux: a descriptor that is readable while messages wait. Windows: -1.
+  int WakeHandle() const;
+  // Owner thread only: hands every message waiting now to the handler, in posting order, and
+  // returns how many it handed. The handler may destroy the window; delivery then stops.
+  std::size_t DeliverPending();
+
+ private:
+  explicit MessageWindow(std::shared_ptr<Shared> shared);
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace platform

@@ -1,0 +1,236 @@
+// TComm: the component that owns one serial port. It keeps the port's name and line settings,
+// opens and closes the port, queues bytes for sending, and turns the workers' notifications into
+// events on the thread that made it (the owner thread).
+//
+// Threads: every member is used on the owner thread only. While the port is open two workers run
+// (TReadThread, TWriteThread); they get copies of the device, the stop event and the notification
+// window's target at open and never touch the component, except SendEmptyFlag_, which the send
+// worker stores to and nobody reads. ClosePort (and the destructor) returns only after both
+// workers have ended, so nothing they use is released under them.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/message_window.h"
+#include "platform/serial_device.h"
+#include "platform/thread_message_queue.h"
+#include "serial/comm_types.h"
+#include "serial/read_thread.h"
+#include "serial/write_thread.h"
+
+namespace serial {
+
+class TComm;
+
+// Raised only by OpenPort, when the device's queues cannot be set up.
+class ECommsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using TReceiveDataEvent = std::function<void(TComm& Sender, const char* Buffer, Word BufferLength)>;
+using TReceiveErrorEvent = std::function<void(TComm& Sender, Cardinal EventMask)>;
+using TModemStateChangeEvent = std::function<void(TComm& Sender, Cardinal ModemEvent)>;
+using TSendDataEmptyEvent = std::function<void(TComm& Sender)>;
+using TNotifyEvent = std::function<void(TComm& Sender)>;
+
+// Where the component meets the system; tests put a scripted device or a fake tree here.
+struct TCommPlatform {
+  std::function<platform::OpenResult(std::string_view portName)> OpenDevice =
+      platform::OpenSerialDevice;
+  std::string PortListSource = platform::DefaultPortListSource();
+};
+
+class TComm {
+ public:
+  explicit TComm(TCommPlatform platform = {});
+  ~TComm();  // closes an open port first
+  TComm(const TComm&) = delete;
+  TComm& operator=(const TComm&) = delete;
+
+  // Port lifecycle.
+  void OpenPort();  // throws ECommsError when the queues cannot be set up
+  void ClosePort();
+  // Queues a copy of the bytes for the send worker; any length, whole or not at all.
+  bool SendData(const char* Data, std::size_t Length);
+
+  // Port discovery.
+  Cardinal CommPortCount();
+  Cardinal CommPortIndex() const { return CommPortIndex_; }
+  void SetCommPortIndex(Cardinal Value);
+  const std::string& CommPortName() const { return CommPortName_; }
+
+  bool PortOpen() const { return CommHandle != nullptr; }
+  void SetPortOpen(bool Value);
+  Byte CommPort() const { return CommPort_; }
+  void SetCommPort(Byte Value);
+  const std::string& PortOpenError() const { return PortOpenError_; }
+  void SetPortOpenError(std::string Value) { PortOpenError_ = std::move(Value); }
+  const std::string& Output() const { return Output_; }
+  void SetOutput(std::string Value);
+  Word InputLen() const { return InputLen_; }
+  void SetInputLen(Word Value);
+  Word InBufferSize() const { return InBufferSize_; }
+  void SetInBufferSize(Word Value);
+  const std::string& CommName() const { return CommName_; }
+  void SetCommName(std::string Value) { CommName_ = std::move(Value); }
+
+  // Line settings: a new value is stored and, while open, the whole line state is applied again.
+  Cardinal BaudRate() const { return BaudRate_; }
+  void SetBaudRate(Cardinal Value);
+  bool ParityCheck() const { return ParityCheck_; }
+  void SetParityCheck(bool Value);
+  bool Outx_CtsFlow() const { return Outx_CtsFlow_; }
+  void SetOutx_CtsFlow(bool Value);
+  bool Outx_DsrFlow() const { return Outx_DsrFlow_; }
+  void SetOutx_DsrFlow(bool Value);
+  TDtrControl DtrControl() const { return DtrControl_; }
+  void SetDtrControl(TDtrControl Value);
+  bool DsrSensitivity() const { return DsrSensitivity_; }
+  void SetDsrSensitivity(bool Value);
+  bool TxContinueOnXoff() const { return TxContinueOnXoff_; }
+  void SetTxContinueOnXoff(bool Value);
+  bool Outx_XonXoffFlow() const { return Outx_XonXoffFlow_; }
+  void SetOutx_XonXoffFlow(bool Value);
+  bool Inx_XonXoffFlow() const { return Inx_XonXoffFlow_; }
+  void SetInx_XonXoffFlow(bool Value);
+  bool ReplaceWhenParityError() const { return ReplaceWhenParityError_; }
+  void SetReplaceWhenParityError(bool Value);
+  bool IgnoreNullChar() const { return IgnoreNullChar_; }
+  void SetIgnoreNullChar(bool Value);
+  TRtsControl RtsControl() const { return RtsControl_; }
+  void SetRtsControl(TRtsControl Value);
+  Word XonLimit() const { return XonLimit_; }
+  void SetXonLimit(Word Value);
+  Word XoffLimit() const { return XoffLimit_; }
+  void SetXoffLimit(Word Value);
+  TByteSize ByteSize() const { return ByteSize_; }
+  void SetByteSize(TByteSize Value);
+  TParity Parity() const { return Parity_; }
+  void SetParity(TParity Value);
+  TStopBits StopBits() const { return StopBits_; }
+  void SetStopBits(TStopBits Value);
+  char XonChar() const { return XonChar_; }
+  void SetXonChar(char Value);
+  char XoffChar() const { return XoffChar_; }
+  void SetXoffChar(char Value);
+  char ReplacedChar() const { return ReplacedChar_; }
+  void SetReplacedChar(char Value);
+
+  // Time-outs: a new value is stored and, while open, the whole time-out record is applied again.
+  Cardinal ReadIntervalTimeout() const { return ReadIntervalTimeout_; }
+  void SetReadIntervalTimeout(Cardinal Value);
+  Cardinal ReadTotalTimeoutMultiplier() const { return ReadTotalTimeoutMultiplier_; }
+  void SetReadTotalTimeoutMultiplier(Cardinal Value);
+  Cardinal ReadTotalTimeoutConstant() const { return ReadTotalTimeoutConstant_; }
+  void SetReadTotalTimeoutConstant(Cardinal Value);
+  Cardinal WriteTotalTimeoutMultiplier() const { return WriteTotalTimeoutMultiplier_; }
+  void SetWriteTotalTimeoutMultiplier(Cardinal Value);
+  Cardinal WriteTotalTimeoutConstant() const { return WriteTotalTimeoutConstant_; }
+  void SetWriteTotalTimeoutConstant(Cardinal Value);
+
+  // Events, raised on the owner thread.
+  const TReceiveDataEvent& OnReceiveData() const { return OnReceiveData_; }
+  void SetOnReceiveData(TReceiveDataEvent Value) { OnReceiveData_ = std::move(Value); }
+  const TNotifyEvent& OnRequestHangup() const { return OnRequestHangup_; }
+  void SetOnRequestHangup(TNotifyEvent Value) { OnRequestHangup_ = std::move(Value); }
+  const TReceiveErrorEvent& OnReceiveError() const { return OnReceiveError_; }
+  void SetOnReceiveError(TReceiveErrorEvent Value) { OnReceiveError_ = std::move(Value); }
+  const TModemStateChangeEvent& OnModemStateChange() const { return OnModemStateChange_; }
+  void SetOnModemStateChange(TModemStateChangeEvent Value) {
+    OnModemStateChange_ = std::move(Value);
+  }
+  const TSendDataEmptyEvent& OnSendDataEmpty() const { return OnSendDataEmpty_; }
+  void SetOnSendDataEmpty(TSendDataEmptyEvent Value) { OnSendDataEmpty_ = std::move(Value); }
+
+  // The hidden notification window; the owner's event loop delivers its messages (on Linux by
+  // watching its WakeHandle()).
+  platform::MessageWindow& NotifyWindow() const { return *NotifyWindow_; }
+  // The notification window's procedure: turns one notification into its event.
+  std::intptr_t NotifyWndProc(const platform::Message& Message);
+
+  // The system's own words for the last failed open ("No such file or directory"), empty when
+  // the last open succeeded or failed for a reason of the component's own.
+  const std::string& PortOpenSystemError() const { return PortOpenSystemError_; }
+
+ private:
+  void ApplyLineSettings();
+  void ApplyTimeouts();
+  void StopReceiveWorker();
+  void StopSendWorker();
+  void FailOpen(const char* reason, const platform::Outcome& why);
+  static void DropNotification(const platform::Message& Message);
+
+  template <typename T>
+  void SetLineSetting(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    if (PortOpen()) ApplyLineSettings();
+  }
+  void SetTimeout(Cardinal& field, Cardinal value) {
+    if (field == value) return;
+    field = value;
+    if (PortOpen()) ApplyTimeouts();
+  }
+
+  TCommPlatform Platform_;
+  std::unique_ptr<TReadThread> ReceiveWorker;
+  std::unique_ptr<TWriteThread> SendWorker;
+  std::unique_ptr<platform::SerialDevice> CommHandle;
+  std::unique_ptr<platform::Event> CloseEvent;
+  std::unique_ptr<platform::MessageWindow> NotifyWindow_;
+  std::shared_ptr<platform::ThreadMessageQueue> SendQueue;
+  std::atomic<bool> SendEmptyFlag{true};
+  std::vector<std::string> PortList;
+
+  std::string CommPortName_;
+  Cardinal CommPortIndex_ = 0;
+  Cardinal PortCount = 0;
+  Byte CommPort_ = 1;
+  std::string PortOpenError_;
+  std::string PortOpenSystemError_;
+  std::string Output_;
+  Word InBufferSize_ = 2048;
+  Word InputLen_ = 1;
+  std::string CommName_ = "COM1";
+  Cardinal BaudRate_ = 9600;
+  bool ParityCheck_ = false;
+  bool Outx_CtsFlow_ = false;
+  bool Outx_DsrFlow_ = false;
+  TDtrControl DtrControl_ = TDtrControl::DtrDisable;
+  bool DsrSensitivity_ = false;
+  bool TxContinueOnXoff_ = false;
+  bool Outx_XonXoffFlow_ = false;
+  bool Inx_XonXoffFlow_ = false;
+  bool ReplaceWhenParityError_ = false;
+  bool IgnoreNullChar_ = false;
+  TRtsControl RtsControl_ = TRtsControl::RtsDisable;
+  Word XonLimit_ = 500;
+  Word XoffLimit_ = 500;
+  TByteSize ByteSize_ = TByteSize::_8;
+  TParity Parity_ = TParity::None;
+  TStopBits StopBits_ = TStopBits::_1;
+  char XonChar_ = 0x11;
+  char XoffChar_ = 0x13;
+  char ReplacedChar_ = 0;
+  Cardinal ReadIntervalTimeout_ = 100;
+  Cardinal ReadTotalTimeoutMultiplier_ = 0;
+  Cardinal ReadTotalTimeoutConstant_ = 0;
+  Cardinal WriteTotalTimeoutMultiplier_ = 0;
+  Cardinal WriteTotalTimeoutConstant_ = 0;
+
+  TReceiveDataEvent OnReceiveData_;
+  TNotifyEvent OnRequestHangup_;
+  TReceiveErrorEvent OnReceiveError_;
+  TModemStateChangeEvent OnModemStateChange_;
+  TSendDataEmptyEvent OnSendDataEmpty_;
+};
+
+}  // namespace serial

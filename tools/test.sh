@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the whole program in build/, then the platform layer and the
+# engine again under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/install-deps.sh" build ui test
+jobs=$(nproc)
+
+run_suite() {  # folder, cmake options...
+  local build="$top/$1"; shift
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja "$@"
+  cmake --build "$build" -j "$jobs"
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+}
+
+run_suite build-asan -DTERMINAL_ENGINE_ONLY=ON -DTERMINAL_SANITIZE=address,undefined
+run_suite build-tsan -DTERMINAL_ENGINE_ONLY=ON -DTERMINAL_SANITIZE=thread
+run_suite build
