@@ -5,7 +5,7 @@
 //   wake-up descriptor, then deliver);
 // - send: SendData queues, a thread drains the master.
 //
-//   build/bench/engine_throughput [megabytes]     (default 20)
+//   build/bench/engine_throughput [megabytes [receive|send]]     (default: 20, both)
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -94,6 +94,7 @@ struct Result {
   double seconds = 0;
   bool intact = false;
   std::size_t events = 0;
+  const char* unit = "events";
 };
 
 // The plain loop: one thread writes the master, this one reads the slave.
@@ -104,7 +105,7 @@ Result PlainReceive(const std::vector<char>& data) {
   const std::uint64_t sum = ReadAll(pty.slave(), data.size());
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   writer.join();
-  return {seconds, sum == Sum(data.data(), data.size()), 0};
+  return {seconds, sum == Sum(data.data(), data.size()), 0, ""};
 }
 
 // The plain loop the other way: this thread writes the slave, another drains the master.
@@ -116,7 +117,7 @@ Result PlainSend(const std::vector<char>& data) {
   WriteAll(pty.slave(), data.data(), data.size());
   reader.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return {seconds, sum == Sum(data.data(), data.size()), 0};
+  return {seconds, sum == Sum(data.data(), data.size()), 0, ""};
 }
 
 void Pump(serial::TComm& comm) {
@@ -148,7 +149,8 @@ Result EngineReceive(const std::vector<char>& data, serial::Word inputLen) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   writer.join();
   comm.ClosePort();
-  return {seconds, received == data.size() && sum == Sum(data.data(), data.size()), events};
+  return {seconds, received == data.size() && sum == Sum(data.data(), data.size()), events,
+          "events"};
 }
 
 Result EngineSend(const std::vector<char>& data, std::size_t requestSize) {
@@ -170,7 +172,21 @@ Result EngineSend(const std::vector<char>& data, std::size_t requestSize) {
   reader.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   comm.ClosePort();
-  return {seconds, sum == Sum(data.data(), data.size()), requests};
+  return {seconds, sum == Sum(data.data(), data.size()), requests, "requests"};
+}
+
+// Pseudo-terminal throughput on a small machine varies a lot from run to run with scheduling
+// (the kernel moves pty data through a worker thread); every figure is the best of three runs,
+// the plain loops' and the engine's alike.
+template <typename Run>
+Result Best(Run run) {
+  Result best = run();
+  for (int i = 0; i < 2; ++i) {
+    const Result next = run();
+    if (next.seconds < best.seconds) best = next;
+    best.intact = best.intact && next.intact;
+  }
+  return best;
 }
 
 void Row(const char* what, std::size_t bytes, const Result& result, const Result* plain) {
@@ -182,7 +198,7 @@ void Row(const char* what, std::size_t bytes, const Result& result, const Result
   } else {
     std::printf("   %13s", "");
   }
-  if (result.events) std::printf("   %9zu events", result.events);
+  if (result.events) std::printf("   %9zu %s", result.events, result.unit);
   std::printf("   %s\n", result.intact ? "intact" : "DATA DIFFERS");
 }
 
@@ -190,19 +206,28 @@ void Row(const char* what, std::size_t bytes, const Result& result, const Result
 
 int main(int argc, char** argv) {
   const double megabytes = argc > 1 ? std::atof(argv[1]) : 20.0;
-  const auto size = static_cast<std::size_t>(megabytes * 1e6);
+  const std::string only = argc > 2 ? argv[2] : "";
+  // A whole number of 2048-byte reads, so that the last read does not wait out the 100 ms
+  // interval time-out: that is a fixed latency at the end of a burst, not a rate.
+  const std::size_t reads = static_cast<std::size_t>(megabytes * 1e6) / 2048 + 1;
+  const std::size_t size = reads * 2048;
   const std::vector<char> data = Payload(size);
-  std::printf("%zu bytes through pseudo-terminals\n\n", size);
+  std::printf("%zu bytes through pseudo-terminals; each figure is the best of 3 runs\n\n", size);
 
-  const Result plainReceive = PlainReceive(data);
-  Row("receive, plain read() loop", size, plainReceive, nullptr);
-  Row("receive, engine, InputLen 2048", size, EngineReceive(data, 2048), &plainReceive);
-  Row("receive, engine, InputLen 1", size, EngineReceive(data, 1), &plainReceive);
-
-  const Result plainSend = PlainSend(data);
-  Row("send, plain write() loop", size, plainSend, nullptr);
-  Row("send, engine, SendData 64 KiB", size, EngineSend(data, 64 * 1024), &plainSend);
-  Row("send, engine, SendData 1 KiB", size, EngineSend(data, 1024), &plainSend);
-  Row("send, engine, SendData whole", size, EngineSend(data, size), &plainSend);
+  if (only.empty() || only == "receive") {
+    const Result plain = Best([&] { return PlainReceive(data); });
+    Row("receive, plain read() loop", size, plain, nullptr);
+    Row("receive, engine, InputLen 2048", size, Best([&] { return EngineReceive(data, 2048); }),
+        &plain);
+    Row("receive, engine, InputLen 1", size, Best([&] { return EngineReceive(data, 1); }), &plain);
+  }
+  if (only.empty() || only == "send") {
+    const Result plain = Best([&] { return PlainSend(data); });
+    Row("send, plain write() loop", size, plain, nullptr);
+    Row("send, engine, SendData 64 KiB", size, Best([&] { return EngineSend(data, 64 * 1024); }),
+        &plain);
+    Row("send, engine, SendData 1 KiB", size, Best([&] { return EngineSend(data, 1024); }), &plain);
+    Row("send, engine, SendData whole", size, Best([&] { return EngineSend(data, size); }), &plain);
+  }
   return 0;
 }

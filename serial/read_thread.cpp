@@ -67,7 +67,13 @@ void TReadThread::Execute() {
       readEvent ? platform::Event::Create(true) : std::nullopt;
   if (readEvent && statusEvent) {
     run.emplace(std::move(buffer), readLength, std::move(*readEvent), std::move(*statusEvent));
-    if (SetUp(*run)) ServeUntilStop(*run);
+    try {
+      if (SetUp(*run)) ServeUntilStop(*run);
+    } catch (...) {
+      // Out of memory in a post or a wait: end as on any failure, and still collect what is
+      // pending below before the buffer and records go.
+      RequestHangup();
+    }
   } else {
     RequestHangup();
   }
@@ -244,8 +250,12 @@ bool TReadThread::EndsQuietly(const platform::Outcome& outcome) const {
          (outcome.status == platform::Status::Aborted && CloseSignalled());
 }
 
-void TReadThread::RequestHangup() {
-  NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
+void TReadThread::RequestHangup() noexcept {
+  try {
+    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
+  } catch (...) {
+    // Its result is ignored, and so is a post that could not even be queued.
+  }
 }
 
 void TReadThread::StopWatchingLineEvents(RunState& run) {

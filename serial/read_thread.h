@@ -44,7 +44,7 @@ class TReadThread : public TThread {
   bool DecodeLineEvents(RunState& run, bool collect);
   bool DeliverBytes(const char* buffer, std::uint32_t count);
   bool Post(std::uint32_t message, std::intptr_t lParam);
-  void RequestHangup();
+  void RequestHangup() noexcept;
   bool EndsQuietly(const platform::Outcome& outcome) const;
   void StopWatchingLineEvents(RunState& run);
   void CollectPending(RunState& run);

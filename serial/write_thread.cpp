@@ -29,11 +29,15 @@ void TWriteThread::DropRequest(const platform::Message& message) {
 
 void TWriteThread::Execute() {
   MessageQueue->AttachToCurrentThread();
-  if (std::optional<platform::Event> writeEvent = platform::Event::Create(true)) {
-    platform::AsyncRecord record(*writeEvent);
-    ServeUntilStop(record);
-  } else {
-    RequestHangup();
+  try {
+    if (std::optional<platform::Event> writeEvent = platform::Event::Create(true)) {
+      platform::AsyncRecord record(*writeEvent);
+      ServeUntilStop(record);  // leaves no write pending, also when it throws
+    } else {
+      RequestHangup();
+    }
+  } catch (...) {
+    RequestHangup();  // out of memory: end as on any failure, with the steps below
   }
   // Requests still queued are never written; their blocks are released here, and from now on
   // SendData is refused.
@@ -72,7 +76,12 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
     if (StopRequested()) return;  // released unsent
 
     bool pending = false;
-    const bool written = WriteAll(record, block.get(), message.wParam, pending);
+    bool written = false;
+    try {
+      written = WriteAll(record, block.get(), message.wParam, pending);
+    } catch (...) {
+      RequestHangup();  // out of memory in the wait: end as on any failure
+    }
     if (pending) EndPendingWrite(record);  // before the block it reads goes
     block.reset();
     if (!written) return;
@@ -123,8 +132,12 @@ void TWriteThread::EndPendingWrite(platform::AsyncRecord& record) {
   CommHandle->GetResult(record, unused, true);
 }
 
-void TWriteThread::RequestHangup() {
-  NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
+void TWriteThread::RequestHangup() noexcept {
+  try {
+    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
+  } catch (...) {
+    // Its result is ignored, and so is a post that could not even be queued.
+  }
 }
 
 void TWriteThread::MarkEmpty() {

@@ -47,7 +47,7 @@ class TWriteThread : public TThread {
   // pending is left true when the write was still running as WriteAll gave up on it.
   bool WriteAll(platform::AsyncRecord& record, const char* block, std::size_t count, bool& pending);
   void EndPendingWrite(platform::AsyncRecord& record);
-  void RequestHangup();
+  void RequestHangup() noexcept;
   void MarkEmpty();
   bool StopRequested() const { return CloseEvent->IsSet(); }
 };
