@@ -64,7 +64,10 @@ void MakeRaw(termios2& settings) {
                         IEXTEN | NOFLSH | TOSTOP | XCASE);
   settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR);
   settings.c_cflag |= CS8 | CREAD | CLOCAL;
-  settings.c_cc[VMIN] = 0;
+  // One byte, no timer: with O_NONBLOCK a read then returns what there is, or EAGAIN when there
+  // is nothing, so that a read of 0 means a hang-up. (With 0 here a read of nothing would also
+  // return 0, and poll() would call the device readable for good.)
+  settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
 }
 

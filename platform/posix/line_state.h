@@ -17,7 +17,8 @@ namespace platform::posix {
 
 // The raw mode the layer works in: no echo, no line editing, no signals, no output processing,
 // no flow control until the line state asks for it, the receiver on, the modem's carrier line
-// ignored, and reads that never wait in the driver (the layer keeps its own time-outs).
+// ignored, and reads that take what there is (the device is non-blocking; the layer keeps its
+// own time-outs).
 void MakeRaw(termios2& settings);
 
 // Writes the state's baud rate (any rate, through BOTHER), data bits, parity, stop bits, parity

@@ -60,12 +60,13 @@ TEST_P(ToTermiosTest, SetsTheFlagsAndStaysRaw) {
   EXPECT_EQ(settings.c_cflag & c.cflagOff, 0u);
   EXPECT_EQ(settings.c_iflag & c.iflagOn, c.iflagOn);
   EXPECT_EQ(settings.c_iflag & c.iflagOff, 0u);
-  // Raw, whatever the state: bytes pass unchanged and reads never wait in the driver.
+  // Raw, whatever the state: bytes pass unchanged; a read takes what there is (one byte at
+  // least, so that with O_NONBLOCK nothing to read is EAGAIN and 0 is a hang-up).
   EXPECT_EQ(settings.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
   EXPECT_EQ(settings.c_oflag & OPOST, 0u);
   EXPECT_EQ(settings.c_iflag & (ICRNL | BRKINT | ISTRIP | IGNPAR), 0u);
   EXPECT_EQ(settings.c_cflag & (CREAD | CLOCAL | HUPCL), CREAD | CLOCAL | HUPCL);
-  EXPECT_EQ(settings.c_cc[VMIN], 0);
+  EXPECT_EQ(settings.c_cc[VMIN], 1);
   EXPECT_EQ(settings.c_cc[VTIME], 0);
   // Any rate, both ways.
   EXPECT_EQ(settings.c_cflag & (CBAUD | CIBAUD), static_cast<tcflag_t>(BOTHER));
