@@ -24,7 +24,7 @@ inline Event NewEvent(bool signalled = true) {
 }
 
 // The record of one asynchronous operation, with its own event and byte count.
-struct Operation {
+struct OperationRecord {
   Event event = NewEvent();
   AsyncRecord record{event};
   std::uint32_t bytes = 0;
@@ -44,14 +44,14 @@ class PtyDeviceTest : public testing::Test {
 
   // Waits for the operation to end (moving it along) and collects its result; Incomplete when
   // it did not end within kPatienceMs.
-  Outcome Collect(Operation& operation) {
+  Outcome Collect(OperationRecord& operation) {
     Event* const events[] = {&operation.event};
     if (!WaitForAny(events, kPatienceMs).signalled(0)) return Outcome::Of(Status::Incomplete);
     return device_->GetResult(operation.record, operation.bytes, false);
   }
 
   // Reads `count` bytes with the given time-outs, waiting for the read to end if it pends.
-  Outcome ReadBytes(std::uint32_t count, std::string& bytes, Operation& operation) {
+  Outcome ReadBytes(std::uint32_t count, std::string& bytes, OperationRecord& operation) {
     bytes.assign(count, '\0');
     Outcome outcome = device_->Read(bytes.data(), count, operation.bytes, operation.record);
     if (outcome.status == Status::Pending) outcome = Collect(operation);

@@ -27,7 +27,7 @@ TEST_F(PtyDeviceTest, EveryByteValuePassesBothWays) {
   ASSERT_TRUE(device_->SetTimeouts(kWaitForAll).ok());
   const std::string bytes = AllByteValues();
 
-  Operation write;
+  OperationRecord write;
   Outcome written = device_->Write(bytes.data(), 256, write.bytes, write.record);
   if (written.status == Status::Pending) written = Collect(write);
   ASSERT_TRUE(written.ok()) << written.Message();
@@ -35,7 +35,7 @@ TEST_F(PtyDeviceTest, EveryByteValuePassesBothWays) {
   EXPECT_EQ(pty_.ReadFromSlave(256), bytes);
 
   ASSERT_TRUE(pty_.WriteToSlave(bytes));
-  Operation read;
+  OperationRecord read;
   std::string received;
   ASSERT_TRUE(ReadBytes(256, received, read).ok());
   EXPECT_EQ(received, bytes);
@@ -52,7 +52,7 @@ TEST_F(PtyDeviceTest, EscapesAndZerosPassWithParityCheckingOn) {
 
   const std::string bytes = AllByteValues() + "\377\0X\377\377"s;
   ASSERT_TRUE(pty_.WriteToSlave(bytes));
-  Operation read;
+  OperationRecord read;
   std::string received;
   ASSERT_TRUE(ReadBytes(static_cast<std::uint32_t>(bytes.size()), received, read).ok());
   EXPECT_EQ(received, bytes);
@@ -68,7 +68,7 @@ TEST_F(PtyDeviceTest, ZeroBytesDroppedWhenAsked) {
   ASSERT_TRUE(device_->SetLineState(state).ok());
   ASSERT_TRUE(device_->SetTimeouts(kWaitForAll).ok());
   ASSERT_TRUE(pty_.WriteToSlave("\0a\0\0b\0c"s));
-  Operation read;
+  OperationRecord read;
   std::string received;
   ASSERT_TRUE(ReadBytes(3, received, read).ok());
   EXPECT_EQ(received, "abc");
@@ -77,7 +77,7 @@ TEST_F(PtyDeviceTest, ZeroBytesDroppedWhenAsked) {
 TEST_F(PtyDeviceTest, QueuedBytesAreReadAtOnce) {
   ASSERT_TRUE(device_->SetTimeouts(kEngineDefault).ok());
   ASSERT_TRUE(pty_.WriteToSlave("abc"));
-  Operation read;
+  OperationRecord read;
   std::string received;
   ASSERT_TRUE(ReadBytes(1, received, read).ok());
   EXPECT_EQ(received, "a");
@@ -102,7 +102,7 @@ TEST_F(PtyDeviceTest, QueuedBytesAreReadAtOnce) {
 
 TEST_F(PtyDeviceTest, PendingReadEndsWhenTheDeviceWrites) {
   ASSERT_TRUE(device_->SetTimeouts(kEngineDefault).ok());
-  Operation read;
+  OperationRecord read;
   char byte = 0;
   ASSERT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Pending);
   EXPECT_FALSE(read.event.IsSet());
@@ -120,7 +120,7 @@ TEST_F(PtyDeviceTest, PendingReadEndsWhenTheDeviceWrites) {
 
 TEST_F(PtyDeviceTest, IntervalGathersABurstIntoOneRead) {
   ASSERT_TRUE(device_->SetTimeouts(kEngineDefault).ok());
-  Operation read;
+  OperationRecord read;
   std::string buffer(16, '\0');
   ASSERT_EQ(device_->Read(buffer.data(), 16, read.bytes, read.record).status, Status::Pending);
   ASSERT_TRUE(pty_.WriteToSlave("0123456789abcdef"));
@@ -131,7 +131,7 @@ TEST_F(PtyDeviceTest, IntervalGathersABurstIntoOneRead) {
 
 TEST_F(PtyDeviceTest, IntervalEndsAShortReadOnceTheLineIsQuiet) {
   ASSERT_TRUE(device_->SetTimeouts(kEngineDefault).ok());
-  Operation read;
+  OperationRecord read;
   std::string buffer(16, '\0');
   ASSERT_EQ(device_->Read(buffer.data(), 16, read.bytes, read.record).status, Status::Pending);
   ASSERT_TRUE(pty_.WriteToSlave("hello"));
@@ -142,7 +142,7 @@ TEST_F(PtyDeviceTest, IntervalEndsAShortReadOnceTheLineIsQuiet) {
 
 TEST_F(PtyDeviceTest, TotalTimeoutEndsAReadWithNothing) {
   ASSERT_TRUE(device_->SetTimeouts({0, 10, 20, 0, 0}).ok());
-  Operation read;
+  OperationRecord read;
   std::string received;
   const Outcome outcome = ReadBytes(4, received, read);
   ASSERT_TRUE(outcome.ok()) << outcome.Message();
@@ -151,7 +151,7 @@ TEST_F(PtyDeviceTest, TotalTimeoutEndsAReadWithNothing) {
 
 TEST_F(PtyDeviceTest, ImmediateTimeoutsReturnWhatIsThere) {
   ASSERT_TRUE(device_->SetTimeouts({0xFFFFFFFF, 0, 0, 0, 0}).ok());
-  Operation read;
+  OperationRecord read;
   char buffer[8];
   ASSERT_EQ(device_->Read(buffer, 8, read.bytes, read.record).status, Status::Ok);
   EXPECT_EQ(read.bytes, 0u);
@@ -159,7 +159,7 @@ TEST_F(PtyDeviceTest, ImmediateTimeoutsReturnWhatIsThere) {
 
 TEST_F(PtyDeviceTest, FirstByteTimeoutsWaitForOneByteOnly) {
   ASSERT_TRUE(device_->SetTimeouts({0xFFFFFFFF, 0xFFFFFFFF, 5000, 0, 0}).ok());
-  Operation read;
+  OperationRecord read;
   std::string buffer(8, '\0');
   ASSERT_EQ(device_->Read(buffer.data(), 8, read.bytes, read.record).status, Status::Pending);
   ASSERT_TRUE(pty_.WriteToSlave("z"));
@@ -175,7 +175,7 @@ TEST_F(PtyDeviceTest, MegabyteWriteCompletesWhole) {
   std::optional<std::string> drained;
   std::thread farEnd([&] { drained = pty_.ReadFromSlave(bytes.size(), std::chrono::seconds(60)); });
 
-  Operation write;
+  OperationRecord write;
   Outcome outcome = device_->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
                                    write.bytes, write.record);
   if (outcome.status == Status::Pending)
@@ -188,7 +188,7 @@ TEST_F(PtyDeviceTest, MegabyteWriteCompletesWhole) {
 }
 
 // Fills the pseudo-terminal's output, which nobody drains, until a write pends.
-Outcome StartStuckWrite(SerialDevice& device, const std::string& bytes, Operation& write) {
+Outcome StartStuckWrite(SerialDevice& device, const std::string& bytes, OperationRecord& write) {
   return device.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), write.bytes,
                       write.record);
 }
@@ -196,7 +196,7 @@ Outcome StartStuckWrite(SerialDevice& device, const std::string& bytes, Operatio
 TEST_F(PtyDeviceTest, WriteTimeoutEndsWithWhatWentOut) {
   ASSERT_TRUE(device_->SetTimeouts({0, 0, 0, 0, 50}).ok());
   const std::string bytes(1 << 20, 'w');
-  Operation write;
+  OperationRecord write;
   ASSERT_EQ(StartStuckWrite(*device_, bytes, write).status, Status::Pending);
   const Outcome outcome = Collect(write);
   ASSERT_TRUE(outcome.ok()) << outcome.Message();
@@ -205,7 +205,7 @@ TEST_F(PtyDeviceTest, WriteTimeoutEndsWithWhatWentOut) {
 }
 
 TEST_F(PtyDeviceTest, PurgeFromAnotherThreadAbortsThePendingRead) {
-  Operation read;
+  OperationRecord read;
   char byte = 0;
   ASSERT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Pending);
   std::thread owner([&] { device_->Purge(kPurgeRxAbort | kPurgeRxClear); });
@@ -223,7 +223,7 @@ TEST_F(PtyDeviceTest, PurgeFromAnotherThreadAbortsThePendingRead) {
 
 TEST_F(PtyDeviceTest, PurgeWhileNothingPendsSparesTheNextRead) {
   ASSERT_TRUE(device_->Purge(kPurgeRxAbort | kPurgeTxAbort).ok());
-  Operation read;
+  OperationRecord read;
   char byte = 0;
   ASSERT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Pending);
   ASSERT_TRUE(pty_.WriteToSlave("k"));
@@ -233,7 +233,7 @@ TEST_F(PtyDeviceTest, PurgeWhileNothingPendsSparesTheNextRead) {
 
 TEST_F(PtyDeviceTest, PurgeFromAnotherThreadAbortsThePendingWrite) {
   const std::string bytes(1 << 20, 'w');
-  Operation write;
+  OperationRecord write;
   ASSERT_EQ(StartStuckWrite(*device_, bytes, write).status, Status::Pending);
   std::thread owner([&] { device_->Purge(kPurgeTxAbort | kPurgeTxClear); });
   std::uint32_t written = 0;
@@ -245,7 +245,7 @@ TEST_F(PtyDeviceTest, PurgeFromAnotherThreadAbortsThePendingWrite) {
 
 TEST_F(PtyDeviceTest, PurgeClearEmptiesTheLayersQueue) {
   ASSERT_TRUE(pty_.WriteToSlave("abc"));
-  Operation read;
+  OperationRecord read;
   std::string received;
   ASSERT_TRUE(ReadBytes(1, received, read).ok());
   ASSERT_EQ(received, "a");
@@ -258,7 +258,7 @@ TEST_F(PtyDeviceTest, PurgeClearEmptiesTheLayersQueue) {
 }
 
 TEST_F(PtyDeviceTest, CancelEndsThePendingRead) {
-  Operation read;
+  OperationRecord read;
   char byte = 0;
   ASSERT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Pending);
   ASSERT_TRUE(device_->Cancel(read.record).ok());
@@ -270,7 +270,7 @@ TEST_F(PtyDeviceTest, CancelEndsThePendingRead) {
 }
 
 TEST_F(PtyDeviceTest, FarEndClosedFailsThePendingRead) {
-  Operation read;
+  OperationRecord read;
   char byte = 0;
   ASSERT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Pending);
   pty_.CloseMaster();
@@ -283,7 +283,7 @@ TEST_F(PtyDeviceTest, FarEndClosedFailsThePendingRead) {
 
 TEST_F(PtyDeviceTest, FarEndClosedFailsThePendingWrite) {
   const std::string bytes(1 << 20, 'w');
-  Operation write;
+  OperationRecord write;
   ASSERT_EQ(StartStuckWrite(*device_, bytes, write).status, Status::Pending);
   pty_.CloseMaster();
   const Outcome outcome = Collect(write);
@@ -294,7 +294,7 @@ TEST_F(PtyDeviceTest, FarEndClosedFailsThePendingWrite) {
 
 TEST_F(PtyDeviceTest, FarEndClosedFailsALineEventWaitWithoutARead) {
   ASSERT_TRUE(device_->SetEventMask(kEventErr | kEventRlsd | kEventRing).ok());
-  Operation wait;
+  OperationRecord wait;
   std::uint32_t events = 0;
   ASSERT_EQ(device_->WaitLineEvent(events, wait.record).status, Status::Pending);
   pty_.CloseMaster();
@@ -306,7 +306,7 @@ TEST_F(PtyDeviceTest, QueuedBytesEndALongReadAfterTheHangUp) {
   // taken already is delivered, and a read that wanted more ends with it rather than failing.
   ASSERT_TRUE(device_->SetTimeouts(kWaitForAll).ok());
   ASSERT_TRUE(pty_.WriteToSlave("last words"));
-  Operation read;
+  OperationRecord read;
   std::string received;
   ASSERT_TRUE(ReadBytes(1, received, read).ok());
   pty_.CloseMaster();
@@ -318,7 +318,7 @@ TEST_F(PtyDeviceTest, QueuedBytesEndALongReadAfterTheHangUp) {
 
 TEST_F(PtyDeviceTest, LineEventWaitStaysPendingOnAPseudoTerminal) {
   ASSERT_TRUE(device_->SetEventMask(kEventErr | kEventRlsd | kEventRing).ok());
-  Operation wait, read;
+  OperationRecord wait, read;
   std::uint32_t events = 0;
   ASSERT_EQ(device_->WaitLineEvent(events, wait.record).status, Status::Pending);
   // Data moves, but no line event comes of it.
@@ -338,13 +338,13 @@ TEST_F(PtyDeviceTest, LineEventWaitStaysPendingOnAPseudoTerminal) {
 
 TEST_F(PtyDeviceTest, LineEventWaitWithoutAMaskFails) {
   ASSERT_TRUE(device_->SetEventMask(0).ok());
-  Operation wait;
+  OperationRecord wait;
   std::uint32_t events = 0;
   EXPECT_EQ(device_->WaitLineEvent(events, wait.record).status, Status::Failed);
 }
 
 TEST_F(PtyDeviceTest, RecordOfNoOperationIsNoResult) {
-  Operation unused;
+  OperationRecord unused;
   std::uint32_t bytes = 0;
   EXPECT_EQ(device_->GetResult(unused.record, bytes, true).status, Status::Failed);
 }
