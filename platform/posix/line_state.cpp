@@ -65,8 +65,8 @@ void MakeRaw(termios2& settings) {
   settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR);
   settings.c_cflag |= CS8 | CREAD | CLOCAL;
   // One byte, no timer: with O_NONBLOCK a read then returns what there is, or EAGAIN when there
-  // is nothing, so that a read of 0 means a hang-up. (With 0 here a read of nothing would also
-  // return 0, and poll() would call the device readable for good.)
+  // is nothing, so that a read of 0 means a hang-up. With 0 here a read of nothing would also
+  // return 0, and a vanished device could not be told from a quiet one.
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
 }

@@ -33,6 +33,8 @@
 //   done by the layer as bytes enter its queue; parity checking (fParity) sets INPCK with
 //   PARMRK, and the layer reads the driver's marks to find the bytes with errors.
 // - eofChar, evtChar and the reserved fields: kept and read back, not applied.
+// - A new event mask does not end a line-event wait that is pending (Windows ends it with no
+//   events); the wait goes on, watching the new mask.
 // - Modem lines: a device without them (a pseudo-terminal) fails TIOCMBIS/TIOCMBIC; the layer
 //   takes that as "no such lines", not as a failure of the line-state write.
 // - A driver may adjust a setting silently (a pseudo-terminal always keeps 8 data bits and no
