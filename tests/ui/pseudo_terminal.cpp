@@ -1,0 +1,29 @@
+#include "tests/ui/pseudo_terminal.h"
+
+#include <pty.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace ui_test {
+
+PseudoTerminal::PseudoTerminal() {
+  char name[256] = {};
+  if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+    throw std::system_error(errno, std::generic_category(), "openpty");
+  }
+  slavePath_ = name;
+}
+
+PseudoTerminal::~PseudoTerminal() {
+  CloseMaster();
+  if (slave_ >= 0) close(slave_);
+}
+
+void PseudoTerminal::CloseMaster() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+}  // namespace ui_test
