@@ -107,7 +107,7 @@ void TFrmMain::BuildControls() {
   WindowRows.addWidget(&Panel1, 1);
   WindowRows.addWidget(&Panel2, 0);
   Panel2.setFixedHeight(115);
-  Panel1Columns.setContentsMargins(1, 1, 1, 1);
+  Panel1Columns.setContentsMargins(0, 0, 0, 0);  // inside the 1-pixel bevel
   Panel1Columns.setSpacing(0);
   Panel1Columns.addWidget(&Panel3, 0);
   Panel1Columns.addWidget(&Memo1, 1);

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "tests/ui/modal_watcher.h"
@@ -327,13 +327,18 @@ class MainWindowTest : public QObject {
     QVERIFY(!window->SpeedButton1.isDown());
   }
 
-  void exitButtonClosesTheWindowAndEndsTheProgram() {
+  void exitButtonEndsTheProgram() {
     auto window = MakeWindow();
     ShowActive(*window);
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-    QTest::mouseClick(&window->BitBtn1, Qt::LeftButton);
+    // The program's own loop runs; the exit button must end it (a guard ends it otherwise).
+    QTimer::singleShot(0, window.get(),
+                       [&] { QTest::mouseClick(&window->BitBtn1, Qt::LeftButton); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+    guard.start(30000);
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window->isVisible());
-    QTRY_COMPARE(lastClosed.count(), 1);
   }
 
   void picturesHaveTheirSizes() {

@@ -14,6 +14,13 @@
 #include "tests/ui/scratch_folder.h"
 #include "ui/frm_main.h"
 
+// A check made in a helper ends the helper only; this ends the test as well.
+#define CHECKED(call)                       \
+  do {                                      \
+    call;                                   \
+    if (QTest::currentTestFailed()) return; \
+  } while (false)
+
 namespace {
 
 const QString kOfferOpen = QStringLiteral("打开串口");
@@ -47,11 +54,11 @@ class PortPanelTest : public QObject {
     ui::TFrmMainPlatform platform;
     platform.PortListSource = ports_.PathText();
     auto window = std::make_unique<ui::TFrmMain>(std::move(platform));
-    // The first item is shown without being picked; the port is the second, picked as a user
-    // does.
+    // The first item is shown without being picked; the port is added after it and picked as
+    // a user does.
     window->ComboBox1.addItem(QStringLiteral("ttyNONE"));
     window->ComboBox1.addItem(QString::fromStdString(portPath));
-    Pick(window->ComboBox1, 1);
+    Pick(window->ComboBox1, window->ComboBox1.count() - 1);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get(), 5000)) qWarning("window not active");
@@ -80,36 +87,37 @@ class PortPanelTest : public QObject {
     QVERIFY(window.ImageOn.isVisible());
   }
 
-  static QWidget* Focused() { return QApplication::focusWidget(); }
-
   ui_test::ScratchFolder ports_;
+  // Always there, so that a box nobody expected is seen and closed instead of waiting forever.
+  std::unique_ptr<ui_test::ModalWatcher> watcher_;
 
  private slots:
   void initTestCase() {
     ports_.MakeFolder("sys/class/tty");
     ports_.MakeFolder("dev");
   }
+  void init() { watcher_ = std::make_unique<ui_test::ModalWatcher>(); }
+  void cleanup() { watcher_.reset(); }
 
   void openAndCloseShowTheLooksAndTheStatus() {
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
     const QString name = QString::fromStdString(device.SlavePath());
-    ui_test::ModalWatcher watcher;
 
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
-    LooksOpen(*window);
+    CHECKED(LooksOpen(*window));
     QVERIFY(window->Comm1->PortOpen());
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: %1 Opened 9600 None 8 1").arg(name));
     QCOMPARE(device.OutputBaudRate(), 9600u);
 
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
-    LooksClosed(*window);
+    CHECKED(LooksClosed(*window));
     QVERIFY(!window->Comm1->PortOpen());
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: COM Port Closed"));
-    QVERIFY(watcher.boxes.empty());
+    QVERIFY(watcher_->boxes.empty());
 
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);  // the port opens again
-    LooksOpen(*window);
+    CHECKED(LooksOpen(*window));
     QVERIFY(window->Comm1->PortOpen());
   }
 
@@ -134,7 +142,7 @@ class PortPanelTest : public QObject {
     auto window = MakeWindow(device.SlavePath());
     auto* combo = window->findChild<QComboBox*>(box);
     QVERIFY(combo);
-    Pick(*combo, index);
+    CHECKED(Pick(*combo, index));
     const serial::TComm& comm = *window->Comm1;
     if (box == "ComboBox3") QCOMPARE(int(comm.Parity()), index);
     if (box == "ComboBox4") QCOMPARE(int(comm.ByteSize()), index);
@@ -156,9 +164,9 @@ class PortPanelTest : public QObject {
     auto window = MakeWindow(first.SlavePath());
     QCOMPARE(window->Comm1->CommName(), first.SlavePath());
     window->ComboBox1.addItem(QString::fromStdString(second.SlavePath()));
-    Pick(window->ComboBox1, 2);
+    CHECKED(Pick(window->ComboBox1, window->ComboBox1.count() - 1));
     QCOMPARE(window->Comm1->CommName(), second.SlavePath());
-    Pick(window->ComboBox1, 0);
+    CHECKED(Pick(window->ComboBox1, window->ComboBox1.findText("ttyNONE")));
     QCOMPARE(window->Comm1->CommName(), std::string("ttyNONE"));
   }
 
@@ -166,7 +174,7 @@ class PortPanelTest : public QObject {
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
     QComboBox& rate = window->ComboBox2;
-    Pick(rate, 0);
+    CHECKED(Pick(rate, 0));
     QVERIFY(rate.isEditable());
     QCOMPARE(rate.count(), 13);
     QCOMPARE(rate.currentIndex(), 0);
@@ -181,13 +189,13 @@ class PortPanelTest : public QObject {
     QCOMPARE(rate.currentText(), QStringLiteral("57"));
     QCOMPARE(window->Comm1->BaudRate(), 57u);
 
-    Pick(rate, 12);  // "115200" from the list
+    CHECKED(Pick(rate, 12));  // "115200" from the list
     QVERIFY(!rate.isEditable());
     QCOMPARE(rate.count(), 13);
     QCOMPARE(rate.currentText(), QStringLiteral("115200"));
     QCOMPARE(window->Comm1->BaudRate(), 115200u);
 
-    Pick(rate, 0);  // and once more: a new field that filters like the first
+    CHECKED(Pick(rate, 0));  // once more: a new field that filters like the first
     QVERIFY(rate.isEditable());
     Type(rate, "1a2");
     QCOMPARE(rate.currentText(), QStringLiteral("12"));
@@ -196,7 +204,7 @@ class PortPanelTest : public QObject {
   void typedRateOpensThePortAtThatRate() {
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
-    Pick(window->ComboBox2, 0);
+    CHECKED(Pick(window->ComboBox2, 0));
     Type(window->ComboBox2, "250000");
     QCOMPARE(window->Comm1->BaudRate(), 250000u);
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
@@ -209,7 +217,7 @@ class PortPanelTest : public QObject {
   void typedLeadingZerosReadAsTheNumber() {
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
-    Pick(window->ComboBox2, 0);
+    CHECKED(Pick(window->ComboBox2, 0));
     Type(window->ComboBox2, "0096");
     QCOMPARE(window->Comm1->BaudRate(), 96u);
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
@@ -250,7 +258,7 @@ class PortPanelTest : public QObject {
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
     QComboBox& rate = window->ComboBox2;
-    Pick(rate, 0);
+    CHECKED(Pick(rate, 0));
     Type(rate, "12");
     QCOMPARE(rate.currentText(), QStringLiteral("12"));
     QSignalSpy entered(rate.lineEdit(), &QLineEdit::returnPressed);
@@ -295,7 +303,7 @@ class PortPanelTest : public QObject {
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
     QComboBox& rate = window->ComboBox2;
-    Pick(rate, 0);
+    CHECKED(Pick(rate, 0));
     QTest::keyClick(&rate, Qt::Key_Backspace);  // the prompt was selected: the field is empty
     QCOMPARE(rate.currentText(), QString());
     QGuiApplication::clipboard()->setText(clipboard);
@@ -320,22 +328,21 @@ class PortPanelTest : public QObject {
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
     window->cbAutoSend.setChecked(true);  // the timer must not follow it on a refused open
-    Pick(window->ComboBox2, 0);
+    CHECKED(Pick(window->ComboBox2, 0));
     if (clearFirst) QTest::keyClick(&window->ComboBox2, Qt::Key_Backspace);
     Type(window->ComboBox2, typed);
     window->btnSwitch.setFocus();
-    ui_test::ModalWatcher watcher;
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
-    QCOMPARE(watcher.boxes.size(), std::size_t(1));
-    QCOMPARE(watcher.boxes[0].caption, QStringLiteral("警告"));
-    QCOMPARE(watcher.boxes[0].text, kBadRate);
-    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
-    QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    LooksClosed(*window);
+    QCOMPARE(watcher_->boxes.size(), std::size_t(1));
+    QCOMPARE(watcher_->boxes[0].caption, QStringLiteral("警告"));
+    QCOMPARE(watcher_->boxes[0].text, kBadRate);
+    QCOMPARE(watcher_->boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(watcher_->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    CHECKED(LooksClosed(*window));
     QVERIFY(!window->Comm1->PortOpen());
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS:COM Port Closed"));
     QVERIFY(!window->Timer1.isActive());
-    QTRY_VERIFY(Focused() == &window->ComboBox2 || Focused() == window->ComboBox2.lineEdit());
+    QTRY_COMPARE(window->focusWidget(), &window->ComboBox2);
   }
 
   void failedOpenStaysClosedAndSaysWhy_data() {
@@ -360,31 +367,30 @@ class PortPanelTest : public QObject {
     QFETCH(bool, autoSend);
     auto window = MakeWindow(port.toStdString());
     window->cbAutoSend.setChecked(autoSend);
-    ui_test::ModalWatcher watcher;
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
-    LooksClosed(*window);
+    CHECKED(LooksClosed(*window));
     QVERIFY(!window->Comm1->PortOpen());
     QCOMPARE(window->Timer1.isActive(), autoSend);
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: %1 %2").arg(port, reason));
-    QCOMPARE(watcher.boxes.size(), std::size_t(1));
-    QCOMPARE(watcher.boxes[0].caption, QStringLiteral("警告"));
-    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
-    QVERIFY2(watcher.boxes[0].text.contains(port), qPrintable(watcher.boxes[0].text));
-    QVERIFY2(watcher.boxes[0].text.contains(reason.trimmed()), qPrintable(watcher.boxes[0].text));
-    QVERIFY2(watcher.boxes[0].text.contains(systemWords), qPrintable(watcher.boxes[0].text));
+    QCOMPARE(watcher_->boxes.size(), std::size_t(1));
+    QCOMPARE(watcher_->boxes[0].caption, QStringLiteral("警告"));
+    QCOMPARE(watcher_->boxes[0].icon, QMessageBox::Warning);
+    QVERIFY2(watcher_->boxes[0].text.contains(port), qPrintable(watcher_->boxes[0].text));
+    QVERIFY2(watcher_->boxes[0].text.contains(reason.trimmed()),
+             qPrintable(watcher_->boxes[0].text));
+    QVERIFY2(watcher_->boxes[0].text.contains(systemWords), qPrintable(watcher_->boxes[0].text));
   }
 
   void queuesThatCannotBeSetUpEndTheSameWay() {
     // A character device that is no serial port: the component throws, the window reports it.
     auto window = MakeWindow("/dev/null");
-    ui_test::ModalWatcher watcher;
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
-    LooksClosed(*window);
+    CHECKED(LooksClosed(*window));
     QVERIFY(!window->Comm1->PortOpen());
     QCOMPARE(window->edStatus.text(),
              QStringLiteral(" STATUS: /dev/null Cannot setup comm buffer"));
-    QCOMPARE(watcher.boxes.size(), std::size_t(1));
-    QVERIFY(watcher.boxes[0].text.contains("Cannot setup comm buffer"));
+    QCOMPARE(watcher_->boxes.size(), std::size_t(1));
+    QVERIFY(watcher_->boxes[0].text.contains("Cannot setup comm buffer"));
   }
 
   void deviceThatGoesAwayClosesThePort() {
@@ -392,25 +398,24 @@ class PortPanelTest : public QObject {
     auto window = MakeWindow(device.SlavePath());
     window->cbAutoSend.setChecked(true);
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
-    LooksOpen(*window);
-    ui_test::ModalWatcher watcher;
+    CHECKED(LooksOpen(*window));
     device.CloseMaster();
     QTRY_COMPARE_WITH_TIMEOUT(window->btnSwitch.text(), kOfferOpen, 10000);
-    LooksClosed(*window);
+    CHECKED(LooksClosed(*window));
     QVERIFY(!window->Comm1->PortOpen());
     QCOMPARE(
         window->edStatus.text(),
         QStringLiteral(" STATUS: %1 Port lost").arg(QString::fromStdString(device.SlavePath())));
     QVERIFY(window->Timer1.isActive());  // follows cbAutoSend, as on any close
     QTest::qWait(200);                   // a second notice, if any, changes nothing
-    QVERIFY(watcher.boxes.empty());
+    QVERIFY(watcher_->boxes.empty());
     QCOMPARE(window->btnSwitch.text(), kOfferOpen);
 
     ui_test::PseudoTerminal replacement;  // a new device opens as usual
     window->ComboBox1.addItem(QString::fromStdString(replacement.SlavePath()));
-    Pick(window->ComboBox1, 2);
+    CHECKED(Pick(window->ComboBox1, window->ComboBox1.count() - 1));
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
-    LooksOpen(*window);
+    CHECKED(LooksOpen(*window));
     QVERIFY(window->Comm1->PortOpen());
   }
 
