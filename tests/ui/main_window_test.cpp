@@ -298,8 +298,7 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(2));
     QCOMPARE(watcher.boxes[1].text, watcher.boxes[0].text);
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("关于"));
-    window->HandleSysCommand(ui::IDM_ABOUT | 1);  // another command: no box
-    QTest::qWait(50);
+    window->HandleSysCommand(ui::IDM_ABOUT | 1);  // another command: no box (it would be modal)
     QCOMPARE(watcher.boxes.size(), std::size_t(2));
   }
 

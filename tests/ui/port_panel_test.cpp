@@ -277,7 +277,6 @@ class PortPanelTest : public QObject {
     auto window = MakeWindow(device.SlavePath());
     QComboBox& rate = window->ComboBox2;
     QTest::keyClick(&rate, Qt::Key_Space);  // a list opens its drop-down on a blank
-    QTest::qWait(50);
     QVERIFY(!rate.view()->isVisible());
     QTest::keyClick(&rate, Qt::Key_Down);  // arrows are no characters: they pick
     QCOMPARE(rate.currentText(), QStringLiteral("10416"));
