@@ -215,6 +215,33 @@ class MainWindowTest : public QObject {
     QVERIFY(comm.OnReceiveData());
   }
 
+  void portBoxListsTheMachinesPortsAndPicksTheFirst() {
+    ui_test::ScratchFolder machine;
+    for (const char* name : {"ttyS2", "ttyUSB0", "ttyS10", "ttyS0"}) {
+      machine.MakeFolder(QStringLiteral("sys/class/tty/%1/device").arg(name));
+      machine.MakeFile(QStringLiteral("dev/%1").arg(name));
+    }
+    ui::TFrmMainPlatform platform;
+    platform.PortListSource = machine.PathText();
+    ui::TFrmMain window(std::move(platform));
+    QStringList items;
+    for (int i = 0; i < window.ComboBox1.count(); ++i)
+      items.append(window.ComboBox1.itemText(i));
+    QCOMPARE(items, QStringList({"ttyS0", "ttyS10", "ttyS2", "ttyUSB0"}));
+    QCOMPARE(window.ComboBox1.currentIndex(), 0);
+    QCOMPARE(window.Comm1->CommName(), std::string("ttyS0"));
+  }
+
+  void unreadablePortListLeavesTheBoxEmpty() {
+    ui_test::ScratchFolder nowhere;
+    ui::TFrmMainPlatform platform;
+    platform.PortListSource = (nowhere.Path() + "/no-such-root").toStdString();
+    ui::TFrmMain window(std::move(platform));
+    QCOMPARE(window.ComboBox1.count(), 0);
+    QCOMPARE(window.ComboBox1.currentText(), QString());
+    QCOMPARE(window.Comm1->CommName(), std::string());
+  }
+
   void minimumSizeHolds() {
     auto window = MakeWindow();
     window->show();

@@ -380,6 +380,21 @@ class PortPanelTest : public QObject {
     QVERIFY2(watcher_->boxes[0].text.contains(systemWords), qPrintable(watcher_->boxes[0].text));
   }
 
+  void portHeldByAnotherProgramStaysClosed() {
+    ui_test::PseudoTerminal device;
+    device.HoldExclusively();
+    auto window = MakeWindow(device.SlavePath());
+    QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
+    CHECKED(LooksClosed(*window));
+    QVERIFY(!window->Comm1->PortOpen());
+    const QString port = QString::fromStdString(device.SlavePath());
+    QCOMPARE(window->edStatus.text(),
+             QStringLiteral(" STATUS: %1 Error opening serial port").arg(port));
+    QCOMPARE(watcher_->boxes.size(), std::size_t(1));
+    const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));
+    QVERIFY2(watcher_->boxes[0].text.contains(busy), qPrintable(watcher_->boxes[0].text));
+  }
+
   void queuesThatCannotBeSetUpEndTheSameWay() {
     // A character device that is no serial port: the component throws, the window reports it.
     auto window = MakeWindow("/dev/null");

@@ -1,6 +1,7 @@
 #include "tests/ui/pseudo_terminal.h"
 
 #include <pty.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,12 @@ PseudoTerminal::~PseudoTerminal() {
 void PseudoTerminal::CloseMaster() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+void PseudoTerminal::HoldExclusively() {
+  if (flock(slave_, LOCK_EX | LOCK_NB) != 0) {
+    throw std::system_error(errno, std::generic_category(), "flock");
+  }
 }
 
 }  // namespace ui_test

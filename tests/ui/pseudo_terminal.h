@@ -17,6 +17,8 @@ class PseudoTerminal {
   const std::string& SlavePath() const { return slavePath_; }
   // The device goes away: whoever has the slave open sees a hang-up.
   void CloseMaster();
+  // Another program holds the port, with the lock that serial programs on Linux take.
+  void HoldExclusively();
 
   // The line as the kernel holds it now (pseudo_terminal_line.cpp).
   unsigned OutputBaudRate() const;

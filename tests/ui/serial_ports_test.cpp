@@ -31,6 +31,28 @@ class SerialPortsTest : public QObject {
     QCOMPARE(ui::SortedPortNames(given), sorted);
   }
 
+  void listsTheTreesPortsSorted() {
+    ui_test::ScratchFolder root;
+    for (const char* name : {"ttyUSB0", "ttyS2", "ttyS10", "ttyS0"}) {
+      root.MakeFolder(QStringLiteral("sys/class/tty/%1/device").arg(name));
+      root.MakeFile(QStringLiteral("dev/%1").arg(name));
+    }
+    root.MakeFolder("sys/class/tty/tty1");  // a console: no device behind it
+    root.MakeFile("dev/tty1");
+    QStringList list{"replaced"};
+    ui::ListSerialPorts(list, root.PathText());
+    QCOMPARE(list, QStringList({"ttyS0", "ttyS10", "ttyS2", "ttyUSB0"}));
+  }
+
+  void emptyListingEmptiesTheList() {
+    ui_test::ScratchFolder root;
+    root.MakeFolder("sys/class/tty");
+    root.MakeFolder("dev");
+    QStringList list{"replaced"};
+    ui::ListSerialPorts(list, root.PathText());
+    QCOMPARE(list, QStringList());
+  }
+
   void unreadableListingLeavesTheListAsItWas() {
     ui_test::ScratchFolder nowhere;
     QStringList list{"kept", "as it was"};
