@@ -50,5 +50,6 @@ inside_x() {  # program, output file
   rm -rf "$work"
   return "$status"
 }
-export -f capture inside_x
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c 'inside_x "$@"' _ "$build/ui/serial-terminal" "$out"
+# xvfb-run is a plain sh script, which drops exported functions: hand them over as text.
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  bash -c "$(declare -f capture inside_x)"'; inside_x "$@"' _ "$build/ui/serial-terminal" "$out"

@@ -28,15 +28,15 @@ QString TFrmMain::AboutText() const {
   const QStringList lines = {
       QStringLiteral("串口调试终端 V%1").arg(QStringLiteral(TERMINAL_VERSION)),
       QString(),
-      QStringLiteral("本版特点:"),
-      QStringLiteral("    任意波特率,接收数据不丢失"),
+      QStringLiteral("本版特点："),
+      QStringLiteral("    任意波特率，接收数据不丢失"),
       QString(),
-      QStringLiteral("一款面向设备开发与测试的串口调试工具:"),
-      QStringLiteral("    收发文本或十六进制数据,可定时发送,可发送文件"),
+      QStringLiteral("一款面向设备开发与测试的串口调试工具："),
+      QStringLiteral("    收发文本或十六进制数据，可定时发送，可发送文件"),
       QString(),
-      QStringLiteral("仅供学习和测试使用"),
+      QStringLiteral("仅供学习和测试使用。"),
       QString(),
-      QStringLiteral("制作:"),
+      QStringLiteral("制作："),
       QStringLiteral("    串口调试终端项目组"),
   };
   return lines.join(u'\n');

@@ -18,6 +18,12 @@ QString FromComm(const std::string& text) {
   return QString::fromLocal8Bit(text);
 }
 
+// A status longer than its field shows its beginning, where the port's name is.
+void ShowStatus(QLineEdit& status, const QString& text) {
+  status.setText(text);
+  status.setCursorPosition(0);
+}
+
 // The edit belongs to the box's line edit, which Qt deletes with it.
 void KeepDigitsOnly(QComboBox& box) {
   QStringList items;
@@ -91,7 +97,7 @@ void TFrmMain::ShowClosedLook() {
 void TFrmMain::ReportFailedOpen(const QString& Thrown) {
   QString reason = FromComm(Comm1->PortOpenError());
   if (reason.isEmpty()) reason = Thrown;
-  edStatus.setText(QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), reason));
+  ShowStatus(edStatus, QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), reason));
   QString details = reason;
   const QString system = FromComm(Comm1->PortOpenSystemError());
   if (!system.isEmpty()) details += QStringLiteral(": ") + system;
@@ -101,12 +107,12 @@ void TFrmMain::ReportFailedOpen(const QString& Thrown) {
 
 void TFrmMain::UpdateStatus() {
   if (btnSwitch.text() == kOfferClose) {
-    edStatus.setText(QStringLiteral(" STATUS: %1 Opened %2 %3 %4 %5")
-                         .arg(ComboBox1.currentText(), QString::number(Comm1->BaudRate()),
-                              ComboBox3.currentText(), ComboBox4.currentText(),
-                              ComboBox5.currentText()));
+    ShowStatus(edStatus,
+               QStringLiteral(" STATUS: %1 Opened %2 %3 %4 %5")
+                   .arg(ComboBox1.currentText(), QString::number(Comm1->BaudRate()),
+                        ComboBox3.currentText(), ComboBox4.currentText(), ComboBox5.currentText()));
   } else {
-    edStatus.setText(QStringLiteral(" STATUS: COM Port Closed"));
+    ShowStatus(edStatus, QStringLiteral(" STATUS: COM Port Closed"));
   }
 }
 
@@ -120,7 +126,7 @@ void TFrmMain::Comm1RequestHangup() {
     Timer1.start();
   else
     Timer1.stop();
-  edStatus.setText(QStringLiteral(" STATUS: %1 Port lost").arg(ComboBox1.currentText()));
+  ShowStatus(edStatus, QStringLiteral(" STATUS: %1 Port lost").arg(ComboBox1.currentText()));
 }
 
 void TFrmMain::ComboBox1Change() {
