@@ -138,6 +138,7 @@ class TFrmMain : public QWidget {
   void UpdateStatus();
   void ShowOpenLook();
   void ShowClosedLook();
+  void SetTimer1Enabled(bool Enabled);
   void MakeBaudRateEditable();
   bool CheckBaudRate();
   void ReportFailedOpen(const QString& Thrown);

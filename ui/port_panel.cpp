@@ -46,10 +46,7 @@ void TFrmMain::btnSwitchClick() {
     if (!Comm1->PortOpen()) {
       // A port that did not open keeps the closed look, and the user is told why.
       ShowClosedLook();
-      if (cbAutoSend.isChecked())
-        Timer1.start();
-      else
-        Timer1.stop();
+      SetTimer1Enabled(cbAutoSend.isChecked());
       ReportFailedOpen(thrown);
       return;
     }
@@ -58,11 +55,17 @@ void TFrmMain::btnSwitchClick() {
     Comm1->ClosePort();
     ShowClosedLook();
   }
-  if (cbAutoSend.isChecked())
-    Timer1.start();
-  else
-    Timer1.stop();
+  SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
+}
+
+void TFrmMain::SetTimer1Enabled(bool Enabled) {
+  // Switching on a running timer leaves its period running, as enabling an enabled one does.
+  if (!Enabled) {
+    Timer1.stop();
+  } else if (!Timer1.isActive()) {
+    Timer1.start();
+  }
 }
 
 bool TFrmMain::CheckBaudRate() {
@@ -122,10 +125,7 @@ void TFrmMain::Comm1RequestHangup() {
   if (btnSwitch.text() != kOfferClose) return;
   Comm1->ClosePort();
   ShowClosedLook();
-  if (cbAutoSend.isChecked())
-    Timer1.start();
-  else
-    Timer1.stop();
+  SetTimer1Enabled(cbAutoSend.isChecked());
   ShowStatus(edStatus, QStringLiteral(" STATUS: %1 Port lost").arg(ComboBox1.currentText()));
 }
 
