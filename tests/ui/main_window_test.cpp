@@ -296,10 +296,12 @@ class MainWindowTest : public QObject {
     auto window = MakeWindow();
     ShowActive(*window);
     ui_test::ModalWatcher watcher(QStringLiteral("关于"));
-    const QPoint where(300, 460);  // on the bottom panel, which has no menu of its own
-    QContextMenuEvent click(QContextMenuEvent::Mouse, window->Panel2.mapFrom(window.get(), where),
+    const QPoint where(560, 516);  // bare bottom panel, between the buttons: no menu of its own
+    QWidget* under = window->childAt(where);
+    QCOMPARE(under, &window->Panel2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFrom(window.get(), where),
                             window->mapToGlobal(where));
-    QApplication::sendEvent(&window->Panel2, &click);
+    QApplication::sendEvent(under, &click);
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
     QCOMPARE(watcher.menus.size(), std::size_t(1));
     QCOMPARE(watcher.menus[0], QStringList({QStringLiteral("关于")}));
