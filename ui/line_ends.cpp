@@ -4,20 +4,29 @@ namespace ui {
 
 void LineEndConverter::Convert(std::string_view Piece, std::string& Out) {
   Out.reserve(Out.size() + Piece.size() + Piece.size() / 16 + 2);
-  for (const char byte : Piece) {
-    if (byte == '\r') {
-      Out += "\r\n";
-      afterCr_ = true;
-      lineOpen_ = false;
-    } else if (byte == '\n') {
-      if (!afterCr_) Out += "\r\n";  // the LF of a CR LF went out with its CR
-      afterCr_ = false;
-      lineOpen_ = false;
-    } else {
-      Out += byte;
+  std::size_t runStart = 0;  // bytes from here up to the next line-end byte go out unchanged
+  for (std::size_t i = 0; i < Piece.size(); ++i) {
+    const char byte = Piece[i];
+    if (byte != '\r' && byte != '\n') continue;
+    if (i > runStart) {
+      Out.append(Piece.data() + runStart, i - runStart);
       afterCr_ = false;
       lineOpen_ = true;
     }
+    runStart = i + 1;
+    if (byte == '\r') {
+      Out += "\r\n";
+      afterCr_ = true;
+    } else {
+      if (!afterCr_) Out += "\r\n";  // the LF of a CR LF went out with its CR
+      afterCr_ = false;
+    }
+    lineOpen_ = false;
+  }
+  if (Piece.size() > runStart) {
+    Out.append(Piece.data() + runStart, Piece.size() - runStart);
+    afterCr_ = false;
+    lineOpen_ = true;
   }
 }
 
