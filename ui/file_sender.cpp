@@ -1,5 +1,7 @@
 #include "ui/file_sender.h"
 
+#include <utility>
+
 namespace ui {
 namespace {
 
@@ -33,58 +35,58 @@ void FileSender::Stop() {
   files_.clear();
   inFlight_ = 0;
   portWatch_.stop();
-  // The buffers go too: a stopped large file should not keep its last piece's memory.
+  // The buffers go too: a stopped large file should not keep its pieces' memory.
   std::vector<char>().swap(readBuffer_);
-  std::string().swap(piece_);
+  next_ = NextPiece{};
 }
 
 void FileSender::HandOver() {
   while (!files_.empty() && inFlight_ < kPiecesInFlight) {
-    QueuedFile& current = files_.front();
-    bool failed = false;
-    const bool ended = NextPiece(current, failed);
-    if (failed) {
+    if (!next_.ready) Prepare();
+    const NextPiece piece = std::exchange(next_, NextPiece{});
+    if (piece.failed) {
       // The box runs an event loop of its own, so it opens after this turn, not in the middle
       // of handing over.
       QMetaObject::invokeMethod(
           this,
-          [this, name = current.file->fileName(), reason = current.file->errorString()] {
-            report_(name, reason);
-          },
+          [this, name = files_.front().file->fileName(),
+           reason = files_.front().file->errorString()] { report_(name, reason); },
           Qt::QueuedConnection);
       files_.pop_front();
       continue;
     }
-    if (!piece_.empty()) {
-      if (!send_(piece_)) {
+    if (!piece.bytes.empty()) {
+      if (!send_(piece.bytes)) {
         Stop();  // the port is gone: the rest of this file and the files after it with it
         return;
       }
       ++inFlight_;
     }
-    if (ended) files_.pop_front();
+    if (piece.ended) files_.pop_front();
   }
   // What is still in flight stays counted until the send worker reports its queue empty.
   if (files_.empty()) {
     portWatch_.stop();
-  } else if (!portWatch_.isActive()) {
-    portWatch_.start();
+    return;
   }
+  if (!next_.ready) Prepare();
+  if (!portWatch_.isActive()) portWatch_.start();
 }
 
-bool FileSender::NextPiece(QueuedFile& current, bool& failed) {
+void FileSender::Prepare() {
+  QueuedFile& current = files_.front();
   readBuffer_.resize(kPieceSize);
-  piece_.clear();
+  next_.ready = true;
+  next_.bytes.clear();
   const qint64 got = current.file->read(readBuffer_.data(), qint64(readBuffer_.size()));
   if (got < 0) {
-    failed = true;
-    return true;
+    next_.failed = true;
+    return;
   }
-  current.lineEnds.Convert(std::string_view(readBuffer_.data(), std::size_t(got)), piece_);
+  current.lineEnds.Convert(std::string_view(readBuffer_.data(), std::size_t(got)), next_.bytes);
   // A short read is no end by itself; the end is what the file says (or a read of nothing).
-  const bool ended = got == 0 || current.file->atEnd();
-  if (ended) current.lineEnds.Finish(piece_);
-  return ended;
+  next_.ended = got == 0 || current.file->atEnd();
+  if (next_.ended) current.lineEnds.Finish(next_.bytes);
 }
 
 void FileSender::WatchPort() {

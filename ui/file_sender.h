@@ -35,8 +35,8 @@ class FileSender : public QObject {
   // Shows a failure to read a file that was being sent.
   using ReportFailure = std::function<void(const QString& FileName, const QString& Reason)>;
 
-  static constexpr std::size_t kPieceSize = 128 * 1024;
-  static constexpr int kPiecesInFlight = 2;
+  static constexpr std::size_t kPieceSize = 256 * 1024;
+  static constexpr int kPiecesInFlight = 4;
 
   FileSender(SendPiece Send, PortIsOpen PortOpen, ReportFailure Report, QObject* parent);
 
@@ -53,10 +53,17 @@ class FileSender : public QObject {
     std::unique_ptr<QFile> file;
     LineEndConverter lineEnds;
   };
+  // The first file's next piece, read and converted ahead so that it goes the moment the send
+  // worker asks for more, while the pieces after it are being read.
+  struct NextPiece {
+    bool ready = false;
+    bool ended = false;   // the file's last piece
+    bool failed = false;  // the file could not be read
+    std::string bytes;    // as sent
+  };
 
   void HandOver();
-  // Reads and converts the next piece of the first file into piece_; true at its end.
-  bool NextPiece(QueuedFile& file, bool& failed);
+  void Prepare();  // reads and converts the first file's next piece into next_
   void WatchPort();
 
   SendPiece send_;
@@ -65,8 +72,8 @@ class FileSender : public QObject {
   std::deque<QueuedFile> files_;
   int inFlight_ = 0;              // pieces handed over since the queue was last reported empty
   std::vector<char> readBuffer_;  // one piece as read
-  std::string piece_;             // one piece as sent
-  QTimer portWatch_;              // runs while a file waits for the send worker
+  NextPiece next_;
+  QTimer portWatch_;  // runs while a file waits for the send worker
 };
 
 }  // namespace ui

@@ -30,6 +30,7 @@ void TFrmMain::ConnectSendPanel() {
   // A typed number outside the range is pulled to the nearest bound when the field is left.
   SpinEdit1.setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   connect(&SpinEdit1, &QSpinBox::valueChanged, this, &TFrmMain::SpinEdit1Change);
+  Timer1.setTimerType(Qt::PreciseTimer);  // periods of a few milliseconds are kept
   connect(&Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
   connect(&Button3, &QPushButton::clicked, this, &TFrmMain::Button3Click);
   connect(&Button4, &QPushButton::clicked, this, &TFrmMain::Button4Click);

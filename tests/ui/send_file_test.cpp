@@ -101,9 +101,12 @@ class SendFileTest : public QObject {
     window->edSendFile.setText(files_.MakeFile("paced.txt", content));
     QTest::mouseClick(&window->Button4, Qt::LeftButton);
     QTest::qWait(200);  // time enough to queue much more, were the pieces not paced
+    // At most two rounds of pieces: the first, and one for an empty-queue report that was on
+    // its way already (the send worker makes one when it starts). Lines grow by their CRs.
     const qint64 queued = window->edTx.text().mid(3).toLongLong();
-    QVERIFY2(queued > 0 && queued <= 4 * qint64(ui::FileSender::kPieceSize) * 2,
-             qPrintable(window->edTx.text()));
+    const qint64 round = ui::FileSender::kPiecesInFlight * qint64(ui::FileSender::kPieceSize);
+    QVERIFY2(queued > 0 && queued <= 2 * round * 11 / 10, qPrintable(window->edTx.text()));
+    QVERIFY(queued < sent.size() / 4);
     device.StartReading();
     const std::string received = ui_test::ReceivedWhenAtLeast(device, std::size_t(sent.size()));
     QVERIFY(Bytes(received) == sent);
