@@ -46,7 +46,6 @@ class FileSender : public QObject {
   void SendQueueEmpty();
   // The port was closed or changed: what has not been handed over yet is dropped.
   void Stop();
-  bool Sending() const { return !files_.empty(); }
 
  private:
   struct QueuedFile {

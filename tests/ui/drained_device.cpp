@@ -40,6 +40,11 @@ void DrainedDevice::StartReading() {
   wake_.notify_all();
 }
 
+void DrainedDevice::Unplug() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!reading_) pty_.CloseMaster();  // the reader waits on the condition, away from the master
+}
+
 void DrainedDevice::Drain() {
   char buffer[64 * 1024];
   for (;;) {

@@ -30,6 +30,8 @@ class DrainedDevice {
   std::size_t ReceivedSize() const;
   // Starts (or resumes) reading the master.
   void StartReading();
+  // The device goes away (a USB adapter pulled): the master closes. Only while not reading.
+  void Unplug();
 
  private:
   void Drain();

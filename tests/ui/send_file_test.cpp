@@ -135,6 +135,37 @@ class SendFileTest : public QObject {
     QCOMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg(counted.mid(3).toLongLong() + 5));
   }
 
+  // The device goes away in the middle of a file: the port closes, the rest of the file is
+  // dropped, and the window goes on.
+  void deviceGoneInTheMiddleOfAFile() {
+    const QByteArray content = NumberedLines(40 * qsizetype(ui::FileSender::kPieceSize));
+    ui_test::DrainedDevice device(false);
+    auto window = windows_.MakeOpen(device.SlavePath());
+    window->edSendFile.setText(files_.MakeFile("unplugged.txt", content));
+    QTest::mouseClick(&window->Button4, Qt::LeftButton);
+    device.Unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(window->btnSwitch.text(), QStringLiteral("打开串口"), 20000);
+    QVERIFY(!window->Comm1->PortOpen());
+    const QString counted = window->edTx.text();
+    QVERIFY(counted.mid(3).toLongLong() < content.size());
+    window->Memo2.setPlainText("x");
+    QTest::mouseClick(&window->Button4, Qt::LeftButton);  // a closed port takes nothing
+    window->btnSendClick();
+    QCOMPARE(window->edTx.text(), counted);
+  }
+
+  // Closing the window while a file waits for a device that takes nothing ends cleanly.
+  void windowClosedInTheMiddleOfAFile() {
+    const QByteArray content = NumberedLines(40 * qsizetype(ui::FileSender::kPieceSize));
+    ui_test::DrainedDevice device(false);
+    auto window = windows_.MakeOpen(device.SlavePath());
+    window->edSendFile.setText(files_.MakeFile("closed-window.txt", content));
+    QTest::mouseClick(&window->Button4, Qt::LeftButton);
+    QTest::mouseClick(&window->BitBtn1, Qt::LeftButton);
+    window.reset();
+    device.StartReading();  // whatever the line had taken is still there to read
+  }
+
   void nothingHappensWithoutAFile_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("never chosen") << QStringLiteral("还没有选择文件");
