@@ -136,6 +136,8 @@ class TFrmMain : public QWidget {
   // Hands the bytes to Comm1 and counts them when it takes them.
   void SendText(std::string_view Text);
   // Sends a text file with its line ends made CR LF; a file that cannot be opened is reported.
+  // Public, as the handlers are, so that tests reach a file that goes between Button4's look
+  // and the open.
   void SendFile(const QString& FileName);
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Tests put their own choice here.
