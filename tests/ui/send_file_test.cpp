@@ -196,7 +196,7 @@ class SendFileTest : public QObject {
     const ui_test::SeenBox& box = watcher_->boxes.front();
     QCOMPARE(box.text,
              QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(name));
-    QCOMPARE(box.caption, QStringLiteral("Ui_send_file_test"));  // the program's title
+    QCOMPARE(box.caption, QStringLiteral("ui_send_file_test"));  // the program's title
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(box.parentedToWindow);
