@@ -2,15 +2,17 @@
 // with a shared list under a mutex, so a block made on the receive worker and freed on the owner
 // thread costs neither thread a lock per block. Blocks above the largest class go to malloc.
 //
-// Threads: a thread's cache is its own (thread_local) and returns its blocks to the shared list
-// when the thread ends; the shared list is guarded by its mutex. The pool is process-wide like
-// malloc itself, since blocks cross threads and outlive any one object.
+// Threads: a thread's cache is its own (reached through a thread_local pointer) and returns its
+// blocks to the shared list when the thread ends; the shared list is guarded by its mutex. The pool
+// is process-wide like malloc itself, since blocks cross threads and outlive any one object.
 #include "platform/block.h"
 
+#include <pthread.h>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -56,18 +58,39 @@ struct ThreadCache {
     std::size_t count = 0;
   };
   std::array<List, kClassSizes.size()> lists;
-
-  ~ThreadCache() {
-    SharedLists& shared = Shared();
-    std::lock_guard lock(shared.mutex);
-    for (std::size_t c = 0; c < lists.size(); ++c)
-      if (lists[c].head) shared.batches[c].push_back(lists[c].head);
-  }
 };
 
+// At a thread's end its cache goes back to the shared lists. This runs from a thread-specific
+// key, which hands over the cache itself: a thread_local object's destructor cannot be used,
+// since MinGW frees thread_local storage before it runs such destructors.
+void ReturnCache(void* opaque) {
+  auto* cache = static_cast<ThreadCache*>(opaque);
+  {
+    SharedLists& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    for (std::size_t c = 0; c < cache->lists.size(); ++c)
+      if (cache->lists[c].head) shared.batches[c].push_back(cache->lists[c].head);
+  }
+  std::unique_ptr<ThreadCache> owned(cache);  // the key held it since the thread's first use
+}
+
+pthread_key_t CacheKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made{};
+    pthread_key_create(&made, ReturnCache);
+    return made;
+  }();
+  return key;
+}
+
 ThreadCache& Cache() {
-  thread_local ThreadCache cache;
-  return cache;
+  thread_local ThreadCache* cache = nullptr;
+  if (cache == nullptr) {
+    auto owned = std::make_unique<ThreadCache>();
+    pthread_setspecific(CacheKey(), owned.get());
+    cache = owned.release();  // from now on the key owns it and frees it in ReturnCache
+  }
+  return *cache;
 }
 
 int ClassFor(std::size_t size) {

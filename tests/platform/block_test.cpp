@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,32 @@ TEST(BlockTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
       FreeBlock(AllocateBlock(2));
   });
   again.join();
+}
+
+TEST(BlockTest, ThreadsThatEndWithCachedBlocksHandThemBackIntact) {
+  // Each thread leaves freed blocks in its cache as it ends; a corrupt hand-back would show as a
+  // cycle or a wrong block in the shared lists, which the later rounds walk through.
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([] {
+        std::vector<char*> held;
+        for (int i = 0; i < 300; ++i)
+          held.push_back(AllocateBlock(2));
+        for (char* block : held)
+          FreeBlock(block);
+      });
+    for (std::thread& thread : threads)
+      thread.join();
+  }
+  std::vector<char*> again;
+  for (int i = 0; i < 5000; ++i) {
+    again.push_back(AllocateBlock(2));
+    ASSERT_EQ(again.back()[0], 0);
+    again.back()[0] = 1;
+  }
+  for (char* block : again)
+    FreeBlock(block);
 }
 
 }  // namespace
