@@ -25,17 +25,17 @@ namespace platform {
 // Flag word of the line state; bit positions as in Windows' DCB.
 namespace dcb {
 inline constexpr std::uint32_t kBinary = 1u << 0;
-inline constexpr std::uint32_t kParity = 1u << 1;           // check parity on input
-inline constexpr std::uint32_t kOutxCtsFlow = 1u << 2;      // output waits for CTS
-inline constexpr std::uint32_t kOutxDsrFlow = 1u << 3;      // output waits for DSR
-inline constexpr int kDtrControlShift = 4;                  // 2 bits: 0 off, 1 on, 2 handshake
-inline constexpr std::uint32_t kDsrSensitivity = 1u << 6;   // input ignored while DSR is low
+inline constexpr std::uint32_t kParity = 1u << 1;          // check parity on input
+inline constexpr std::uint32_t kOutxCtsFlow = 1u << 2;     // output waits for CTS
+inline constexpr std::uint32_t kOutxDsrFlow = 1u << 3;     // output waits for DSR
+inline constexpr int kDtrControlShift = 4;                 // 2 bits: 0 off, 1 on, 2 handshake
+inline constexpr std::uint32_t kDsrSensitivity = 1u << 6;  // input ignored while DSR is low
 inline constexpr std::uint32_t kTxContinueOnXoff = 1u << 7;
-inline constexpr std::uint32_t kOutX = 1u << 8;             // XON/XOFF on output
-inline constexpr std::uint32_t kInX = 1u << 9;              // XON/XOFF on input
-inline constexpr std::uint32_t kErrorChar = 1u << 10;       // replace bytes with parity errors
-inline constexpr std::uint32_t kNull = 1u << 11;            // discard received zero bytes
-inline constexpr int kRtsControlShift = 12;                 // 2 bits: 0 off, 1 on, 2 handshake, 3 toggle
+inline constexpr std::uint32_t kOutX = 1u << 8;        // XON/XOFF on output
+inline constexpr std::uint32_t kInX = 1u << 9;         // XON/XOFF on input
+inline constexpr std::uint32_t kErrorChar = 1u << 10;  // replace bytes with parity errors
+inline constexpr std::uint32_t kNull = 1u << 11;       // discard received zero bytes
+inline constexpr int kRtsControlShift = 12;            // 2 bits: 0 off, 1 on, 2 handshake, 3 toggle
 inline constexpr std::uint32_t kAbortOnError = 1u << 14;
 
 inline constexpr std::uint32_t kDtrControlMask = 3u << kDtrControlShift;

@@ -44,8 +44,8 @@ namespace platform {
 struct Event::Impl {
   int fd = -1;  // eventfd, non-blocking; readable while signalled
   std::atomic<bool> signalled{false};
-  std::mutex change;                      // serialises Set and Reset
-  posix::PendingWork* work = nullptr;     // waiting thread only
+  std::mutex change;                   // serialises Set and Reset
+  posix::PendingWork* work = nullptr;  // waiting thread only
 };
 
 }  // namespace platform

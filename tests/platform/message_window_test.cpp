@@ -1,0 +1,100 @@
+#include "platform/message_window.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool WakeReadable(const MessageWindow& window, int timeoutMs) {
+  pollfd watch{window.WakeHandle(), POLLIN, 0};
+  return poll(&watch, 1, timeoutMs) == 1;
+}
+
+struct Recorder {
+  std::vector<Message> delivered;
+  std::vector<Message> dropped;
+  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
+      [this](const Message& m) {
+        delivered.push_back(m);
+        return std::intptr_t{0};
+      },
+      [this](const Message& m) { dropped.push_back(m); });
+};
+
+TEST(MessageWindowTest, PostsFromAnotherThreadArriveInOrder) {
+  Recorder recorder;
+  MessageWindow::Target target = recorder.window->target();
+  constexpr int kCount = 100000;
+  std::thread poster([&] {
+    for (int i = 0; i < kCount; ++i)
+      ASSERT_TRUE(target.Post(1025, i, -i));
+  });
+  while (recorder.delivered.size() < kCount) {
+    ASSERT_TRUE(WakeReadable(*recorder.window, 10000)) << "no wake-up while messages wait";
+    recorder.window->DeliverPending();
+  }
+  poster.join();
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(recorder.delivered[i].wParam, static_cast<std::uintptr_t>(i));
+    ASSERT_EQ(recorder.delivered[i].lParam, -i);
+  }
+  EXPECT_FALSE(WakeReadable(*recorder.window, 0));
+}
+
+TEST(MessageWindowTest, NestedDeliveryKeepsTheOrder) {
+  std::vector<std::uintptr_t> order;
+  std::unique_ptr<MessageWindow> window;
+  window = MessageWindow::Create(
+      [&](const Message& m) {
+        order.push_back(m.wParam);
+        // The first message's handler runs a nested loop, as a modal box does.
+        if (m.wParam == 1) window->DeliverPending();
+        return std::intptr_t{0};
+      },
+      nullptr);
+  for (std::uintptr_t i = 1; i <= 4; ++i)
+    window->target().Post(1, i, 0);
+  window->DeliverPending();
+  EXPECT_EQ(order, (std::vector<std::uintptr_t>{1, 2, 3, 4}));
+}
+
+TEST(MessageWindowTest, DestroyingDropsWhatWaitsAndLaterPostsFail) {
+  Recorder recorder;
+  MessageWindow::Target target = recorder.window->target();
+  target.Post(1025, 1, 11);
+  target.Post(1025, 2, 22);
+  auto dropped = &recorder.dropped;
+  recorder.window.reset();
+  ASSERT_EQ(dropped->size(), 2u);
+  EXPECT_EQ((*dropped)[1].lParam, 22);
+  EXPECT_TRUE(recorder.delivered.empty());
+  EXPECT_FALSE(target.Post(1025, 3, 33));
+  EXPECT_FALSE(MessageWindow::Target().Post(1, 0, 0));
+}
+
+TEST(MessageWindowTest, HandlerThatDestroysTheWindowStopsDelivery) {
+  std::unique_ptr<MessageWindow> window;
+  int handled = 0;
+  std::vector<std::intptr_t> dropped;
+  window = MessageWindow::Create(
+      [&](const Message&) {
+        ++handled;
+        window.reset();
+        return std::intptr_t{0};
+      },
+      [&](const Message& m) { dropped.push_back(m.lParam); });
+  MessageWindow::Target target = window->target();
+  for (int i = 0; i < 3; ++i)
+    target.Post(1, 0, i);
+  auto* raw = window.get();
+  raw->DeliverPending();
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(dropped, (std::vector<std::intptr_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace platform
