@@ -4,7 +4,7 @@
 // Threads: the reader, the writer and the owner use one device at once (see serial_device.h).
 // handle_ is set at construction and only read afterwards. pendingRead_ and pendingWrite_ name
 // the record of the read or write that is pending now; the thread that starts or collects the
-// operation writes them, Purge (any thread) reads them, all under pendingLock_.
+// operation writes them and Purge (any thread) reads them, under readLock_ and writeLock_.
 #include "platform/serial_device.h"
 
 #include <mutex>
@@ -105,15 +105,8 @@ class Win32SerialDevice final : public SerialDevice {
     // overlapped read running. So the operation the purge names is also cancelled by its own
     // record: that ends exactly that operation (never the line-event wait, nor the other
     // direction), and where PurgeComm already ended it, there is nothing left to cancel.
-    if ((flags & (kPurgeRxAbort | kPurgeTxAbort)) != 0) {
-      std::lock_guard lock(pendingLock_);
-      if ((flags & kPurgeRxAbort) != 0 && pendingRead_ != nullptr) {
-        CancelIoEx(handle_.get(), pendingRead_);
-      }
-      if ((flags & kPurgeTxAbort) != 0 && pendingWrite_ != nullptr) {
-        CancelIoEx(handle_.get(), pendingWrite_);
-      }
-    }
+    if ((flags & kPurgeRxAbort) != 0) CancelPending(readLock_, pendingRead_);
+    if ((flags & kPurgeTxAbort) != 0) CancelPending(writeLock_, pendingWrite_);
     return purged;
   }
 
@@ -125,7 +118,7 @@ class Win32SerialDevice final : public SerialDevice {
                AsyncRecord& record) override {
     OverlappedRecord& state = win32::StartRecord(record, OperationKind::Read);
     // Held while the read starts, so that a purge either sees it pending or comes after it.
-    std::lock_guard lock(pendingLock_);
+    std::lock_guard lock(readLock_);
     DWORD done = 0;
     if (ReadFile(handle_.get(), buffer, count, &done, &state.overlapped)) {
       bytesRead = done;
@@ -139,7 +132,7 @@ class Win32SerialDevice final : public SerialDevice {
   Outcome Write(const void* data, std::uint32_t count, std::uint32_t& bytesWritten,
                 AsyncRecord& record) override {
     OverlappedRecord& state = win32::StartRecord(record, OperationKind::Write);
-    std::lock_guard lock(pendingLock_);
+    std::lock_guard lock(writeLock_);
     DWORD done = 0;
     if (WriteFile(handle_.get(), data, count, &done, &state.overlapped)) {
       bytesWritten = done;
@@ -185,17 +178,28 @@ class Win32SerialDevice final : public SerialDevice {
  private:
   // The operation has ended and been collected; a purge must no longer look at its record.
   void Forget(const OverlappedRecord& state) {
-    if (state.kind != OperationKind::Read && state.kind != OperationKind::Write) return;
-    std::lock_guard lock(pendingLock_);
-    if (pendingRead_ == &state.overlapped) pendingRead_ = nullptr;
-    if (pendingWrite_ == &state.overlapped) pendingWrite_ = nullptr;
+    if (state.kind == OperationKind::Read) {
+      std::lock_guard lock(readLock_);
+      if (pendingRead_ == &state.overlapped) pendingRead_ = nullptr;
+    } else if (state.kind == OperationKind::Write) {
+      std::lock_guard lock(writeLock_);
+      if (pendingWrite_ == &state.overlapped) pendingWrite_ = nullptr;
+    }
+  }
+
+  // The record stays alive while it is named here: it is forgotten, under the same lock, before
+  // its owner may let it go.
+  void CancelPending(std::mutex& lock, OVERLAPPED* const& pending) {
+    std::lock_guard guard(lock);
+    if (pending != nullptr) CancelIoEx(handle_.get(), pending);
   }
 
   // Declared first, so that it is released only after the port is closed.
   const win32::UniqueHandle claim_;
   const win32::UniqueHandle handle_;
-  std::mutex pendingLock_;
+  std::mutex readLock_;
   OVERLAPPED* pendingRead_ = nullptr;
+  std::mutex writeLock_;
   OVERLAPPED* pendingWrite_ = nullptr;
 };
 

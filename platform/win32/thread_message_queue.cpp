@@ -5,7 +5,8 @@
 // Threads: closed, attached and threadId are guarded by lock; Post reads them and posts while
 // holding it, so a post either lands before Close looks at the queues or fails. early is filled
 // by posters under lock until the worker attaches; from then on no poster touches it and only
-// the worker thread uses it, without the lock.
+// the worker thread uses it, without the lock. workerAttached is the worker's own copy of
+// attached, so that Take and WaitForInputOr need no lock.
 #include "platform/thread_message_queue.h"
 
 #include <deque>
@@ -23,6 +24,7 @@ struct ThreadMessageQueue::Impl {
   bool attached = false;
   DWORD threadId = 0;
   std::deque<Message> early;
+  bool workerAttached = false;
 };
 
 namespace {
@@ -51,6 +53,7 @@ void ThreadMessageQueue::AttachToCurrentThread() {
   std::lock_guard guard(impl_->lock);
   impl_->threadId = GetCurrentThreadId();
   impl_->attached = true;
+  impl_->workerAttached = true;
 }
 
 bool ThreadMessageQueue::Post(const Message& message) {
@@ -69,6 +72,8 @@ bool ThreadMessageQueue::Post(const Message& message) {
 }
 
 bool ThreadMessageQueue::Take(Message& message) {
+  // A worker that forgot to attach would otherwise wait for ever for posts kept here.
+  if (!impl_->workerAttached) AttachToCurrentThread();
   if (!impl_->early.empty()) {
     message = impl_->early.front();
     impl_->early.pop_front();
@@ -89,6 +94,7 @@ bool ThreadMessageQueue::Take(Message& message) {
 }
 
 ThreadMessageQueue::WaitResult ThreadMessageQueue::WaitForInputOr(Event& event) {
+  if (!impl_->workerAttached) AttachToCurrentThread();
   if (!impl_->early.empty()) return event.IsSet() ? WaitResult::EventSet : WaitResult::InputArrived;
   HANDLE handle = event.impl().handle.get();
   // MWMO_INPUTAVAILABLE also wakes for messages that were already queued when Take last looked,

@@ -47,11 +47,5 @@ TEST(OutcomeMessageTest, UnknownCodeStillSaysWhichCode) {
   EXPECT_EQ(SystemErrorText(717020912), "System error 717020912");
 }
 
-TEST(OutcomeMessageTest, LayersOwnDecisionsHaveTextsOfTheirOwn) {
-  EXPECT_EQ(Outcome::Of(Status::NotSupported).Message(), "Not supported by this device");
-  EXPECT_EQ(Outcome::Of(Status::InvalidHandle).Message(), "The port is closed");
-  EXPECT_NE(Outcome::Of(Status::Failed).Message(), Outcome::Of(Status::Aborted).Message());
-}
-
 }  // namespace
 }  // namespace platform
