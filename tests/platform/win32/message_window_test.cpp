@@ -161,8 +161,8 @@ TEST(MessageWindowTest, DeliverPendingHandsOnlyWhatWasWaiting) {
   std::size_t handled = 0;
   window = MessageWindow::Create(
       [&](const Message& message) -> std::intptr_t {
-        ++handled;
-        window->target().Post(message.message, message.wParam + 1, 0);
+        // A bounded echo, so that a delivery that never stops fails rather than hangs.
+        if (++handled < 100) window->target().Post(message.message, message.wParam + 1, 0);
         return 0;
       },
       [](const Message&) {});
