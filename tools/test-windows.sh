@@ -66,6 +66,9 @@ wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /t REG_SZ /d "$line/com" /f >
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w
 wineserver -p
+# Wine's desktop (which every window needs) is started by the first program that asks for it;
+# ask once here, so that tests starting side by side do not race to start it.
+wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 || true
 wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | tr -d '\r' | grep -qw "$port" || {
   echo "test-windows: Wine does not list $port after mapping it to $line/com" >&2
   exit 1

@@ -74,17 +74,19 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
   return Deliver(*shared, msg);
 }
 
-// Registered once per process, like any window class; the class is the system's, not ours.
-ATOM WindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "SerialTerminalMessageWindow";
-    return RegisterClassExA(&windowClass);
-  }();
-  return atom;
+constexpr char kClassName[] = "SerialTerminalMessageWindow";
+
+// The window class is registered by the first window of the process and stays, like any window
+// class; a failed attempt is tried again by the next window.
+bool RegisterWindowClass() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  if (GetClassInfoExA(instance, kClassName, &windowClass)) return true;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kClassName;
+  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 // A filtered PeekMessage still hands out WM_QUIT, which belongs to the thread's loop: give it
@@ -125,11 +127,11 @@ std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dr
   // Made before the system window, so that its destructor cleans up on every path.
   std::unique_ptr<MessageWindow> window(new MessageWindow(shared));
 
-  const ATOM windowClass = WindowClass();
-  HWND hwnd = windowClass == 0
-                  ? nullptr
-                  : CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = nullptr;
+  if (RegisterWindowClass()) {
+    hwnd = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  }
   if (hwnd == nullptr) {
     if (failure != nullptr) *failure = win32::LastErrorOutcome();
     return nullptr;
