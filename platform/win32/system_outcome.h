@@ -11,9 +11,11 @@ namespace platform::win32 {
 // closed; to the caller that is the same as a closed port.
 Outcome OutcomeOfSystemCode(DWORD code);
 
-// The outcome of the call that just failed (GetLastError).
+// The outcome of the call that just failed (GetLastError). A failed call that left no code is
+// still a failure, never a success.
 inline Outcome LastErrorOutcome() {
-  return OutcomeOfSystemCode(GetLastError());
+  const DWORD code = GetLastError();
+  return code == ERROR_SUCCESS ? Outcome::Of(Status::Failed) : OutcomeOfSystemCode(code);
 }
 
 }  // namespace platform::win32

@@ -34,6 +34,13 @@ INSTANTIATE_TEST_SUITE_P(Codes, SystemCodeTest,
                                            CodeCase{ERROR_FILE_NOT_FOUND, Status::Failed},
                                            CodeCase{ERROR_GEN_FAILURE, Status::Failed}));
 
+TEST(LastErrorTest, FailedCallThatLeftNoCodeIsStillAFailure) {
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(win32::LastErrorOutcome().status, Status::Failed);
+  SetLastError(ERROR_IO_PENDING);
+  EXPECT_EQ(win32::LastErrorOutcome().status, Status::Pending);
+}
+
 TEST(OutcomeMessageTest, SystemCodeGivesTheSystemsTextOnOneLine) {
   const std::string text = Outcome::Of(Status::Failed, ERROR_FILE_NOT_FOUND).Message();
   EXPECT_EQ(text, SystemErrorText(ERROR_FILE_NOT_FOUND));
