@@ -19,6 +19,7 @@
 
 #include "platform/event.h"
 #include "platform/message_window.h"
+#include "platform/port_listing.h"
 #include "platform/serial_device.h"
 #include "platform/thread_message_queue.h"
 #include "serial/comm_types.h"

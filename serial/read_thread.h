@@ -2,9 +2,10 @@
 // component's notification window. It never calls the component; the component frees it after
 // it has ended.
 //
-// Threads: the fields below are written by the owner before Resume() and only read afterwards
-// by the worker. Everything the body makes (buffer, records, events) lives on its own stack and
-// is released only after every operation that can write into it has ended.
+// Threads: the public fields are written by the owner before Resume() and only read afterwards
+// by the worker. Everything the body makes (buffer, records, events: RunState) lives on its own
+// stack and is released only after every operation that can write into it has ended and been
+// collected.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,23 @@ class TReadThread : public TThread {
 
  protected:
   void Execute() override;
+
+ private:
+  struct RunState;  // the buffer, records, events and counts of one run
+
+  bool SetUp(RunState& run);
+  void ServeUntilStop(RunState& run);
+  bool ArmStatusWait(RunState& run);
+  bool ReadUntilPending(RunState& run);
+  bool FinishRead(RunState& run);
+  bool DecodeLineEvents(RunState& run, bool collect);
+  bool DeliverBytes(const char* buffer, std::uint32_t count);
+  bool Post(std::uint32_t message, std::intptr_t lParam);
+  void RequestHangup() noexcept;
+  bool EndsQuietly(const platform::Outcome& outcome) const;
+  void StopWatchingLineEvents(RunState& run);
+  void CollectPending(RunState& run);
+  bool CloseSignalled() const { return CloseEvent->IsSet(); }
 };
 
 }  // namespace serial

@@ -1,15 +1,19 @@
 // The send worker: takes write requests from its own message queue, writes each completely in
 // posting order, releases each block, and announces an empty queue.
 //
-// Threads: the fields below are written by the owner before Resume() and only read afterwards by
-// the worker, except *SendEmptyFlag, a one-byte flag that both write and nobody reads (atomic so
-// that the two stores are well defined).
+// Threads: the public fields are written by the owner before Resume() and only read afterwards
+// by the worker, except *SendEmptyFlag, a one-byte flag that both write and nobody reads (atomic
+// so that the two stores are well defined). MessageQueue is shared by design: the owner posts,
+// the worker takes, waits and finally closes it. The write record and event live on the body's
+// stack, and a block is released only after the write that reads it has ended.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "platform/async_record.h"
 #include "platform/event.h"
 #include "platform/message_window.h"
 #include "platform/serial_device.h"
@@ -31,8 +35,21 @@ class TWriteThread : public TThread {
   // The worker's own queue; the component posts COMM_WRITE_REQUEST to it.
   std::shared_ptr<platform::ThreadMessageQueue> MessageQueue;
 
+  // Releases what a queued message owns (the block of a write request); for requests that are
+  // never written.
+  static void DropRequest(const platform::Message& message);
+
  protected:
   void Execute() override;
+
+ private:
+  void ServeUntilStop(platform::AsyncRecord& record);
+  // pending is left true when the write was still running as WriteAll gave up on it.
+  bool WriteAll(platform::AsyncRecord& record, const char* block, std::size_t count, bool& pending);
+  void EndPendingWrite(platform::AsyncRecord& record);
+  void RequestHangup() noexcept;
+  void MarkEmpty();
+  bool StopRequested() const { return CloseEvent->IsSet(); }
 };
 
 }  // namespace serial

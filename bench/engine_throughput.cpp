@@ -1,0 +1,233 @@
+// Engine throughput over pseudo-terminals, each figure beside a plain read()/write() loop on the
+// same kind of pseudo-terminal in the same run:
+// - receive: the master writes, the component's OnReceiveData counts (InputLen 1 and 2048); the
+//   owner thread pumps the notification window as the window's event loop does (poll on the
+//   wake-up descriptor, then deliver);
+// - send: SendData queues, a thread drains the master.
+//
+//   build/bench/engine_throughput [megabytes [receive|send]]     (default: 20, both)
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "serial/comm.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One pseudo-terminal in raw mode; both ends blocking.
+class Pty {
+ public:
+  Pty() {
+    termios raw{};
+    cfmakeraw(&raw);
+    char name[128] = {};
+    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
+    path_ = name;
+  }
+  ~Pty() {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+};
+
+std::vector<char> Payload(std::size_t size) {
+  std::vector<char> data(size);
+  for (std::size_t i = 0; i < size; ++i)
+    data[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+  return data;
+}
+
+std::uint64_t Sum(const char* data, std::size_t size) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    sum += static_cast<unsigned char>(data[i]);
+  return sum;
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, std::min<std::size_t>(size, 64 * 1024));
+    if (n < 0) throw std::runtime_error("write failed");
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+std::uint64_t ReadAll(int fd, std::size_t size) {
+  std::vector<char> buffer(64 * 1024);
+  std::uint64_t sum = 0;
+  while (size > 0) {
+    const ssize_t n = read(fd, buffer.data(), std::min(buffer.size(), size));
+    if (n <= 0) throw std::runtime_error("read failed");
+    sum += Sum(buffer.data(), static_cast<std::size_t>(n));
+    size -= static_cast<std::size_t>(n);
+  }
+  return sum;
+}
+
+struct Result {
+  double seconds = 0;
+  bool intact = false;
+  std::size_t events = 0;
+  const char* unit = "events";
+};
+
+// The plain loop: one thread writes the master, this one reads the slave.
+Result PlainReceive(const std::vector<char>& data) {
+  Pty pty;
+  const auto start = Clock::now();
+  std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
+  const std::uint64_t sum = ReadAll(pty.slave(), data.size());
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  writer.join();
+  return {seconds, sum == Sum(data.data(), data.size()), 0, ""};
+}
+
+// The plain loop the other way: this thread writes the slave, another drains the master.
+Result PlainSend(const std::vector<char>& data) {
+  Pty pty;
+  std::uint64_t sum = 0;
+  const auto start = Clock::now();
+  std::thread reader([&] { sum = ReadAll(pty.master(), data.size()); });
+  WriteAll(pty.slave(), data.data(), data.size());
+  reader.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return {seconds, sum == Sum(data.data(), data.size()), 0, ""};
+}
+
+void Pump(serial::TComm& comm) {
+  pollfd wake{comm.NotifyWindow().WakeHandle(), POLLIN, 0};
+  poll(&wake, 1, 100);
+  comm.NotifyWindow().DeliverPending();
+}
+
+Result EngineReceive(const std::vector<char>& data, serial::Word inputLen) {
+  Pty pty;
+  serial::TComm comm;
+  comm.SetCommName(pty.path());
+  comm.SetInputLen(inputLen);
+  std::size_t received = 0;
+  std::size_t events = 0;
+  std::uint64_t sum = 0;
+  comm.SetOnReceiveData([&](serial::TComm&, const char* buffer, serial::Word length) {
+    received += length;
+    ++events;
+    sum += Sum(buffer, length);
+  });
+  comm.OpenPort();
+  if (!comm.PortOpen()) throw std::runtime_error("open failed: " + comm.PortOpenError());
+
+  const auto start = Clock::now();
+  std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
+  while (received < data.size())
+    Pump(comm);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  writer.join();
+  comm.ClosePort();
+  return {seconds, received == data.size() && sum == Sum(data.data(), data.size()), events,
+          "events"};
+}
+
+Result EngineSend(const std::vector<char>& data, std::size_t requestSize) {
+  Pty pty;
+  serial::TComm comm;
+  comm.SetCommName(pty.path());
+  comm.OpenPort();
+  if (!comm.PortOpen()) throw std::runtime_error("open failed: " + comm.PortOpenError());
+  std::uint64_t sum = 0;
+
+  const auto start = Clock::now();
+  std::thread reader([&] { sum = ReadAll(pty.master(), data.size()); });
+  std::size_t requests = 0;
+  for (std::size_t offset = 0; offset < data.size(); offset += requestSize) {
+    if (!comm.SendData(data.data() + offset, std::min(requestSize, data.size() - offset)))
+      throw std::runtime_error("SendData refused");
+    ++requests;
+  }
+  reader.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  comm.ClosePort();
+  return {seconds, sum == Sum(data.data(), data.size()), requests, "requests"};
+}
+
+// Pseudo-terminal throughput on a small machine varies a lot from run to run with scheduling
+// (the kernel moves pty data through a worker thread); every figure is the best of three runs,
+// the plain loops' and the engine's alike.
+template <typename Run>
+Result Best(Run run) {
+  Result best = run();
+  for (int i = 0; i < 2; ++i) {
+    const Result next = run();
+    if (next.seconds < best.seconds) best = next;
+    best.intact = best.intact && next.intact;
+  }
+  return best;
+}
+
+void Row(const char* what, std::size_t bytes, const Result& result, const Result* plain) {
+  const double mbps = static_cast<double>(bytes) / 1e6 / result.seconds;
+  std::printf("%-34s %8.1f MB/s", what, mbps);
+  if (plain) {
+    const double plainMbps = static_cast<double>(bytes) / 1e6 / plain->seconds;
+    std::printf("   %5.2f of plain", mbps / plainMbps);
+  } else {
+    std::printf("   %13s", "");
+  }
+  if (result.events) std::printf("   %9zu %s", result.events, result.unit);
+  std::printf("   %s\n", result.intact ? "intact" : "DATA DIFFERS");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double megabytes = argc > 1 ? std::atof(argv[1]) : 20.0;
+  const std::string only = argc > 2 ? argv[2] : "";
+  // A whole number of 2048-byte reads, so that the last read does not wait out the 100 ms
+  // interval time-out: that is a fixed latency at the end of a burst, not a rate.
+  const std::size_t reads = static_cast<std::size_t>(megabytes * 1e6) / 2048 + 1;
+  const std::size_t size = reads * 2048;
+  const std::vector<char> data = Payload(size);
+  std::printf("%zu bytes through pseudo-terminals; each figure is the best of 3 runs\n\n", size);
+
+  if (only.empty() || only == "receive") {
+    const Result plain = Best([&] { return PlainReceive(data); });
+    Row("receive, plain read() loop", size, plain, nullptr);
+    Row("receive, engine, InputLen 2048", size, Best([&] { return EngineReceive(data, 2048); }),
+        &plain);
+    Row("receive, engine, InputLen 1", size, Best([&] { return EngineReceive(data, 1); }), &plain);
+  }
+  if (only.empty() || only == "send") {
+    const Result plain = Best([&] { return PlainSend(data); });
+    Row("send, plain write() loop", size, plain, nullptr);
+    Row("send, engine, SendData 64 KiB", size, Best([&] { return EngineSend(data, 64 * 1024); }),
+        &plain);
+    Row("send, engine, SendData 1 KiB", size, Best([&] { return EngineSend(data, 1024); }), &plain);
+    Row("send, engine, SendData whole", size, Best([&] { return EngineSend(data, size); }), &plain);
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+// A read on a terminal device, completed as Windows completes a ReadFile: from the layer's input
+// queue at once when it holds enough, else pending until the time-out rules (read_timing.h) end
+// it, a purge or cancel aborts it, or the device goes away.
+//
+// Threads: the reading thread starts, moves along and cancels it; only abort_ is touched by
+// other threads (AbortRequest is made for that).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/posix/abort_request.h"
+#include "platform/posix/device_core.h"
+#include "platform/posix/operation.h"
+#include "platform/posix/read_timing.h"
+
+namespace platform::posix {
+
+class ReadOperation final : public Operation {
+ public:
+  ReadOperation(const void* device, DeviceCore& core, UniqueFd wake)
+      : Operation(device, OperationKind::Read), core_(core), abort_(std::move(wake)) {}
+
+  Outcome Start(void* buffer, std::uint32_t count, std::uint32_t& bytesRead, AsyncRecord& record);
+  // Any thread: ends the pending read as Aborted (a purge).
+  void RequestAbort() { abort_.Request(); }
+
+  void AddWatches(std::vector<pollfd>& watches, Clock::time_point& deadline) override;
+  void Progress(std::span<const pollfd> watches) override;
+
+ private:
+  std::uint32_t Done() const override { return gathered_; }
+  // Moves what the queue holds into the caller's buffer, as far as the read asked.
+  void Gather(Clock::time_point now);
+
+  DeviceCore& core_;
+  AbortRequest abort_;
+
+  // The pending read.
+  std::byte* buffer_ = nullptr;
+  std::uint32_t count_ = 0;
+  std::uint32_t gathered_ = 0;
+  Clock::time_point lastGathered_{};
+  ReadTiming timing_;
+  Clock::time_point wakeAt_ = Clock::time_point::max();
+  std::uint64_t number_ = 0;
+};
+
+}  // namespace platform::posix

@@ -1,0 +1,225 @@
+// TComm: construction, properties, the notification window's procedure, and the translation of
+// the properties into the device's line state and time-outs.
+//
+// Threads: everything here runs on the owner thread (see comm.h).
+#include <stdexcept>
+#include <string>
+
+#include "platform/block.h"
+#include "serial/comm.h"
+
+namespace serial {
+namespace {
+
+std::uint32_t DtrControlCode(TDtrControl value) {
+  switch (value) {
+    case TDtrControl::DtrEnable:
+      return 1;
+    case TDtrControl::DtrDisable:
+      return 0;
+    case TDtrControl::DtrHandshake:
+      return 2;
+  }
+  return 0;
+}
+
+std::uint32_t RtsControlCode(TRtsControl value) {
+  switch (value) {
+    case TRtsControl::RtsEnable:
+      return 1;
+    case TRtsControl::RtsDisable:
+      return 0;
+    case TRtsControl::RtsHandshake:
+      return 2;
+    case TRtsControl::RtsTransmissionAvailable:
+      return 3;
+  }
+  return 0;
+}
+
+std::uint32_t FlagIf(bool on, std::uint32_t flag) {
+  return on ? flag : 0;
+}
+
+}  // namespace
+
+TComm::TComm(TCommPlatform platform) : Platform_(std::move(platform)) {
+  platform::Outcome failure;
+  NotifyWindow_ = platform::MessageWindow::Create(
+      [this](const platform::Message& message) { return NotifyWndProc(message); }, DropNotification,
+      &failure);
+  if (!NotifyWindow_)
+    throw std::runtime_error("Cannot create the notification window: " + failure.Message());
+}
+
+TComm::~TComm() {
+  // The workers hold the device, the stop event and the window's target: they end first.
+  ClosePort();
+}
+
+std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
+  switch (Message.message) {
+    case COMM_DATA_RECEIVED: {
+      // Freed after the handler, also when it throws or none is assigned.
+      const platform::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
+      if (OnReceiveData_)
+        OnReceiveData_(*this, block.get(), static_cast<Word>(Message.wParam & 0xFFFF));
+      break;
+    }
+    case COMM_RECEIVE_ERROR:
+      if (OnReceiveError_) OnReceiveError_(*this, static_cast<Cardinal>(Message.lParam));
+      break;
+    case COMM_REQUEST_HANGUP:
+      if (OnRequestHangup_) OnRequestHangup_(*this);
+      break;
+    case COMM_MODEM_STATE:
+      if (OnModemStateChange_) OnModemStateChange_(*this, static_cast<Cardinal>(Message.lParam));
+      break;
+    case COMM_SEND_EMPTY:
+      if (OnSendDataEmpty_) OnSendDataEmpty_(*this);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void TComm::DropNotification(const platform::Message& Message) {
+  if (Message.message == COMM_DATA_RECEIVED)
+    platform::FreeBlock(reinterpret_cast<char*>(Message.lParam));
+}
+
+void TComm::SetCommPort(Byte Value) {
+  if (Value == 0 || Value == CommPort_) return;
+  CommPort_ = Value;
+  CommName_ = "COM" + std::to_string(Value);
+}
+
+void TComm::SetInputLen(Word Value) {
+  if (Value == 0)
+    InputLen_ = InBufferSize_;
+  else if (Value <= InBufferSize_)
+    InputLen_ = Value;
+}
+
+void TComm::SetInBufferSize(Word Value) {
+  InBufferSize_ = Value == 0 ? 1 : Value;
+}
+
+void TComm::SetBaudRate(Cardinal Value) {
+  SetLineSetting(BaudRate_, Value);
+}
+void TComm::SetParityCheck(bool Value) {
+  SetLineSetting(ParityCheck_, Value);
+}
+void TComm::SetOutx_CtsFlow(bool Value) {
+  SetLineSetting(Outx_CtsFlow_, Value);
+}
+void TComm::SetOutx_DsrFlow(bool Value) {
+  SetLineSetting(Outx_DsrFlow_, Value);
+}
+void TComm::SetDtrControl(TDtrControl Value) {
+  SetLineSetting(DtrControl_, Value);
+}
+void TComm::SetDsrSensitivity(bool Value) {
+  SetLineSetting(DsrSensitivity_, Value);
+}
+void TComm::SetTxContinueOnXoff(bool Value) {
+  SetLineSetting(TxContinueOnXoff_, Value);
+}
+void TComm::SetOutx_XonXoffFlow(bool Value) {
+  SetLineSetting(Outx_XonXoffFlow_, Value);
+}
+void TComm::SetInx_XonXoffFlow(bool Value) {
+  SetLineSetting(Inx_XonXoffFlow_, Value);
+}
+void TComm::SetReplaceWhenParityError(bool Value) {
+  SetLineSetting(ReplaceWhenParityError_, Value);
+}
+void TComm::SetIgnoreNullChar(bool Value) {
+  SetLineSetting(IgnoreNullChar_, Value);
+}
+void TComm::SetRtsControl(TRtsControl Value) {
+  SetLineSetting(RtsControl_, Value);
+}
+void TComm::SetXonLimit(Word Value) {
+  SetLineSetting(XonLimit_, Value);
+}
+void TComm::SetXoffLimit(Word Value) {
+  SetLineSetting(XoffLimit_, Value);
+}
+void TComm::SetByteSize(TByteSize Value) {
+  SetLineSetting(ByteSize_, Value);
+}
+void TComm::SetParity(TParity Value) {
+  SetLineSetting(Parity_, Value);
+}
+void TComm::SetStopBits(TStopBits Value) {
+  SetLineSetting(StopBits_, Value);
+}
+void TComm::SetXonChar(char Value) {
+  SetLineSetting(XonChar_, Value);
+}
+void TComm::SetXoffChar(char Value) {
+  SetLineSetting(XoffChar_, Value);
+}
+void TComm::SetReplacedChar(char Value) {
+  SetLineSetting(ReplacedChar_, Value);
+}
+
+void TComm::SetReadIntervalTimeout(Cardinal Value) {
+  SetTimeout(ReadIntervalTimeout_, Value);
+}
+void TComm::SetReadTotalTimeoutMultiplier(Cardinal Value) {
+  SetTimeout(ReadTotalTimeoutMultiplier_, Value);
+}
+void TComm::SetReadTotalTimeoutConstant(Cardinal Value) {
+  SetTimeout(ReadTotalTimeoutConstant_, Value);
+}
+void TComm::SetWriteTotalTimeoutMultiplier(Cardinal Value) {
+  SetTimeout(WriteTotalTimeoutMultiplier_, Value);
+}
+void TComm::SetWriteTotalTimeoutConstant(Cardinal Value) {
+  SetTimeout(WriteTotalTimeoutConstant_, Value);
+}
+
+void TComm::ApplyLineSettings() {
+  platform::LineState state;
+  // Without the device's current state the kept fields would be guesses: write nothing then.
+  if (!CommHandle->GetLineState(state).ok()) return;
+
+  state.baudRate = BaudRate_;
+  state.flags = platform::dcb::kBinary | FlagIf(ParityCheck_, platform::dcb::kParity) |
+                FlagIf(Outx_CtsFlow_, platform::dcb::kOutxCtsFlow) |
+                FlagIf(Outx_DsrFlow_, platform::dcb::kOutxDsrFlow) |
+                (DtrControlCode(DtrControl_) << platform::dcb::kDtrControlShift) |
+                FlagIf(DsrSensitivity_, platform::dcb::kDsrSensitivity) |
+                FlagIf(TxContinueOnXoff_, platform::dcb::kTxContinueOnXoff) |
+                FlagIf(Outx_XonXoffFlow_, platform::dcb::kOutX) |
+                FlagIf(Inx_XonXoffFlow_, platform::dcb::kInX) |
+                FlagIf(ReplaceWhenParityError_, platform::dcb::kErrorChar) |
+                FlagIf(IgnoreNullChar_, platform::dcb::kNull) |
+                (RtsControlCode(RtsControl_) << platform::dcb::kRtsControlShift);
+  state.xonLimit = XonLimit_;
+  state.xoffLimit = XoffLimit_;
+  state.byteSize = static_cast<std::uint8_t>(static_cast<Byte>(ByteSize_) + 5);
+  state.parity = static_cast<Byte>(Parity_);
+  state.stopBits = static_cast<Byte>(StopBits_);
+  state.xonChar = XonChar_;
+  state.xoffChar = XoffChar_;
+  state.errorChar = ReplacedChar_;
+  // A refused state leaves the device as it was; the property keeps the value all the same.
+  CommHandle->SetLineState(state);
+}
+
+void TComm::ApplyTimeouts() {
+  platform::Timeouts timeouts;
+  timeouts.readInterval = ReadIntervalTimeout_;
+  timeouts.readTotalMultiplier = ReadTotalTimeoutMultiplier_;
+  timeouts.readTotalConstant = ReadTotalTimeoutConstant_;
+  timeouts.writeTotalMultiplier = WriteTotalTimeoutMultiplier_;
+  timeouts.writeTotalConstant = WriteTotalTimeoutConstant_;
+  CommHandle->SetTimeouts(timeouts);
+}
+
+}  // namespace serial

@@ -1,0 +1,180 @@
+// TComm's port lifecycle: opening (device, queues, settings, stop event, both workers), closing
+// (stop both workers, then release what they used) and queueing bytes for the send worker.
+//
+// Threads: everything here runs on the owner thread (see comm.h). The workers get copies of the
+// device pointer, the stop event and the window's target; ClosePort releases those only after
+// both workers have ended.
+#include <cstring>
+#include <new>
+#include <optional>
+#include <system_error>
+
+#include "platform/block.h"
+#include "serial/comm.h"
+
+namespace serial {
+namespace {
+
+constexpr std::uint32_t kDriverQueueSize = 4096;
+// How long a stop waits for a worker before it raises the (unconsulted) terminate flag; the
+// release that follows still waits for the end.
+constexpr std::uint32_t kWorkerStopWaitMs = 10000;
+
+}  // namespace
+
+void TComm::FailOpen(const char* reason, const platform::Outcome& why) {
+  PortOpenError_ = reason;
+  PortOpenSystemError_ = why.ok() ? std::string() : why.Message();
+}
+
+void TComm::OpenPort() {
+  PortOpenError_.clear();
+  PortOpenSystemError_.clear();
+  if (CommHandle) {
+    PortOpenError_ = "This serial port already opened";
+    return;
+  }
+
+  platform::OpenResult opened = Platform_.OpenDevice(CommName_);
+  if (!opened.device) {
+    FailOpen("Error opening serial port", opened.failure);
+    return;
+  }
+  if (!opened.device->IsCharacterDevice()) {
+    FailOpen("File handle is not a comm handle ", platform::Outcome::Success());
+    return;  // the device closes with `opened`
+  }
+  const platform::Outcome queues = opened.device->SetupQueues(kDriverQueueSize, kDriverQueueSize);
+  if (!queues.ok()) {
+    opened.device.reset();
+    FailOpen("Cannot setup comm buffer", queues);
+    throw ECommsError("Cannot setup comm buffer");
+  }
+
+  CommHandle = std::move(opened.device);
+  CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeRxAbort | platform::kPurgeTxClear |
+                    platform::kPurgeRxClear);
+  SendEmptyFlag = true;
+  ApplyTimeouts();
+  ApplyLineSettings();
+
+  platform::Outcome failure;
+  std::optional<platform::Event> closeEvent = platform::Event::Create(false, &failure);
+  if (!closeEvent) {
+    CommHandle.reset();
+    FailOpen("Unable to create event", failure);
+    return;
+  }
+  CloseEvent = std::make_unique<platform::Event>(std::move(*closeEvent));
+
+  try {
+    ReceiveWorker = std::make_unique<TReadThread>();
+  } catch (const std::system_error& error) {
+    CloseEvent.reset();
+    CommHandle.reset();
+    FailOpen("Unable to create read thread",
+             platform::Outcome::Of(platform::Status::Failed, error.code().value()));
+    return;
+  } catch (...) {
+    CloseEvent.reset();
+    CommHandle.reset();
+    FailOpen("Unable to create read thread", platform::Outcome::Success());
+    return;
+  }
+  ReceiveWorker->CommHandle = CommHandle.get();
+  ReceiveWorker->CloseEvent = CloseEvent.get();
+  ReceiveWorker->NotifyWindow = NotifyWindow_->target();
+  ReceiveWorker->ReadBufferSize = InBufferSize_;
+  ReceiveWorker->ReadLength = InputLen_;
+  ReceiveWorker->SetPriority(platform::ThreadPriority::Highest);
+
+  platform::Outcome writeFailure;
+  try {
+    SendQueue = platform::ThreadMessageQueue::Create(&writeFailure);
+    if (SendQueue) SendWorker = std::make_unique<TWriteThread>();
+  } catch (const std::system_error& error) {
+    writeFailure = platform::Outcome::Of(platform::Status::Failed, error.code().value());
+  } catch (...) {
+    writeFailure = platform::Outcome::Of(platform::Status::Failed);
+  }
+  if (!SendWorker) {
+    StopReceiveWorker();  // never started: released at once
+    SendQueue.reset();
+    CloseEvent.reset();
+    CommHandle.reset();
+    FailOpen("Unable to create write thread", writeFailure);
+    return;
+  }
+  SendWorker->CommHandle = CommHandle.get();
+  SendWorker->CloseEvent = CloseEvent.get();
+  SendWorker->NotifyWindow = NotifyWindow_->target();
+  SendWorker->SendEmptyFlag = &SendEmptyFlag;
+  SendWorker->MessageQueue = SendQueue;
+  SendWorker->SetPriority(platform::ThreadPriority::AboveNormal);
+
+  ReceiveWorker->Resume();
+  SendWorker->Resume();
+}
+
+void TComm::ClosePort() {
+  PortOpenError_.clear();
+  PortOpenSystemError_.clear();
+  if (!CommHandle) return;
+  StopReceiveWorker();
+  StopSendWorker();
+  CloseEvent.reset();
+  CommHandle.reset();
+}
+
+void TComm::StopReceiveWorker() {
+  if (!ReceiveWorker) return;
+  if (ReceiveWorker->Resumed()) {
+    CloseEvent->Set();
+    CommHandle->Purge(platform::kPurgeRxAbort | platform::kPurgeRxClear);
+    if (!ReceiveWorker->WaitFor(kWorkerStopWaitMs)) ReceiveWorker->Terminate();
+  }
+  ReceiveWorker.reset();  // waits for the end; a worker never started ends without running
+}
+
+void TComm::StopSendWorker() {
+  if (!SendWorker) return;
+  if (SendWorker->Resumed()) {
+    CloseEvent->Set();
+    CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeTxClear);
+    SendEmptyFlag = true;
+    if (!SendWorker->WaitFor(kWorkerStopWaitMs)) SendWorker->Terminate();
+  }
+  SendWorker.reset();
+  // The worker closed its queue as it ended; closing again releases anything that a worker that
+  // never ran left in it.
+  if (SendQueue) SendQueue->Close(TWriteThread::DropRequest);
+  SendQueue.reset();
+}
+
+bool TComm::SendData(const char* Data, std::size_t Length) {
+  if (!SendWorker || Length == 0 || Data == nullptr) return false;
+  if (Length == SIZE_MAX) return false;  // no room for the terminating zero
+  platform::UniqueBlock block(platform::AllocateBlock(Length + 1));
+  if (!block) return false;
+  std::memcpy(block.get(), Data, Length);
+  const platform::Message request{COMM_WRITE_REQUEST, Length,
+                                  reinterpret_cast<std::intptr_t>(block.get())};
+  if (!SendQueue->Post(request)) return false;  // the block is still ours and goes here
+  block.release();                              // the send worker owns it now
+  SendEmptyFlag = false;
+  return true;
+}
+
+void TComm::SetPortOpen(bool Value) {
+  if (Value)
+    OpenPort();
+  else
+    ClosePort();
+}
+
+void TComm::SetOutput(std::string Value) {
+  Output_ = std::move(Value);
+  SendData(Output_.data(), Output_.size());
+}
+
+}  // namespace serial

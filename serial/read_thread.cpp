@@ -1,0 +1,283 @@
+// The receive worker's body. It keeps one read and one line-event wait outstanding and sleeps on
+// both together with the stop request (slot 0 stop, 1 line events, 2 data: the lowest wins).
+//
+// Threads: runs on the worker thread only. The owner's fields are read-only here; RunState is
+// this thread's alone. The device is shared with the send worker and the owner, which the
+// platform layer allows (serial_device.h).
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "platform/block.h"
+#include "platform/wait.h"
+#include "serial/read_thread.h"
+
+namespace serial {
+namespace {
+
+// A read that completes at once with nothing (ReadIntervalTimeout 0xFFFFFFFF asks for that) is
+// issued again only after this pause, so that such settings poll instead of spinning.
+constexpr std::uint32_t kEmptyReadPauseMs = 10;
+
+}  // namespace
+
+struct TReadThread::RunState {
+  RunState(std::unique_ptr<char[]> buf, std::uint32_t length, platform::Event read,
+           platform::Event status)
+      : buffer(std::move(buf)),
+        readLength(length),
+        readEvent(std::move(read)),
+        statusEvent(std::move(status)) {}
+
+  std::unique_ptr<char[]> buffer;
+  std::uint32_t readLength;
+  platform::Event readEvent;
+  platform::Event statusEvent;
+  platform::AsyncRecord readRecord{readEvent};
+  platform::AsyncRecord statusRecord{statusEvent};
+  std::uint32_t eventMask = 0;
+  std::uint32_t bytesRead = 0;
+  bool readPending = false;    // a read was started and not collected
+  bool statusPending = false;  // a line-event wait was started and not collected
+  bool watchLineEvents = true;
+};
+
+TReadThread::~TReadThread() {
+  Join();
+}
+
+void TReadThread::Execute() {
+  const std::size_t bufferSize = std::max<std::size_t>(ReadBufferSize, 1);
+  // Never ask for more than the buffer holds, whatever the owner handed over.
+  const std::uint32_t readLength = static_cast<std::uint32_t>(
+      ReadLength == 0 ? bufferSize : std::min<std::size_t>(ReadLength, bufferSize));
+  std::unique_ptr<char[]> buffer;
+  try {
+    buffer = std::make_unique<char[]>(bufferSize);
+  } catch (const std::bad_alloc&) {
+    return;  // nothing made yet, nothing to undo, nothing to tell
+  }
+
+  std::optional<RunState> run;
+  std::optional<platform::Event> readEvent = platform::Event::Create(true);
+  std::optional<platform::Event> statusEvent =
+      readEvent ? platform::Event::Create(true) : std::nullopt;
+  if (readEvent && statusEvent) {
+    run.emplace(std::move(buffer), readLength, std::move(*readEvent), std::move(*statusEvent));
+    try {
+      if (SetUp(*run)) ServeUntilStop(*run);
+    } catch (...) {
+      // Out of memory in a post or a wait: end as on any failure, and still collect what is
+      // pending below before the buffer and records go.
+      RequestHangup();
+    }
+  } else {
+    RequestHangup();
+  }
+
+  CommHandle->Purge(platform::kPurgeRxAbort | platform::kPurgeRxClear);
+  if (run) CollectPending(*run);
+}
+
+bool TReadThread::SetUp(RunState& run) {
+  const platform::Outcome masked = CommHandle->SetEventMask(kWatchedLineEvents);
+  if (masked.status == platform::Status::NotSupported) {
+    StopWatchingLineEvents(run);
+  } else if (!masked.ok()) {
+    RequestHangup();
+    return false;
+  }
+  return ArmStatusWait(run) && ReadUntilPending(run);
+}
+
+void TReadThread::ServeUntilStop(RunState& run) {
+  for (;;) {
+    platform::Event* const waitList[] = {CloseEvent, &run.statusEvent, &run.readEvent};
+    // Without a pending read (the last one came back empty at once) only stop and line events
+    // are waited for, and the read is issued again after a pause.
+    const std::size_t slots = run.readPending ? 3 : 2;
+    const platform::WaitResult woke = platform::WaitForAny(
+        std::span(waitList, slots), run.readPending ? platform::kWaitForever : kEmptyReadPauseMs);
+    if (woke.kind == platform::WaitResult::Kind::TimedOut) {
+      if (!ReadUntilPending(run)) return;
+      continue;
+    }
+    if (woke.kind != platform::WaitResult::Kind::Signalled) {
+      RequestHangup();
+      return;
+    }
+    switch (woke.slot) {
+      case 0:
+        return;
+      case 1:
+        if (!DecodeLineEvents(run, true) || !ArmStatusWait(run)) return;
+        break;
+      case 2:
+        if (!FinishRead(run) || !ReadUntilPending(run)) return;
+        break;
+      default:
+        RequestHangup();
+        return;
+    }
+  }
+}
+
+bool TReadThread::ArmStatusWait(RunState& run) {
+  while (!CloseSignalled()) {
+    if (!run.watchLineEvents) return true;
+    const platform::Outcome waited = CommHandle->WaitLineEvent(run.eventMask, run.statusRecord);
+    switch (waited.status) {
+      case platform::Status::Ok:
+        if (!DecodeLineEvents(run, false)) return false;
+        continue;
+      case platform::Status::Pending:
+        run.statusPending = true;
+        return true;
+      case platform::Status::NotSupported:
+        StopWatchingLineEvents(run);
+        return true;
+      case platform::Status::InvalidHandle:
+        return false;
+      default:
+        RequestHangup();
+        return false;
+    }
+  }
+  return false;
+}
+
+bool TReadThread::ReadUntilPending(RunState& run) {
+  while (!CloseSignalled()) {
+    run.bytesRead = 0;
+    const platform::Outcome read =
+        CommHandle->Read(run.buffer.get(), run.readLength, run.bytesRead, run.readRecord);
+    switch (read.status) {
+      case platform::Status::Ok:
+        if (run.bytesRead == 0) return true;  // nothing pending: the loop pauses, then reads
+        if (!DeliverBytes(run.buffer.get(), std::min(run.bytesRead, run.readLength))) return false;
+        continue;
+      case platform::Status::Pending:
+        run.readPending = true;
+        return true;
+      case platform::Status::InvalidHandle:
+        return false;
+      default:
+        RequestHangup();
+        return false;
+    }
+  }
+  return false;
+}
+
+bool TReadThread::FinishRead(RunState& run) {
+  run.bytesRead = 0;
+  const platform::Outcome result = CommHandle->GetResult(run.readRecord, run.bytesRead, false);
+  if (result.status != platform::Status::Incomplete) run.readPending = false;
+  if (result.ok()) return DeliverBytes(run.buffer.get(), std::min(run.bytesRead, run.readLength));
+  if (!EndsQuietly(result)) RequestHangup();
+  return false;
+}
+
+bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
+  if (collect) {
+    std::uint32_t unused = 0;
+    const platform::Outcome result = CommHandle->GetResult(run.statusRecord, unused, false);
+    if (result.status != platform::Status::Incomplete) run.statusPending = false;
+    if (!result.ok()) {
+      if (!EndsQuietly(result)) RequestHangup();
+      return false;
+    }
+  }
+
+  const std::uint32_t mask = run.eventMask;
+  bool posted = false;
+  if (mask & platform::kEventErr) {
+    std::uint32_t errors = 0;
+    const platform::Outcome cleared = CommHandle->ClearErrors(errors);
+    if (!cleared.ok()) {
+      if (cleared.status != platform::Status::InvalidHandle) RequestHangup();
+      return false;
+    }
+    if (!Post(COMM_RECEIVE_ERROR, static_cast<std::intptr_t>(errors))) return false;
+    posted = true;
+  }
+
+  Cardinal bits = 0;
+  if (mask & platform::kEventRlsd) bits |= MODEM_CARRIER_BIT;
+  if (mask & platform::kEventRing) bits |= MODEM_RING_BIT;
+  if (bits != 0) {
+    if (!Post(COMM_MODEM_STATE, static_cast<std::intptr_t>(bits))) return false;
+    posted = true;
+  }
+
+  // A mask with none of the watched events is how the driver says the port is gone.
+  if ((mask & kWatchedLineEvents) == 0) {
+    RequestHangup();
+    return false;
+  }
+  return posted;
+}
+
+bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
+  if (count == 0) return true;  // an empty completion (read time-outs): simply read on
+  platform::UniqueBlock block(platform::AllocateBlock(std::size_t{count} + 1));
+  if (!block) {
+    RequestHangup();
+    return false;
+  }
+  std::memcpy(block.get(), buffer, count);
+  block.get()[count] = '\0';
+  if (!NotifyWindow.Post(COMM_DATA_RECEIVED, count, reinterpret_cast<std::intptr_t>(block.get()))) {
+    RequestHangup();
+    return false;  // the block is still ours and is freed here
+  }
+  block.release();  // the component owns it now
+  return true;
+}
+
+bool TReadThread::Post(std::uint32_t message, std::intptr_t lParam) {
+  if (NotifyWindow.Post(message, 0, lParam)) return true;
+  RequestHangup();
+  return false;
+}
+
+bool TReadThread::EndsQuietly(const platform::Outcome& outcome) const {
+  // A closed handle, or an operation that our own stop request aborted, is no failure to report.
+  return outcome.status == platform::Status::InvalidHandle ||
+         (outcome.status == platform::Status::Aborted && CloseSignalled());
+}
+
+void TReadThread::RequestHangup() noexcept {
+  try {
+    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
+  } catch (...) {
+    // Its result is ignored, and so is a post that could not even be queued.
+  }
+}
+
+void TReadThread::StopWatchingLineEvents(RunState& run) {
+  // The device cannot report line events: data still flows, and the status slot waits on an
+  // event that nothing sets any more.
+  run.watchLineEvents = false;
+  run.statusEvent.Reset();
+}
+
+void TReadThread::CollectPending(RunState& run) {
+  // The buffer, records and events die with run: nothing may still be writing into them.
+  std::uint32_t unused = 0;
+  if (run.readPending) {
+    CommHandle->Cancel(run.readRecord);
+    CommHandle->GetResult(run.readRecord, unused, true);
+    run.readPending = false;
+  }
+  if (run.statusPending) {
+    CommHandle->Cancel(run.statusRecord);
+    CommHandle->GetResult(run.statusRecord, unused, true);
+    run.statusPending = false;
+  }
+}
+
+}  // namespace serial

@@ -1,0 +1,147 @@
+// The send worker's body: take a request, write it whole, release its block; when the queue is
+// found empty, say so once per drained run and sleep until input or the stop request.
+//
+// Threads: runs on the worker thread only; see write_thread.h for what it shares.
+#include "serial/write_thread.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/block.h"
+#include "platform/wait.h"
+
+namespace serial {
+namespace {
+
+// The most one Write call is given, so that any request length fits the device's 32-bit count.
+constexpr std::size_t kMaxWritePiece = std::size_t{1} << 30;
+
+}  // namespace
+
+TWriteThread::~TWriteThread() {
+  Join();
+}
+
+void TWriteThread::DropRequest(const platform::Message& message) {
+  if (message.message == COMM_WRITE_REQUEST)
+    platform::FreeBlock(reinterpret_cast<char*>(message.lParam));
+}
+
+void TWriteThread::Execute() {
+  MessageQueue->AttachToCurrentThread();
+  try {
+    if (std::optional<platform::Event> writeEvent = platform::Event::Create(true)) {
+      platform::AsyncRecord record(*writeEvent);
+      ServeUntilStop(record);  // leaves no write pending, also when it throws
+    } else {
+      RequestHangup();
+    }
+  } catch (...) {
+    RequestHangup();  // out of memory: end as on any failure, with the steps below
+  }
+  // Requests still queued are never written; their blocks are released here, and from now on
+  // SendData is refused.
+  MessageQueue->Close(DropRequest);
+  CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeTxClear);
+  MarkEmpty();
+}
+
+void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
+  bool announceEmpty = true;
+  for (;;) {
+    platform::Message message;
+    if (!MessageQueue->Take(message)) {
+      MarkEmpty();
+      if (announceEmpty && !NotifyWindow.Post(COMM_SEND_EMPTY, 0, 0)) {
+        RequestHangup();
+        return;
+      }
+      announceEmpty = false;
+      switch (MessageQueue->WaitForInputOr(*CloseEvent)) {
+        case platform::ThreadMessageQueue::WaitResult::EventSet:
+          return;
+        case platform::ThreadMessageQueue::WaitResult::InputArrived:
+          continue;
+        default:
+          RequestHangup();
+          return;
+      }
+    }
+
+    if (message.message != COMM_WRITE_REQUEST) {
+      if (StopRequested()) return;
+      continue;  // not ours: dropped, and no reason to announce anything
+    }
+    platform::UniqueBlock block(reinterpret_cast<char*>(message.lParam));
+    if (StopRequested()) return;  // released unsent
+
+    bool pending = false;
+    bool written = false;
+    try {
+      written = WriteAll(record, block.get(), message.wParam, pending);
+    } catch (...) {
+      RequestHangup();  // out of memory in the wait: end as on any failure
+    }
+    if (pending) EndPendingWrite(record);  // before the block it reads goes
+    block.reset();
+    if (!written) return;
+    announceEmpty = true;
+  }
+}
+
+bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, std::size_t count,
+                            bool& pending) {
+  platform::Event* const waitList[] = {CloseEvent, &record.event()};
+  std::size_t offset = 0;
+  std::size_t remaining = count;
+  do {
+    const auto piece = static_cast<std::uint32_t>(std::min(remaining, kMaxWritePiece));
+    std::uint32_t written = 0;
+    platform::Outcome outcome = CommHandle->Write(block + offset, piece, written, record);
+    if (outcome.status == platform::Status::Pending) {
+      pending = true;
+      const platform::WaitResult woke = platform::WaitForAny(waitList);
+      if (woke.signalled(0)) return false;  // stop: the caller ends the write
+      if (!woke.signalled(1)) {
+        RequestHangup();
+        return false;
+      }
+      outcome = CommHandle->GetResult(record, written, true);
+      pending = false;
+    }
+    if (!outcome.ok()) {
+      // A closed handle, or a write that our own stop request aborted, is no failure to report.
+      const bool quiet = outcome.status == platform::Status::InvalidHandle ||
+                         (outcome.status == platform::Status::Aborted && StopRequested());
+      if (!quiet) RequestHangup();
+      return false;
+    }
+    written = std::min(written, piece);  // a device never takes more than it was given
+    // A write that took nothing (a write time-out) is tried again; only a stop ends that.
+    if (written == 0 && piece != 0 && StopRequested()) return false;
+    remaining -= written;
+    offset += written;
+  } while (remaining != 0);
+  return true;
+}
+
+void TWriteThread::EndPendingWrite(platform::AsyncRecord& record) {
+  CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeTxClear);
+  CommHandle->Cancel(record);
+  std::uint32_t unused = 0;
+  CommHandle->GetResult(record, unused, true);
+}
+
+void TWriteThread::RequestHangup() noexcept {
+  try {
+    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
+  } catch (...) {
+    // Its result is ignored, and so is a post that could not even be queued.
+  }
+}
+
+void TWriteThread::MarkEmpty() {
+  if (SendEmptyFlag) SendEmptyFlag->store(true, std::memory_order_relaxed);
+}
+
+}  // namespace serial

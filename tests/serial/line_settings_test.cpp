@@ -1,0 +1,248 @@
+// The translation of the line properties into the device's line state and time-outs, and when
+// the setters reach the device.
+#include <gtest/gtest.h>
+
+#include "tests/serial/case_name.h"
+#include "tests/serial/fake_comm_fixture.h"
+
+namespace serial_test {
+namespace {
+
+using platform::Outcome;
+using platform::Status;
+using serial::TComm;
+namespace dcb = platform::dcb;
+
+class LineSettings : public FakeCommTest {
+ protected:
+  platform::LineState Written() {
+    const auto states = line->LineStatesSet();
+    EXPECT_FALSE(states.empty());
+    return states.empty() ? platform::LineState{} : states.back();
+  }
+};
+
+struct TranslationCase {
+  const char* what;
+  std::function<void(TComm&)> set;
+  std::function<void(const platform::LineState&)> check;
+};
+
+class Translation : public LineSettings, public ::testing::WithParamInterface<TranslationCase> {};
+
+TEST_P(Translation, PropertiesBecomeTheLineState) {
+  GetParam().set(*comm);
+  comm->OpenPort();
+  ASSERT_TRUE(comm->PortOpen());
+  GetParam().check(Written());
+}
+
+std::uint32_t DtrCode(const platform::LineState& s) {
+  return (s.flags & dcb::kDtrControlMask) >> dcb::kDtrControlShift;
+}
+std::uint32_t RtsCode(const platform::LineState& s) {
+  return (s.flags & dcb::kRtsControlMask) >> dcb::kRtsControlShift;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Translation,
+    ::testing::Values(
+        TranslationCase{"defaults", [](TComm&) {},
+                        [](const platform::LineState& s) {
+                          EXPECT_EQ(s.baudRate, 9600u);
+                          EXPECT_EQ(s.flags, dcb::kBinary);  // DTR and RTS disabled: code 0
+                          EXPECT_EQ(s.xonLimit, 500);
+                          EXPECT_EQ(s.xoffLimit, 500);
+                          EXPECT_EQ(s.byteSize, 8);
+                          EXPECT_EQ(s.parity, dcb::kNoParity);
+                          EXPECT_EQ(s.stopBits, dcb::kOneStopBit);
+                          EXPECT_EQ(s.xonChar, 0x11);
+                          EXPECT_EQ(s.xoffChar, 0x13);
+                          EXPECT_EQ(s.errorChar, 0);
+                        }},
+        TranslationCase{"every flag on",
+                        [](TComm& c) {
+                          c.SetParityCheck(true);
+                          c.SetOutx_CtsFlow(true);
+                          c.SetOutx_DsrFlow(true);
+                          c.SetDsrSensitivity(true);
+                          c.SetTxContinueOnXoff(true);
+                          c.SetOutx_XonXoffFlow(true);
+                          c.SetInx_XonXoffFlow(true);
+                          c.SetReplaceWhenParityError(true);
+                          c.SetIgnoreNullChar(true);
+                        },
+                        [](const platform::LineState& s) {
+                          EXPECT_EQ(s.flags, dcb::kBinary | dcb::kParity | dcb::kOutxCtsFlow |
+                                                 dcb::kOutxDsrFlow | dcb::kDsrSensitivity |
+                                                 dcb::kTxContinueOnXoff | dcb::kOutX | dcb::kInX |
+                                                 dcb::kErrorChar | dcb::kNull);
+                        }},
+        TranslationCase{"DtrEnable writes 1",
+                        [](TComm& c) { c.SetDtrControl(serial::TDtrControl::DtrEnable); },
+                        [](const platform::LineState& s) { EXPECT_EQ(DtrCode(s), 1u); }},
+        TranslationCase{"DtrHandshake writes 2",
+                        [](TComm& c) { c.SetDtrControl(serial::TDtrControl::DtrHandshake); },
+                        [](const platform::LineState& s) { EXPECT_EQ(DtrCode(s), 2u); }},
+        TranslationCase{"RtsEnable writes 1",
+                        [](TComm& c) { c.SetRtsControl(serial::TRtsControl::RtsEnable); },
+                        [](const platform::LineState& s) { EXPECT_EQ(RtsCode(s), 1u); }},
+        TranslationCase{"RtsHandshake writes 2",
+                        [](TComm& c) { c.SetRtsControl(serial::TRtsControl::RtsHandshake); },
+                        [](const platform::LineState& s) { EXPECT_EQ(RtsCode(s), 2u); }},
+        TranslationCase{
+            "RtsTransmissionAvailable writes 3",
+            [](TComm& c) { c.SetRtsControl(serial::TRtsControl::RtsTransmissionAvailable); },
+            [](const platform::LineState& s) { EXPECT_EQ(RtsCode(s), 3u); }},
+        TranslationCase{"framing and characters",
+                        [](TComm& c) {
+                          c.SetBaudRate(250000);
+                          c.SetByteSize(serial::TByteSize::_5);
+                          c.SetParity(serial::TParity::Space);
+                          c.SetStopBits(serial::TStopBits::_1_5);
+                          c.SetXonLimit(11);
+                          c.SetXoffLimit(22);
+                          c.SetXonChar('Q');
+                          c.SetXoffChar('S');
+                          c.SetReplacedChar('?');
+                        },
+                        [](const platform::LineState& s) {
+                          EXPECT_EQ(s.baudRate, 250000u);
+                          EXPECT_EQ(s.byteSize, 5);
+                          EXPECT_EQ(s.parity, dcb::kSpaceParity);
+                          EXPECT_EQ(s.stopBits, dcb::kOne5StopBits);
+                          EXPECT_EQ(s.xonLimit, 11);
+                          EXPECT_EQ(s.xoffLimit, 22);
+                          EXPECT_EQ(s.xonChar, 'Q');
+                          EXPECT_EQ(s.xoffChar, 'S');
+                          EXPECT_EQ(s.errorChar, '?');
+                        }},
+        TranslationCase{"seven data bits, even parity, two stop bits",
+                        [](TComm& c) {
+                          c.SetByteSize(serial::TByteSize::_7);
+                          c.SetParity(serial::TParity::Even);
+                          c.SetStopBits(serial::TStopBits::_2);
+                        },
+                        [](const platform::LineState& s) {
+                          EXPECT_EQ(s.byteSize, 7);
+                          EXPECT_EQ(s.parity, dcb::kEvenParity);
+                          EXPECT_EQ(s.stopBits, dcb::kTwoStopBits);
+                          EXPECT_EQ(s.flags & dcb::kParity, 0u);  // ParityCheck alone decides
+                        }}),
+    [](const auto& tested) { return CaseName(tested.param.what); });
+
+TEST_F(LineSettings, FieldsOfTheDeviceAreKeptAndItsFlagsReplaced) {
+  platform::LineState onDevice{};
+  onDevice.length = 28;
+  onDevice.baudRate = 115200;
+  onDevice.flags = 0xFFFFFFFFu;  // fAbortOnError and every other bit set
+  onDevice.reserved = 0x1234;
+  onDevice.eofChar = 0x1A;
+  onDevice.evtChar = 0x7E;
+  onDevice.reserved1 = 0xBEEF;
+  line->SetLineStateOnDevice(onDevice);
+  comm->SetDtrControl(serial::TDtrControl::DtrEnable);
+  comm->OpenPort();
+  const platform::LineState s = Written();
+  EXPECT_EQ(s.flags, dcb::kBinary | (1u << dcb::kDtrControlShift));
+  EXPECT_EQ(s.flags & dcb::kAbortOnError, 0u);
+  EXPECT_EQ(s.length, 28u);
+  EXPECT_EQ(s.reserved, 0x1234);
+  EXPECT_EQ(s.eofChar, 0x1A);
+  EXPECT_EQ(s.evtChar, 0x7E);
+  EXPECT_EQ(s.reserved1, 0xBEEF);
+  EXPECT_EQ(s.baudRate, 9600u);
+}
+
+TEST_F(LineSettings, NothingIsWrittenWhenTheStateCannotBeRead) {
+  line->SetGetLineStateOutcome(Outcome::Of(Status::Failed, 5));
+  comm->OpenPort();
+  ASSERT_TRUE(comm->PortOpen());  // no failure of the open
+  comm->SetBaudRate(19200);
+  EXPECT_TRUE(line->LineStatesSet().empty());
+  EXPECT_EQ(line->TimeoutsSet().size(), 1u);
+}
+
+struct SetterCase {
+  const char* what;
+  bool timeout;                           // the time-out record, else the line state
+  std::function<void(TComm&)> sameValue;  // the value it has
+  std::function<void(TComm&)> newValue;
+  std::function<bool(const platform::LineState&, const platform::Timeouts&)> applied;
+};
+
+class Setters : public LineSettings, public ::testing::WithParamInterface<SetterCase> {};
+
+TEST_P(Setters, ReachTheDeviceOnlyWhenTheValueChangesWhileOpen) {
+  const SetterCase& c = GetParam();
+  OpenAndSettle();
+  const std::size_t states = line->LineStatesSet().size();
+  const std::size_t timeouts = line->TimeoutsSet().size();
+  c.sameValue(*comm);
+  EXPECT_EQ(line->LineStatesSet().size(), states);
+  EXPECT_EQ(line->TimeoutsSet().size(), timeouts);
+  c.newValue(*comm);
+  EXPECT_EQ(line->LineStatesSet().size(), states + (c.timeout ? 0 : 1));
+  EXPECT_EQ(line->TimeoutsSet().size(), timeouts + (c.timeout ? 1 : 0));
+  EXPECT_TRUE(c.applied(line->LineStatesSet().back(), line->TimeoutsSet().back()));
+  c.newValue(*comm);  // again: now equal
+  EXPECT_EQ(line->LineStatesSet().size(), states + (c.timeout ? 0 : 1));
+  EXPECT_EQ(line->TimeoutsSet().size(), timeouts + (c.timeout ? 1 : 0));
+}
+
+TEST_P(Setters, OnlyStoreWhileClosedAndTheNextOpenAppliesThem) {
+  const SetterCase& c = GetParam();
+  c.newValue(*comm);
+  EXPECT_EQ(line->Opens(), 0);
+  comm->OpenPort();
+  ASSERT_TRUE(comm->PortOpen());
+  EXPECT_EQ(line->LineStatesSet().size(), 1u);
+  EXPECT_EQ(line->TimeoutsSet().size(), 1u);
+  EXPECT_TRUE(c.applied(line->LineStatesSet().back(), line->TimeoutsSet().back()));
+}
+
+using LS = platform::LineState;
+using TO = platform::Timeouts;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Setters,
+    ::testing::Values(
+        SetterCase{"BaudRate", false, [](TComm& c) { c.SetBaudRate(9600); },
+                   [](TComm& c) { c.SetBaudRate(250000); },
+                   [](const LS& s, const TO&) { return s.baudRate == 250000; }},
+        SetterCase{"ParityCheck", false, [](TComm& c) { c.SetParityCheck(false); },
+                   [](TComm& c) { c.SetParityCheck(true); },
+                   [](const LS& s, const TO&) { return (s.flags & dcb::kParity) != 0; }},
+        SetterCase{"DtrControl", false,
+                   [](TComm& c) { c.SetDtrControl(serial::TDtrControl::DtrDisable); },
+                   [](TComm& c) { c.SetDtrControl(serial::TDtrControl::DtrEnable); },
+                   [](const LS& s, const TO&) { return DtrCode(s) == 1; }},
+        SetterCase{"Parity", false, [](TComm& c) { c.SetParity(serial::TParity::None); },
+                   [](TComm& c) { c.SetParity(serial::TParity::Odd); },
+                   [](const LS& s, const TO&) { return s.parity == dcb::kOddParity; }},
+        SetterCase{"XoffChar", false, [](TComm& c) { c.SetXoffChar(0x13); },
+                   [](TComm& c) { c.SetXoffChar('x'); },
+                   [](const LS& s, const TO&) { return s.xoffChar == 'x'; }},
+        SetterCase{"ReadIntervalTimeout", true, [](TComm& c) { c.SetReadIntervalTimeout(100); },
+                   [](TComm& c) { c.SetReadIntervalTimeout(5); },
+                   [](const LS&, const TO& to) { return to.readInterval == 5; }},
+        SetterCase{"ReadTotalTimeoutMultiplier", true,
+                   [](TComm& c) { c.SetReadTotalTimeoutMultiplier(0); },
+                   [](TComm& c) { c.SetReadTotalTimeoutMultiplier(3); },
+                   [](const LS&, const TO& to) { return to.readTotalMultiplier == 3; }},
+        SetterCase{"ReadTotalTimeoutConstant", true,
+                   [](TComm& c) { c.SetReadTotalTimeoutConstant(0); },
+                   [](TComm& c) { c.SetReadTotalTimeoutConstant(40); },
+                   [](const LS&, const TO& to) { return to.readTotalConstant == 40; }},
+        SetterCase{"WriteTotalTimeoutMultiplier", true,
+                   [](TComm& c) { c.SetWriteTotalTimeoutMultiplier(0); },
+                   [](TComm& c) { c.SetWriteTotalTimeoutMultiplier(2); },
+                   [](const LS&, const TO& to) { return to.writeTotalMultiplier == 2; }},
+        SetterCase{"WriteTotalTimeoutConstant", true,
+                   [](TComm& c) { c.SetWriteTotalTimeoutConstant(0); },
+                   [](TComm& c) { c.SetWriteTotalTimeoutConstant(900); },
+                   [](const LS&, const TO& to) { return to.writeTotalConstant == 900; }}),
+    [](const auto& tested) { return CaseName(tested.param.what); });
+
+}  // namespace
+}  // namespace serial_test

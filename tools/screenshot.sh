@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Takes a picture of the terminal's window as a user first sees it, on a virtual screen
+# (Xvfb), and saves it as docs/screenshot.png or the path given.
+#   bash tools/screenshot.sh [out.png]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$top/docs/screenshot.png}")
+"$top/tools/install-deps.sh" build ui
+build="$top/build-run"
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DTERMINAL_BUILD_TESTS=OFF -DTERMINAL_BUILD_BENCH=OFF
+cmake --build "$build" -j2
+mkdir -p "$(dirname "$out")"
+
+# Runs on the virtual screen: start the program, wait until its window is mapped and has
+# painted itself (two pictures in a row alike), keep the last picture, end the program.
+capture() {  # window id, output file, scratch folder
+  local id=$1 out=$2 work=$3
+  import -window "$id" "$work/a.png"
+  for _ in $(seq 1 50); do
+    sleep 0.2
+    import -window "$id" "$work/b.png"
+    if cmp -s "$work/a.png" "$work/b.png"; then
+      cp "$work/b.png" "$out"
+      echo "screenshot: $out"
+      return 0
+    fi
+    mv "$work/b.png" "$work/a.png"
+  done
+  echo "screenshot: the window kept changing" >&2
+  return 1
+}
+inside_x() {  # program, output file
+  local program=$1 out=$2 work id="" pid status=1
+  work=$(mktemp -d)
+  "$program" &
+  pid=$!
+  for _ in $(seq 1 300); do
+    id=$(xwininfo -root -children 2>/dev/null | awk '/: \("serial-terminal" / {print $1; exit}')
+    if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then break; fi
+    id=""
+    sleep 0.1
+  done
+  if [ -n "$id" ]; then
+    capture "$id" "$out" "$work" && status=0
+  else
+    echo "screenshot: the window did not appear" >&2
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$work"
+  return "$status"
+}
+# xvfb-run is a plain sh script, which drops exported functions: hand them over as text.
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  bash -c "$(declare -f capture inside_x)"'; inside_x "$@"' _ "$build/ui/serial-terminal" "$out"

@@ -1,0 +1,158 @@
+// The window's life: building it, Comm1's stored settings, startup, the exit button, and the
+// way Comm1's notifications reach the main thread. Threads: see frm_main.h.
+#include "ui/frm_main.h"
+
+#include "ui/integer_text.h"
+#include "ui/serial_ports.h"
+
+namespace ui {
+
+TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
+    : QWidget(parent),
+      Panel1(this),
+      Panel2(this),
+      Panel3(&Panel1),
+      Memo1(&Panel1),
+      cbsendHex(&Panel2),
+      cbAutoSend(&Panel2),
+      Label1(&Panel2),
+      SpinEdit1(&Panel2),
+      Label2(&Panel2),
+      Button1(&Panel2),
+      Panel4(&Panel2),
+      btnSend(&Panel2),
+      Button3(&Panel2),
+      Button4(&Panel2),
+      edSendFile(&Panel2),
+      SpeedButton1(&Panel2),
+      Memo2(&Panel2),
+      edStatus(&Panel2),
+      edRx(&Panel2),
+      edTx(&Panel2),
+      Button5(&Panel2),
+      BitBtn1(&Panel2),
+      GroupBox1(&Panel3),
+      Label3(&GroupBox1),
+      Label4(&GroupBox1),
+      Label5(&GroupBox1),
+      Label6(&GroupBox1),
+      Label7(&GroupBox1),
+      btnSwitch(&GroupBox1),
+      Panel5(&Panel3),
+      Button6(&Panel3),
+      cbRecHex(&Panel3),
+      cbAutoClean(&Panel3),
+      btnStopShow(&Panel3),
+      Button8(&Panel3),
+      Button9(&Panel3),
+      edPath(&Panel3),
+      Timer1(this),
+      OpenDialog1(this),
+      ComboBox1(&GroupBox1),
+      ComboBox2(&GroupBox1),
+      ComboBox3(&GroupBox1),
+      ComboBox4(&GroupBox1),
+      ComboBox5(&GroupBox1),
+      Comm1(std::make_unique<serial::TComm>(std::move(Platform.Comm))),
+      ImageOff(&GroupBox1),
+      ImageOn(&GroupBox1),
+      PortListSource(std::move(Platform.PortListSource)),
+      ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
+      AboutAction(this),
+      WindowRows(this),
+      Panel1Columns(&Panel1),
+      Panel2Anchors(Panel2, 698) {
+  BuildControls();
+  LoadCommSettings();
+  WatchNotifications();
+  FormCreate();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::LoadCommSettings() {
+  serial::TComm& comm = *Comm1;
+  comm.SetCommName("COM2");
+  comm.SetDtrControl(serial::TDtrControl::DtrEnable);
+  comm.SetRtsControl(serial::TRtsControl::RtsEnable);
+  comm.SetTxContinueOnXoff(true);
+  comm.SetXonLimit(500);
+  comm.SetXoffLimit(500);
+  comm.SetByteSize(serial::TByteSize::_8);
+  comm.SetParity(serial::TParity::None);
+  comm.SetStopBits(serial::TStopBits::_1);
+  comm.SetXonChar(0x11);
+  comm.SetXoffChar(0x13);
+  comm.SetReplacedChar(0);
+  comm.SetReadIntervalTimeout(100);
+  comm.SetReadTotalTimeoutMultiplier(0);
+  comm.SetReadTotalTimeoutConstant(0);
+  comm.SetWriteTotalTimeoutMultiplier(0);
+  comm.SetWriteTotalTimeoutConstant(0);
+  comm.SetOnReceiveData([this](serial::TComm&, const char* Buffer, serial::Word BufferLength) {
+    Comm1ReceiveData(Buffer, BufferLength);
+  });
+  // Closing the port joins the workers; doing it from inside the delivery of the notice would
+  // run the close in the middle of the component's own dispatch, so it waits for the next turn
+  // of the event loop.
+  comm.SetOnRequestHangup([this](serial::TComm&) {
+    QMetaObject::invokeMethod(this, &TFrmMain::Comm1RequestHangup, Qt::QueuedConnection);
+  });
+}
+
+void TFrmMain::WatchNotifications() {
+  const int wake = Comm1->NotifyWindow().WakeHandle();
+  if (wake < 0) return;  // the system's own message loop delivers
+  Comm1Notifier = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
+  connect(Comm1Notifier.get(), &QSocketNotifier::activated, this,
+          [this] { Comm1->NotifyWindow().DeliverPending(); });
+}
+
+void TFrmMain::FormCreate() {
+  setMinimumHeight(444);
+  setMinimumWidth(627);
+
+  ShowReceived = true;
+  RxCount = 0;
+  TxCount = 0;
+
+  QStringList ports;
+  for (int i = 0; i < ComboBox1.count(); ++i)
+    ports.append(ComboBox1.itemText(i));
+  ListSerialPorts(ports, PortListSource);
+  ComboBox1.clear();
+  ComboBox1.addItems(ports);
+
+  ComboBox1.setCurrentIndex(0);
+  Comm1->SetCommName(ComboBox1.currentText().toLocal8Bit().toStdString());
+  ComboBox2.setCurrentIndex(6);
+  qint32 rate = 0;
+  if (TryStrToInt(ComboBox2.currentText(), rate))
+    Comm1->SetBaudRate(static_cast<serial::Cardinal>(rate));
+  ComboBox3.setCurrentIndex(0);
+  Comm1->SetParity(serial::TParity::None);
+  ComboBox4.setCurrentIndex(3);
+  Comm1->SetByteSize(serial::TByteSize::_8);
+  ComboBox5.setCurrentIndex(0);
+  Comm1->SetStopBits(serial::TStopBits::_1);
+
+  AddAboutItem();
+}
+
+void TFrmMain::BitBtn1Click() {
+  close();
+}
+
+void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
+  // The receive view (the area, the counters) is not part of the window yet; until it is, the
+  // bytes are left to the component, which frees them when this returns.
+  static_cast<void>(Buffer);
+  static_cast<void>(BufferLength);
+}
+
+int TFrmMain::MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
+  QMessageBox box(Icon, Caption, Text, QMessageBox::Ok, this);
+  return box.exec();
+}
+
+}  // namespace ui

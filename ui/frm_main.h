@@ -1,0 +1,163 @@
+// TFrmMain: the terminal's one window. It holds every control, the serial component Comm1 and
+// the window's own state, and turns the user's choices into Comm1's settings and operations.
+//
+// Threads: everything here runs on the main thread, the one that runs Qt's event loop. Comm1's
+// workers never touch the window: their notifications wait in Comm1's notification window until
+// the main thread delivers them (Comm1Notifier watches the wake-up descriptor), so every event
+// handler below runs on the main thread too and no field needs a lock.
+#pragma once
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QSpinBox>
+#include <QString>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/port_listing.h"
+#include "serial/comm.h"
+#include "ui/image_list.h"
+#include "ui/key_press_filter.h"
+#include "ui/right_anchors.h"
+
+namespace ui {
+
+// The command code of the About item (the system menu's item on Windows).
+inline constexpr quint32 IDM_ABOUT = 0xF200;
+
+// Where the window meets the machine; tests put a pseudo-terminal or a fake port tree here.
+struct TFrmMainPlatform {
+  serial::TCommPlatform Comm;                                      // how Comm1 opens ports
+  std::string PortListSource = platform::DefaultPortListSource();  // where the port box looks
+};
+
+class TFrmMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFrmMain(TFrmMainPlatform Platform = {}, QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  // The controls, in their declared order; each parent comes before its children, so that
+  // members are destroyed children first. Each control's objectName is its member name.
+  QFrame Panel1;
+  QFrame Panel2;
+  QFrame Panel3;
+  QPlainTextEdit Memo1;
+  QCheckBox cbsendHex;
+  QCheckBox cbAutoSend;
+  QLabel Label1;
+  QSpinBox SpinEdit1;
+  QLabel Label2;
+  QPushButton Button1;
+  QLabel Panel4;
+  QPushButton btnSend;
+  QPushButton Button3;
+  QPushButton Button4;
+  QLineEdit edSendFile;
+  QToolButton SpeedButton1;
+  QPlainTextEdit Memo2;
+  QLineEdit edStatus;
+  QLineEdit edRx;
+  QLineEdit edTx;
+  QPushButton Button5;
+  TImageList ImageList1;
+  QPushButton BitBtn1;
+  QGroupBox GroupBox1;
+  QLabel Label3;
+  QLabel Label4;
+  QLabel Label5;
+  QLabel Label6;
+  QLabel Label7;
+  QPushButton btnSwitch;
+  QLabel Panel5;
+  QPushButton Button6;
+  QCheckBox cbRecHex;
+  QCheckBox cbAutoClean;
+  QPushButton btnStopShow;
+  QPushButton Button8;
+  QPushButton Button9;
+  QLineEdit edPath;
+  QTimer Timer1;
+  QFileDialog OpenDialog1;
+  QComboBox ComboBox1;
+  QComboBox ComboBox2;
+  QComboBox ComboBox3;
+  QComboBox ComboBox4;
+  QComboBox ComboBox5;
+  std::unique_ptr<serial::TComm> Comm1;
+  QLabel ImageOff;
+  QLabel ImageOn;
+
+  // Startup (frm_main.cpp).
+  void FormCreate();
+  // Window commands: the About item (about.cpp), stay on top (stay_on_top.cpp), exit.
+  void HandleSysCommand(quint32 CmdType);
+  void SpeedButton1Click();
+  void BitBtn1Click();
+
+  // Port panel and status line (port_panel.cpp).
+  void btnSwitchClick();
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void ComboBox2KeyPress(QChar& Key);
+  void ComboBox3Change();
+  void ComboBox4Change();
+  void ComboBox5Change();
+
+  // Comm1's events.
+  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);
+  void Comm1RequestHangup();
+
+  // Every message box of the window goes through here: modal, one OK button; the result is
+  // the button that closed it.
+  int MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon);
+
+ private:
+  void BuildControls();     // frm_main_layout.cpp
+  void SetTabOrder();       // frm_main_layout.cpp
+  void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
+  void WatchNotifications();
+  void AddAboutItem();        // about.cpp
+  QString AboutText() const;  // about.cpp
+
+  void UpdateStatus();
+  void ShowOpenLook();
+  void ShowClosedLook();
+  void SetTimer1Enabled(bool Enabled);
+  void MakeBaudRateEditable();
+  bool CheckBaudRate();
+  void ReportFailedOpen(const QString& Thrown);
+  void SetStaysOnTop(bool On);
+
+  // The window's state.
+  bool StayOnTop = false;
+  bool ShowReceived = false;
+  qint32 RxCount = 0;
+  qint32 TxCount = 0;
+
+  std::string PortListSource;
+  KeyPressFilter ComboBox2KeyFilter;
+  QAction AboutAction;
+  std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
+  // Declared after the panels they arrange, so that they go first and detach themselves.
+  QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
+  QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest
+  RightAnchors Panel2Anchors;  // Memo2 widens, BitBtn1 stays in the corner
+};
+
+}  // namespace ui

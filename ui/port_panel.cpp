@@ -1,0 +1,180 @@
+// The port panel: the five line-setting boxes, the open/close button with its two looks of the
+// window, the status line, and a baud rate of the user's own. Threads: see frm_main.h.
+#include "ui/digits_validator.h"
+#include "ui/frm_main.h"
+#include "ui/integer_text.h"
+
+namespace ui {
+namespace {
+
+// The open/close button's caption is the window's record of whether the port is open.
+const QString kOfferOpen = QStringLiteral("打开串口");
+const QString kOfferClose = QStringLiteral("关闭串口");
+// Item 0 of the baud-rate box: asks for a rate of the user's own.
+const QString kOwnRate = QStringLiteral("输入特定值");
+const QString kWarning = QStringLiteral("警告");
+
+QString FromComm(const std::string& text) {
+  return QString::fromLocal8Bit(text);
+}
+
+// A status longer than its field shows its beginning, where the port's name is.
+void ShowStatus(QLineEdit& status, const QString& text) {
+  status.setText(text);
+  status.setCursorPosition(0);
+}
+
+// The edit belongs to the box's line edit, which Qt deletes with it.
+void KeepDigitsOnly(QComboBox& box) {
+  QStringList items;
+  for (int i = 0; i < box.count(); ++i)
+    items.append(box.itemText(i));
+  box.lineEdit()->setValidator(new DigitsValidator(*box.lineEdit(), items));
+}
+
+}  // namespace
+
+void TFrmMain::btnSwitchClick() {
+  if (btnSwitch.text() == kOfferOpen) {
+    if (!CheckBaudRate()) return;
+    QString thrown;
+    try {
+      Comm1->OpenPort();
+    } catch (const serial::ECommsError& error) {
+      thrown = QString::fromLocal8Bit(error.what());
+    }
+    if (!Comm1->PortOpen()) {
+      // A port that did not open keeps the closed look, and the user is told why.
+      ShowClosedLook();
+      SetTimer1Enabled(cbAutoSend.isChecked());
+      ReportFailedOpen(thrown);
+      return;
+    }
+    ShowOpenLook();
+  } else {
+    Comm1->ClosePort();
+    ShowClosedLook();
+  }
+  SetTimer1Enabled(cbAutoSend.isChecked());
+  UpdateStatus();
+}
+
+void TFrmMain::SetTimer1Enabled(bool Enabled) {
+  // Switching on a running timer leaves its period running, as enabling an enabled one does.
+  if (!Enabled) {
+    Timer1.stop();
+  } else if (!Timer1.isActive()) {
+    Timer1.start();
+  }
+}
+
+bool TFrmMain::CheckBaudRate() {
+  // Zero is no rate a device can run at, so it is refused like text that is no number.
+  qint32 rate = 0;
+  if (TryStrToInt(ComboBox2.currentText(), rate) && rate > 0) return true;
+  MessageBox(QStringLiteral("波特率设定有误\n 请重新输入"), kWarning, QMessageBox::Warning);
+  ComboBox2.setFocus();
+  return false;
+}
+
+void TFrmMain::ShowOpenLook() {
+  btnSwitch.setText(kOfferClose);
+  for (QComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5}) {
+    box->setEnabled(false);
+  }
+  btnSend.setEnabled(true);
+  ImageOff.setVisible(false);
+  ImageOn.setVisible(true);
+}
+
+void TFrmMain::ShowClosedLook() {
+  btnSwitch.setText(kOfferOpen);
+  for (QComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5}) {
+    box->setEnabled(true);
+  }
+  btnSend.setEnabled(false);
+  ImageOn.setVisible(false);
+  ImageOff.setVisible(true);
+}
+
+void TFrmMain::ReportFailedOpen(const QString& Thrown) {
+  QString reason = FromComm(Comm1->PortOpenError());
+  if (reason.isEmpty()) reason = Thrown;
+  ShowStatus(edStatus, QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), reason));
+  QString details = reason;
+  const QString system = FromComm(Comm1->PortOpenSystemError());
+  if (!system.isEmpty()) details += QStringLiteral(": ") + system;
+  MessageBox(QStringLiteral("无法打开串口 %1\n %2").arg(ComboBox1.currentText(), details), kWarning,
+             QMessageBox::Warning);
+}
+
+void TFrmMain::UpdateStatus() {
+  if (btnSwitch.text() == kOfferClose) {
+    ShowStatus(edStatus,
+               QStringLiteral(" STATUS: %1 Opened %2 %3 %4 %5")
+                   .arg(ComboBox1.currentText(), QString::number(Comm1->BaudRate()),
+                        ComboBox3.currentText(), ComboBox4.currentText(), ComboBox5.currentText()));
+  } else {
+    ShowStatus(edStatus, QStringLiteral(" STATUS: COM Port Closed"));
+  }
+}
+
+void TFrmMain::Comm1RequestHangup() {
+  // A notice that comes after the port was closed (by the user, or by an earlier notice) is
+  // about a port that is no longer there.
+  if (btnSwitch.text() != kOfferClose) return;
+  Comm1->ClosePort();
+  ShowClosedLook();
+  SetTimer1Enabled(cbAutoSend.isChecked());
+  ShowStatus(edStatus, QStringLiteral(" STATUS: %1 Port lost").arg(ComboBox1.currentText()));
+}
+
+void TFrmMain::ComboBox1Change() {
+  Comm1->SetCommName(ComboBox1.currentText().toLocal8Bit().toStdString());
+}
+
+void TFrmMain::ComboBox2Change() {
+  if (ComboBox2.currentText() == kOwnRate) {
+    MakeBaudRateEditable();
+    return;
+  }
+  // Typing leaves the picked item as it was; only a pick of a listed rate ends typing.
+  if (ComboBox2.currentIndex() > 0 && ComboBox2.isEditable()) ComboBox2.setEditable(false);
+  qint32 rate = 0;
+  if (TryStrToInt(ComboBox2.currentText(), rate)) {
+    Comm1->SetBaudRate(static_cast<serial::Cardinal>(rate));
+  }
+}
+
+void TFrmMain::MakeBaudRateEditable() {
+  if (!ComboBox2.isEditable()) {
+    ComboBox2.setEditable(true);  // keeps the items and the picked one
+    QLineEdit& edit = *ComboBox2.lineEdit();
+    edit.setMaxLength(6);
+    edit.setCompleter(nullptr);  // no completion: the user types the whole rate
+    KeepDigitsOnly(ComboBox2);
+    edit.installEventFilter(&ComboBox2KeyFilter);
+    connect(&edit, &QLineEdit::textEdited, this, &TFrmMain::ComboBox2Change);
+  }
+  ComboBox2.setFocus();
+  ComboBox2.lineEdit()->selectAll();  // typing replaces the prompt
+}
+
+void TFrmMain::ComboBox2KeyPress(QChar& Key) {
+  const bool digit = Key.unicode() >= u'0' && Key.unicode() <= u'9';
+  if (!digit && Key != QChar(u'\b')) Key = QChar();
+}
+
+void TFrmMain::ComboBox3Change() {
+  Comm1->SetParity(static_cast<serial::TParity>(ComboBox3.currentIndex()));
+}
+
+void TFrmMain::ComboBox4Change() {
+  Comm1->SetByteSize(static_cast<serial::TByteSize>(ComboBox4.currentIndex()));
+}
+
+void TFrmMain::ComboBox5Change() {
+  Comm1->SetStopBits(static_cast<serial::TStopBits>(ComboBox5.currentIndex()));
+}
+
+}  // namespace ui
