@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/win32/windows_headers.h"
-#include "test_port.h"
+#include "tests/support/test_port.h"
 
 namespace platform {
 namespace {
@@ -99,7 +99,7 @@ TEST(PortListingSourceTest, MissingKeyGivesNoList) {
 
 TEST(PortListingSourceTest, MachineSourceListsTheMappedTestPort) {
   EXPECT_EQ(DefaultPortListSource(), "HARDWARE\\DEVICEMAP\\SERIALCOMM");
-  const auto port = test::FindTestPort();
+  const auto port = test_support::FindTestPort();
   if (!port) GTEST_SKIP() << "TERMINAL_TEST_COM_PORT names no mapped port";
   const auto names = ListPortNames(DefaultPortListSource());
   ASSERT_TRUE(names.has_value());

@@ -8,17 +8,17 @@
 #include <string>
 #include <thread>
 
-#include "peer_device.h"
 #include "platform/event.h"
 #include "platform/wait.h"
 #include "platform/win32/windows_headers.h"
-#include "test_port.h"
+#include "tests/support/peer_device.h"
+#include "tests/support/test_port.h"
 
 namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-using test::PeerDevice;
+using test_support::PeerDevice;
 
 constexpr std::uint32_t kGenerousMs = 10000;
 
@@ -48,7 +48,7 @@ class SettleOnExit {
 class SerialDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto port = test::FindTestPort();
+    const auto port = test_support::FindTestPort();
     if (!port) GTEST_SKIP() << "TERMINAL_TEST_COM_PORT and TERMINAL_TEST_PEER_PATH name no line";
     portName_ = port->portName;
 

@@ -1,8 +1,8 @@
-#include "test_port.h"
+#include "tests/support/test_port.h"
 
 #include <cstdlib>
 
-namespace platform::test {
+namespace test_support {
 
 std::optional<TestPort> FindTestPort() {
   const char* port = std::getenv("TERMINAL_TEST_COM_PORT");
@@ -18,4 +18,4 @@ std::optional<TestPort> FindTestPort() {
   return TestPort{port, peerPath};
 }
 
-}  // namespace platform::test
+}  // namespace test_support

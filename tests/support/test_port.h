@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::test {
+namespace test_support {
 
 struct TestPort {
   std::string portName;
@@ -17,4 +17,4 @@ struct TestPort {
 // Nullopt when the environment names no test port (the tests that need one are then skipped).
 std::optional<TestPort> FindTestPort();
 
-}  // namespace platform::test
+}  // namespace test_support
