@@ -1,8 +1,5 @@
 #include "tests/serial/event_log.h"
 
-#include <poll.h>
-#include <sys/resource.h>
-
 #include <algorithm>
 
 namespace serial_test {
@@ -53,24 +50,14 @@ bool PumpUntil(serial::TComm& comm, const std::function<bool()>& done,
     if (done()) return true;
     const auto left = until - std::chrono::steady_clock::now();
     if (left <= 0ms) return false;
-    pollfd wake{comm.NotifyWindow().WakeHandle(), POLLIN, 0};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-    poll(&wake, 1, static_cast<int>(std::min<long long>(ms + 1, 50)));
+    WaitForNotifications(comm, std::chrono::milliseconds(std::min<long long>(ms + 1, 50)));
   }
 }
 
 void PumpFor(serial::TComm& comm, std::chrono::milliseconds span) {
   PumpUntil(
       comm, [] { return false; }, span);
-}
-
-std::chrono::microseconds ProcessCpuTime() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto total = [](const timeval& t) {
-    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
-  };
-  return total(usage.ru_utime) + total(usage.ru_stime);
 }
 
 }  // namespace serial_test

@@ -47,4 +47,8 @@ void PumpFor(serial::TComm& comm, std::chrono::milliseconds span);
 // CPU time that this process has used so far, all threads together.
 std::chrono::microseconds ProcessCpuTime();
 
+// Sleeps until the component's notification window may have something to deliver, or the time
+// is up (per system: event_log_posix.cpp, event_log_win32.cpp).
+void WaitForNotifications(serial::TComm& comm, std::chrono::milliseconds upTo);
+
 }  // namespace serial_test

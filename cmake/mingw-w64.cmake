@@ -1,0 +1,24 @@
+# Cross-building for 64-bit Windows with Debian's MinGW-w64 (the posix-threads compiler, which
+# std::thread and std::mutex need). Programs are linked statically, so they run under Wine or on
+# Windows without the compiler's DLLs, and CTest runs them through Wine.
+#   cmake -S . -B build-mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(TERMINAL_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TERMINAL_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TERMINAL_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${TERMINAL_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TERMINAL_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+find_program(TERMINAL_WINE wine)
+if(TERMINAL_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TERMINAL_WINE})
+endif()

@@ -1,0 +1,178 @@
+// The notification window: posts from any thread reach the handler on the owner thread in order;
+// what is still waiting when the window goes is handed to the dropper; posting afterwards fails.
+#include "platform/message_window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/windows_headers.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::uint32_t kData = 1025;
+
+struct Recorder {
+  std::vector<Message> delivered;
+  std::vector<Message> dropped;
+  std::vector<DWORD> threads;
+
+  MessageWindow::Handler Handler() {
+    return [this](const Message& message) -> std::intptr_t {
+      delivered.push_back(message);
+      threads.push_back(GetCurrentThreadId());
+      return 0;
+    };
+  }
+  MessageWindow::Dropper Dropper() {
+    return [this](const Message& message) { dropped.push_back(message); };
+  }
+};
+
+std::unique_ptr<MessageWindow> MakeWindow(Recorder& recorder) {
+  Outcome failure;
+  auto window = MessageWindow::Create(recorder.Handler(), recorder.Dropper(), &failure);
+  if (!window) ADD_FAILURE() << "no window: " << failure.Message();
+  return window;
+}
+
+// Pumps until `count` messages were delivered or ten seconds passed.
+void DeliverUntil(MessageWindow& window, const Recorder& recorder, std::size_t count) {
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  while (recorder.delivered.size() < count && Clock::now() < end) {
+    if (window.DeliverPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST(MessageWindowTest, PostsFromAWorkerArriveInOrderOnTheOwnerThread) {
+  Recorder recorder;
+  auto window = MakeWindow(recorder);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->WakeHandle(), -1);
+  constexpr int kCount = 2000;
+  std::thread worker([target = window->target()] {
+    for (int i = 0; i < kCount; ++i) {
+      ASSERT_TRUE(target.Post(kData, static_cast<std::uintptr_t>(i), -i));
+    }
+  });
+  DeliverUntil(*window, recorder, kCount);
+  worker.join();
+  ASSERT_EQ(recorder.delivered.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(recorder.delivered[i].message, kData);
+    ASSERT_EQ(recorder.delivered[i].wParam, static_cast<std::uintptr_t>(i));
+    ASSERT_EQ(recorder.delivered[i].lParam, -i);
+    ASSERT_EQ(recorder.threads[i], GetCurrentThreadId());
+  }
+  EXPECT_TRUE(recorder.dropped.empty());
+}
+
+// The program's own loop (Qt's) dispatches the window's messages itself.
+TEST(MessageWindowTest, AnyMessageLoopOfTheOwnerDeliversToTheHandler) {
+  Recorder recorder;
+  auto window = MakeWindow(recorder);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->target().Post(kData, 1, 2));
+  ASSERT_TRUE(window->target().Post(kData + 1, 3, 4));
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    DispatchMessageA(&msg);
+  ASSERT_EQ(recorder.delivered.size(), 2u);
+  EXPECT_EQ(recorder.delivered[0].message, kData);
+  EXPECT_EQ(recorder.delivered[1].message, kData + 1);
+  EXPECT_EQ(recorder.delivered[1].lParam, 4);
+}
+
+TEST(MessageWindowTest, DestructionDropsWaitingMessagesAndLaterPostsFail) {
+  Recorder recorder;
+  auto window = MakeWindow(recorder);
+  ASSERT_NE(window, nullptr);
+  const MessageWindow::Target target = window->target();
+  for (std::uintptr_t i = 0; i < 5; ++i)
+    ASSERT_TRUE(target.Post(kData, i, 0));
+  window.reset();
+  EXPECT_TRUE(recorder.delivered.empty());
+  ASSERT_EQ(recorder.dropped.size(), 5u);
+  for (std::uintptr_t i = 0; i < 5; ++i)
+    EXPECT_EQ(recorder.dropped[i].wParam, i);
+  EXPECT_FALSE(target.Post(kData, 9, 0));
+  EXPECT_FALSE(MessageWindow::Target().Post(kData, 9, 0));
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "a message outlived the window";
+}
+
+// A worker that keeps posting while the window goes: every post that succeeded is either
+// delivered or dropped, none is lost and none arrives later.
+TEST(MessageWindowTest, PostRacingDestructionIsDeliveredOrDroppedNeverLost) {
+  for (int round = 0; round < 20; ++round) {
+    Recorder recorder;
+    auto window = MakeWindow(recorder);
+    ASSERT_NE(window, nullptr);
+    std::atomic<std::size_t> succeeded{0};
+    std::atomic<bool> started{false};
+    std::thread worker([&, target = window->target()] {
+      for (std::uintptr_t i = 0; target.Post(kData, i, 0); ++i) {
+        ++succeeded;
+        started = true;
+      }
+    });
+    while (!started)
+      std::this_thread::yield();
+    window->DeliverPending();
+    window.reset();
+    worker.join();
+    ASSERT_EQ(recorder.delivered.size() + recorder.dropped.size(), succeeded.load());
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  }
+}
+
+TEST(MessageWindowTest, HandlerDestroyingTheWindowStopsDelivery) {
+  Recorder recorder;
+  std::unique_ptr<MessageWindow> window;
+  Outcome failure;
+  window = MessageWindow::Create(
+      [&](const Message& message) -> std::intptr_t {
+        recorder.delivered.push_back(message);
+        if (message.wParam == 1) window.reset();
+        return 0;
+      },
+      recorder.Dropper(), &failure);
+  ASSERT_NE(window, nullptr);
+  for (std::uintptr_t i = 0; i < 4; ++i)
+    ASSERT_TRUE(window->target().Post(kData, i, 0));
+  EXPECT_EQ(window->DeliverPending(), 2u);
+  EXPECT_EQ(window, nullptr);
+  ASSERT_EQ(recorder.delivered.size(), 2u);
+  ASSERT_EQ(recorder.dropped.size(), 2u);
+  EXPECT_EQ(recorder.dropped[0].wParam, 2u);
+  EXPECT_EQ(recorder.dropped[1].wParam, 3u);
+}
+
+// Only what waits when the call starts is delivered: a handler (or a worker) that keeps posting
+// cannot hold the owner in DeliverPending for ever.
+TEST(MessageWindowTest, DeliverPendingHandsOnlyWhatWasWaiting) {
+  std::unique_ptr<MessageWindow> window;
+  std::size_t handled = 0;
+  window = MessageWindow::Create(
+      [&](const Message& message) -> std::intptr_t {
+        // A bounded echo, so that a delivery that never stops fails rather than hangs.
+        if (++handled < 100) window->target().Post(message.message, message.wParam + 1, 0);
+        return 0;
+      },
+      [](const Message&) {});
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->target().Post(kData, 0, 0));
+  ASSERT_TRUE(window->target().Post(kData, 100, 0));
+  EXPECT_EQ(window->DeliverPending(), 2u);
+  EXPECT_EQ(window->DeliverPending(), 2u);
+  EXPECT_EQ(handled, 4u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,126 @@
+// PtyPair on Windows, under Wine: the pair is the test line that tools/test-windows.sh makes, a
+// pseudo-terminal pair whose one end Wine maps as a COM port (what the code under test opens)
+// and whose other end the test holds as the device. The held end is kept as a C runtime
+// descriptor of its handle, so master() means here what it means on Linux: the test's end.
+#include <io.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+#include "tests/support/peer_device.h"
+#include "tests/support/pty_pair.h"
+#include "tests/support/test_port.h"
+
+namespace test_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+HANDLE LineOf(int master) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(master));
+}
+
+DWORD RemainingMs(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<DWORD>(std::min<long long>(left.count(), 1000)) : 0;
+}
+
+}  // namespace
+
+PtyPair::PtyPair() {
+  const std::optional<TestPort> port = FindTestPort();
+  if (!port) {
+    throw std::runtime_error(
+        "no test line: TERMINAL_TEST_COM_PORT and TERMINAL_TEST_PEER_PATH are set by "
+        "tools/test-windows.sh");
+  }
+  std::string error;
+  HANDLE line = OpenPeerLine(port->peerPath, &error);
+  if (line == INVALID_HANDLE_VALUE) throw std::runtime_error(error);
+  master_ = _open_osfhandle(reinterpret_cast<intptr_t>(line), 0);
+  if (master_ < 0) {
+    CloseHandle(line);
+    throw std::runtime_error("no descriptor for the test line");
+  }
+  slavePath_ = port->portName;
+  // One line serves every test in turn: what an earlier test left on it is not this test's.
+  PurgeComm(line, PURGE_RXCLEAR | PURGE_TXCLEAR);
+  std::string chunk(64 * 1024, '\0');
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  for (int quiet = 0; quiet < 3 && Clock::now() < end;) {
+    const long n = TransferOnce(line, true, chunk.data(), static_cast<DWORD>(chunk.size()), 100);
+    quiet = n > 0 ? 0 : quiet + 1;
+  }
+}
+
+PtyPair::~PtyPair() {
+  CloseMaster();
+  ReleaseSlave();
+}
+
+// The test's end goes; the COM port itself stays, as the relay between the ends keeps it.
+void PtyPair::CloseMaster() {
+  if (master_ >= 0) _close(master_);
+  master_ = -1;
+}
+
+// The pair holds no handle of the COM port: the code under test opens and closes it alone.
+void PtyPair::ReleaseSlave() {
+  slaveHold_ = -1;
+}
+
+bool PtyPair::WriteToSlave(std::string_view bytes, std::chrono::milliseconds within) {
+  if (master_ < 0) return false;
+  const Clock::time_point deadline = Clock::now() + within;
+  std::string copy(bytes);
+  std::size_t sent = 0;
+  while (sent < copy.size()) {
+    const DWORD limit = RemainingMs(deadline);
+    if (limit == 0) return false;
+    const long n = TransferOnce(LineOf(master_), false, copy.data() + sent,
+                                static_cast<DWORD>(copy.size() - sent), limit);
+    if (n < 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::optional<std::string> PtyPair::ReadFromSlave(std::size_t count,
+                                                  std::chrono::milliseconds within) {
+  if (master_ < 0) return std::nullopt;
+  const Clock::time_point deadline = Clock::now() + within;
+  std::string received;
+  std::string chunk(64 * 1024, '\0');
+  while (received.size() < count) {
+    const DWORD limit = RemainingMs(deadline);
+    if (limit == 0) return std::nullopt;
+    const auto want = static_cast<DWORD>(std::min(chunk.size(), count - received.size()));
+    const long n = TransferOnce(LineOf(master_), true, chunk.data(), want, limit);
+    if (n < 0) return std::nullopt;
+    received.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  return received;
+}
+
+std::string PtyPair::ReadAvailable() {
+  std::string received;
+  if (master_ < 0) return received;
+  HANDLE line = LineOf(master_);
+  // For this call only: a read returns at once with what is there.
+  COMMTIMEOUTS usual{};
+  GetCommTimeouts(line, &usual);
+  COMMTIMEOUTS atOnce{};
+  atOnce.ReadIntervalTimeout = MAXDWORD;
+  SetCommTimeouts(line, &atOnce);
+  std::string chunk(64 * 1024, '\0');
+  for (;;) {
+    const long n = TransferOnce(line, true, chunk.data(), static_cast<DWORD>(chunk.size()), 1000);
+    if (n <= 0) break;
+    received.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  SetCommTimeouts(line, &usual);
+  return received;
+}
+
+}  // namespace test_support
