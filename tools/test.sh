@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole program in build/, then the platform layer and the
-# engine again under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# Builds and runs every test: the platform layer and the engine under AddressSanitizer with
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, then cross-built for Windows and run under
+# Wine, then the whole program with every test in build/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh" build ui test
@@ -15,4 +16,5 @@ run_suite() {  # folder, cmake options...
 
 run_suite build-asan -DTERMINAL_ENGINE_ONLY=ON -DTERMINAL_SANITIZE=address,undefined
 run_suite build-tsan -DTERMINAL_ENGINE_ONLY=ON -DTERMINAL_SANITIZE=thread
+"$top/tools/test-windows.sh"
 run_suite build
