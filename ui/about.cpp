@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QStringList>
 
+#include "platform/system_menu.h"
 #include "ui/frm_main.h"
 
 namespace ui {
@@ -14,6 +15,17 @@ void TFrmMain::AddAboutItem() {
   connect(&AboutAction, &QAction::triggered, this, [this] { HandleSysCommand(IDM_ABOUT); });
   addAction(&AboutAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
+  // Where the system has a title-bar menu (Windows), the item goes there too, after a separator.
+  if (platform::HasSystemMenu())
+    platform::AppendSystemMenuItem(static_cast<std::uintptr_t>(winId()), IDM_ABOUT, u"关于");
+}
+
+bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  // Qt and the system handle the standard commands (move, size, close) as usual; we only add
+  // ours.
+  if (const std::optional<std::uint32_t> command = platform::SystemMenuCommand(message))
+    HandleSysCommand(*command);
+  return QWidget::nativeEvent(eventType, message, result);
 }
 
 void TFrmMain::HandleSysCommand(quint32 CmdType) {

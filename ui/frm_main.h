@@ -57,6 +57,10 @@ class TFrmMain : public QWidget {
   explicit TFrmMain(TFrmMainPlatform Platform = {}, QWidget* parent = nullptr);
   ~TFrmMain() override;
 
+ protected:
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ public:
   // The controls, in their declared order; each parent comes before its children, so that
   // members are destroyed children first. Each control's objectName is its member name.
   QFrame Panel1;
