@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -25,13 +26,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/port_listing.h"
 #include "serial/comm.h"
+#include "ui/folder_picker.h"
 #include "ui/image_list.h"
 #include "ui/key_press_filter.h"
+#include "ui/receive_log_view.h"
 #include "ui/right_anchors.h"
 
 namespace ui {
@@ -57,7 +61,7 @@ class TFrmMain : public QWidget {
   QFrame Panel1;
   QFrame Panel2;
   QFrame Panel3;
-  QPlainTextEdit Memo1;
+  TReceiveLogView Memo1;
   QCheckBox cbsendHex;
   QCheckBox cbAutoSend;
   QLabel Label1;
@@ -120,7 +124,17 @@ class TFrmMain : public QWidget {
   void ComboBox5Change();
 
   // Comm1's events.
-  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);
+  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_view.cpp
+
+  // Receive panel (receive_view.cpp) and saving (save_received.cpp).
+  void btnStopShowClick();
+  void Button6Click();
+  void Button5Click();
+  void Button8Click();
+  void Button9Click();
+  // Where saving meets the machine; tests put a fixed clock and a scripted picker here.
+  std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
+  FolderDialog FolderPicker = SystemFolderDialog;
   void Comm1RequestHangup();
 
   // Every message box of the window goes through here: modal, one OK button; the result is
@@ -136,6 +150,10 @@ class TFrmMain : public QWidget {
   QString AboutText() const;  // about.cpp
 
   void UpdateStatus();
+  void ConnectReceivePanel();  // receive_view.cpp
+  void UpdateRxCount();
+  void UpdateTxCount();
+  void ShowSaveError(const QString& FileName, const QString& Reason);
   void ShowOpenLook();
   void ShowClosedLook();
   void SetTimer1Enabled(bool Enabled);
@@ -151,6 +169,8 @@ class TFrmMain : public QWidget {
   qint32 TxCount = 0;
 
   std::string PortListSource;
+  std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
+  QTimer CounterFrame;    // the counters show what was counted, once per frame
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor

@@ -1,0 +1,42 @@
+// Bytes in the system's code page turned into characters one byte at a time, keeping the state
+// between bytes: a character whose bytes arrive apart comes out whole when its last byte comes.
+// Bytes that do not decode come out as the replacement character.
+#pragma once
+
+#include <QStringDecoder>
+
+namespace ui {
+
+class CharStream {
+ public:
+  static constexpr int kMaxOut = 8;  // UTF-16 units one byte can complete
+
+  CharStream();
+  // Feeds one byte; writes the units it completes to `out` and returns their number (often 0
+  // in the middle of a character).
+  int Feed(char byte, char16_t* out) {
+    const auto value = static_cast<unsigned char>(byte);
+    // Every code page the system may use keeps ASCII as it is; between characters an ASCII byte
+    // is its own character, so the decoder is only asked about the others.
+    if (!partial_ && value < 0x80) {
+      out[0] = value;
+      return 1;
+    }
+    return FeedDecoder(byte, out);
+  }
+  // True between characters: no byte of an unfinished one is held.
+  bool Clean() const { return !partial_; }
+
+ private:
+  class Decoder : public QStringDecoder {
+   public:
+    using QStringDecoder::QStringDecoder;
+    bool HoldsBytes() const { return state.remainingChars != 0; }
+  };
+  int FeedDecoder(char byte, char16_t* out);
+
+  Decoder decoder_;
+  bool partial_ = false;
+};
+
+}  // namespace ui
