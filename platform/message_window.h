@@ -35,6 +35,12 @@ class MessageWindow {
    public:
     Target() = default;
     bool Post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
+    // Posts like Post, but the owner may not be woken for it until WakeOwner() (or a Post) is
+    // called: a poster that posts many messages in a row wakes the owner once per batch instead
+    // of once per message, which on Linux is a thread switch per message. Where the system's
+    // queue wakes its owner itself (Windows), it is Post, and WakeOwner does nothing.
+    bool PostUnwoken(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
+    void WakeOwner() const;
     bool valid() const { return shared_ != nullptr; }
 
    private:

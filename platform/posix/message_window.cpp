@@ -20,6 +20,7 @@ struct MessageWindow::Shared {
   std::mutex mutex;
   std::vector<Message> queue;  // guarded by mutex
   bool closed = false;         // guarded by mutex
+  bool wakeOwed = false;  // guarded by mutex: messages wait that nobody has woken the owner for
   int wakeFd = -1;
   Handler handler;
   Dropper dropper;
@@ -50,12 +51,34 @@ bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
   {
     std::lock_guard lock(shared_->mutex);
     if (shared_->closed) return false;
-    wasEmpty = shared_->queue.empty();
+    wasEmpty = shared_->queue.empty() || shared_->wakeOwed;
+    shared_->wakeOwed = false;
     shared_->queue.push_back({message, wParam, lParam});
   }
   // One wake-up per batch: the owner takes everything that is queued when it wakes.
   if (wasEmpty) shared_->Wake();
   return true;
+}
+
+bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
+                                        std::intptr_t lParam) const {
+  if (!shared_) return false;
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->closed) return false;
+  if (shared_->queue.empty()) shared_->wakeOwed = true;
+  shared_->queue.push_back({message, wParam, lParam});
+  return true;
+}
+
+void MessageWindow::Target::WakeOwner() const {
+  if (!shared_) return;
+  bool owed;
+  {
+    std::lock_guard lock(shared_->mutex);
+    owed = shared_->wakeOwed;
+    shared_->wakeOwed = false;
+  }
+  if (owed) shared_->Wake();
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
