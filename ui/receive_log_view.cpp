@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -51,16 +52,18 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   colours.setColor(QPalette::Base, kInfoBk);
   colours.setColor(QPalette::Text, Qt::black);
   setPalette(colours);
+  // Every paint covers its whole rectangle, so scrolling can move the pixels already drawn and
+  // a frame repaints only the rows that changed.
   viewport()->setAutoFillBackground(false);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   frame_.setSingleShot(true);
   frame_.setInterval(kFrameMs);
   connect(&frame_, &QTimer::timeout, this, &TReceiveLogView::ShowFrame);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
-          qOverload<>(&QWidget::update));
   text_.SetColumns(ColumnsForWidth());
 }
 
 void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
+  if (changedFrom_ < 0) changedFrom_ = text_.ShownEnd();
   text_.Append(bytes);
   RequestFrame();
 }
@@ -69,10 +72,12 @@ void TReceiveLogView::Clear() {
   text_.Clear();
   anchor_ = caret_ = 0;
   paintedEnd_ = 0;
+  repaintAll_ = true;
   RequestFrame();
 }
 
 void TReceiveLogView::MoveCaretToEnd() {
+  if (anchor_ != caret_) repaintAll_ = true;  // the selection's highlight goes
   anchor_ = caret_ = text_.ShownEnd();
   followEnd_ = true;
   RequestFrame();
@@ -92,7 +97,30 @@ void TReceiveLogView::RequestFrame() {
 void TReceiveLogView::ShowFrame() {
   SyncScrollBar();
   if (followEnd_) ScrollToEnd();
-  viewport()->update();
+  if (repaintAll_) {
+    viewport()->update();
+  } else if (changedFrom_ >= 0) {
+    // What was appended starts on this row; the rows above it are already on screen.
+    qint64 row = 0;
+    qint64 cell = 0;
+    RowCellOf(changedFrom_, row, cell);
+    const qint64 y = kMargin + (row - verticalScrollBar()->value()) * widths_.RowPixels();
+    const int top = static_cast<int>(std::clamp<qint64>(y, 0, viewport()->height()));
+    viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+  }
+  repaintAll_ = false;
+  changedFrom_ = -1;
+}
+
+void TReceiveLogView::scrollContentsBy(int, int dy) {
+  if (dy == 0) return;
+  const int pixels = dy * widths_.RowPixels();
+  if (std::abs(pixels) >= viewport()->height()) {
+    viewport()->update();
+    return;
+  }
+  viewport()->scroll(0, pixels);
+  viewport()->update(0, 0, viewport()->width(), kMargin);  // the margin stays blank
 }
 
 int TReceiveLogView::VisibleRows() const {
@@ -137,17 +165,20 @@ void TReceiveLogView::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void TReceiveLogView::paintEvent(QPaintEvent*) {
+void TReceiveLogView::paintEvent(QPaintEvent* event) {
   if (scrollBarStale_) SyncScrollBar();
+  const QRect area = event->rect();
   QPainter painter(viewport());
-  painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+  painter.fillRect(area, palette().color(QPalette::Base));
   painter.setFont(widths_.Font());
   const int cellPx = widths_.CellPixels();
   const int rowPx = widths_.RowPixels();
   const int ascent = QFontMetrics(widths_.Font()).ascent();
   const qint64 columns = text_.Columns();
-  const qint64 firstRow = verticalScrollBar()->value();
-  const qint64 lastRow = firstRow + viewport()->height() / rowPx + 1;
+  // Rows are placed from the top row shown; only those in the rectangle are walked.
+  const qint64 topRow = verticalScrollBar()->value();
+  const qint64 firstRow = topRow + std::max(0, area.top() - kMargin) / rowPx;
+  const qint64 lastRow = topRow + std::max(0, area.bottom() - kMargin) / rowPx;
   const qint64 selFrom = SelStart();
   const qint64 selTo = SelEnd();
   const QColor textColour = palette().color(QPalette::Text);
@@ -168,7 +199,7 @@ void TReceiveLogView::paintEvent(QPaintEvent*) {
   auto flush = [&] {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
-    const int y = kMargin + static_cast<int>(runRow - firstRow) * rowPx;
+    const int y = kMargin + static_cast<int>(runRow - topRow) * rowPx;
     if (runSelected)
       painter.fillRect(x, y, static_cast<int>(run.size()) * cellPx, rowPx, selectedBack);
     painter.setPen(runSelected ? selectedText : textColour);
@@ -204,7 +235,7 @@ void TReceiveLogView::paintEvent(QPaintEvent*) {
     }
     flush();
     const int x = kMargin + static_cast<int>(cell) * cellPx;
-    const int y = kMargin + static_cast<int>(row - firstRow) * rowPx;
+    const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
     if (selected) painter.fillRect(x, y, c.cells * cellPx, rowPx, selectedBack);
     if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells
     painter.setPen(selected ? selectedText : textColour);
@@ -219,7 +250,7 @@ void TReceiveLogView::paintEvent(QPaintEvent*) {
     RowCellOf(caret_, row, cell);
     if (row >= firstRow && row <= lastRow) {
       const int x = kMargin + static_cast<int>(cell) * cellPx;
-      const int y = kMargin + static_cast<int>(row - firstRow) * rowPx;
+      const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
       painter.fillRect(x, y, 1, rowPx, textColour);
     }
   }

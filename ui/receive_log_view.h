@@ -65,6 +65,7 @@ class TReceiveLogView : public QAbstractScrollArea {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -95,6 +96,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 caret_ = 0;
   qint64 paintedEnd_ = 0;
   bool followEnd_ = false;
+  bool repaintAll_ = false;
+  qint64 changedFrom_ = -1;  // first byte appended since the last frame; -1: none
   bool scrollBarStale_ = false;
   QTimer frame_;
 };
