@@ -167,7 +167,7 @@ struct Window {
   }
   ~Window() { window->btnSwitchClick(); }
   qint64 Counted() const { return window->edRx.text().mid(3).toLongLong(); }
-  bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.Log().Size(); }
+  bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
   std::unique_ptr<ui::TFrmMain> window;
 };
 

@@ -28,14 +28,20 @@ class CharStream {
   bool Clean() const { return !partial_; }
 
  private:
+  static constexpr int kMaxHeld = 8;
+
   class Decoder : public QStringDecoder {
    public:
-    using QStringDecoder::QStringDecoder;
-    bool HoldsBytes() const { return state.remainingChars != 0; }
+    Decoder();
+    qsizetype HeldBytes() const { return state.remainingChars; }
   };
   int FeedDecoder(char byte, char16_t* out);
 
-  Decoder decoder_;
+  // The bytes of the character under way. They are decoded again, together with each new byte,
+  // by a fresh decoder in one call: the system's decoder, fed across calls, drops the byte that
+  // cuts an unfinished character short (a "C" or a line end after a lone lead byte).
+  char held_[kMaxHeld] = {};
+  int heldCount_ = 0;
   bool partial_ = false;
 };
 

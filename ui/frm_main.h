@@ -171,6 +171,7 @@ class TFrmMain : public QWidget {
   std::string PortListSource;
   std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
   QTimer CounterFrame;    // the counters show what was counted, once per frame
+  bool CounterFramePending = false;
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor

@@ -91,10 +91,14 @@ void TReceiveLogView::ScrollToEnd() {
 
 void TReceiveLogView::RequestFrame() {
   scrollBarStale_ = true;
-  if (!frame_.isActive()) frame_.start();
+  if (!framePending_) {
+    framePending_ = true;
+    frame_.start();
+  }
 }
 
 void TReceiveLogView::ShowFrame() {
+  framePending_ = false;
   SyncScrollBar();
   if (followEnd_) ScrollToEnd();
   if (repaintAll_) {

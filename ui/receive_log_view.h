@@ -56,6 +56,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   QString SelectedText() const { return text_.TextOf(SelStart(), SelEnd()); }
   void Copy() const;
 
+  // The end of the complete characters: what can be shown (a character's first bytes wait).
+  qint64 ShownEnd() const { return text_.ShownEnd(); }
   // The byte after the last character painted so far: the end once the last byte is on screen.
   qint64 PaintedEnd() const { return paintedEnd_; }
   // The byte at a point of the viewport (a character edge).
@@ -97,7 +99,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 paintedEnd_ = 0;
   bool followEnd_ = false;
   bool repaintAll_ = false;
-  qint64 changedFrom_ = -1;  // first byte appended since the last frame; -1: none
+  bool framePending_ = false;  // frame_ runs (a flag is cheaper to ask than the timer)
+  qint64 changedFrom_ = -1;    // first byte appended since the last frame; -1: none
   bool scrollBarStale_ = false;
   QTimer frame_;
 };

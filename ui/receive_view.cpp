@@ -38,7 +38,10 @@ void TFrmMain::ConnectReceivePanel() {
   connect(&Button9, &QPushButton::clicked, this, &TFrmMain::Button9Click);
   CounterFrame.setSingleShot(true);
   CounterFrame.setInterval(TReceiveLogView::kFrameMs);
-  connect(&CounterFrame, &QTimer::timeout, this, &TFrmMain::UpdateRxCount);
+  connect(&CounterFrame, &QTimer::timeout, this, [this] {
+    CounterFramePending = false;
+    UpdateRxCount();
+  });
 }
 
 void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
@@ -57,7 +60,10 @@ void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
   RxCount = Added(RxCount, BufferLength);
   // Setting an edit's text lays it out; with a chunk per byte that would cost more than all the
   // rest, so the display follows once per frame.
-  if (!CounterFrame.isActive()) CounterFrame.start();
+  if (!CounterFramePending) {
+    CounterFramePending = true;
+    CounterFrame.start();
+  }
 }
 
 void TFrmMain::UpdateRxCount() {
@@ -80,7 +86,6 @@ void TFrmMain::Button6Click() {
 void TFrmMain::Button5Click() {
   RxCount = 0;
   TxCount = 0;
-  CounterFrame.stop();
   UpdateRxCount();
   UpdateTxCount();
 }
