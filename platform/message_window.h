@@ -5,6 +5,7 @@
 // readable (the Qt window does this with a QSocketNotifier; tests call it themselves).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,11 @@ class MessageWindow {
     // queue wakes its owner itself (Windows), it is Post, and WakeOwner does nothing.
     bool PostUnwoken(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
     void WakeOwner() const;
+    // Waits up to `timeoutMs` until fewer than `limit` messages wait for the owner (true), so
+    // that a poster that outruns the owner holds back instead of piling up messages without
+    // bound. False when they are still as many. Where the system keeps the queue (Windows),
+    // true at once.
+    bool WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const;
     bool valid() const { return shared_ != nullptr; }
 
    private:

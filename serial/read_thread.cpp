@@ -25,6 +25,10 @@ constexpr std::uint32_t kEmptyReadPauseMs = 10;
 // Data notices are posted without waking the owner, which is woken once before this thread
 // waits, or after this many: one wake-up per batch, not one thread switch per byte.
 constexpr std::uint32_t kPostsPerWake = 256;
+// When the owner falls this far behind, this thread waits for it before it reads on: the bytes
+// wait in the device instead of as notices in memory.
+constexpr std::size_t kMaxBacklog = 16 * 1024;
+constexpr std::uint32_t kBacklogCheckMs = 10;
 
 }  // namespace
 
@@ -248,7 +252,11 @@ bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
     return false;  // the block is still ours and is freed here
   }
   block.release();  // the component owns it now
-  if (++UnwokenPosts >= kPostsPerWake) WakeOwner();
+  if (++UnwokenPosts >= kPostsPerWake) {
+    WakeOwner();
+    while (!NotifyWindow.WaitForRoom(kMaxBacklog, kBacklogCheckMs))
+      if (CloseSignalled()) break;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 // chunk, as the window reads) or straight to the handler where a chunk's bounds matter.
 #include <QTest>
 #include <random>
+#include <thread>
 
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/receive_window.h"
@@ -197,8 +198,15 @@ class ReceiveViewTest : public QObject {
     std::string sent(1 << 20, '\0');
     for (char& c : sent)
       c = static_cast<char>(random() % 255 + 1);  // no zero bytes: text mode leaves them out
-    QVERIFY(window.Device().WriteToSlave(sent, std::chrono::seconds(60)));
-    QVERIFY(ui_test::ShowsRx(*window, static_cast<qint64>(sent.size()), 60000));
+    // The device writes on a thread of its own while the window's loop runs, as it would: the
+    // window reads only as fast as it shows, and the rest waits on the line.
+    bool written = false;
+    std::thread device(
+        [&] { written = window.Device().WriteToSlave(sent, std::chrono::seconds(60)); });
+    const bool counted = ui_test::ShowsRx(*window, static_cast<qint64>(sent.size()), 60000);
+    device.join();
+    QVERIFY(written);
+    QVERIFY(counted);
     QCOMPARE(window->Memo1.Bytes(), QByteArray::fromStdString(sent));
     // The view follows the end: the last byte gets painted.
     QVERIFY(QTest::qWaitFor([&] { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); },
