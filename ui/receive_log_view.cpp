@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -60,6 +61,15 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   frame_.setInterval(kFrameMs);
   connect(&frame_, &QTimer::timeout, this, &TReceiveLogView::ShowFrame);
   text_.SetColumns(ColumnsForWidth());
+
+  rawFont_ = QRawFont::fromFont(widths_.Font());
+  QString ascii;
+  for (char16_t c = 0x20; c < 0x7F; ++c)
+    ascii.append(QChar(c));
+  QList<quint32> glyphs =
+      rawFont_.isValid() ? rawFont_.glyphIndexesForString(ascii) : QList<quint32>();
+  if (glyphs.size() == ascii.size() && !glyphs.contains(0u))
+    asciiGlyphs_.assign(glyphs.begin(), glyphs.end());
 }
 
 void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
@@ -195,8 +205,10 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
   qint64 lineFirstRow = firstRow - rowInLine;
   ReceiveText::Walker walker(text_, line, rowInLine * columns);
 
-  // Runs of plain ASCII on one row go to the painter together.
+  // Runs of plain ASCII on one row go to the painter together, as glyphs on the grid.
   QString run;
+  QList<quint32> runGlyphs;
+  QList<QPointF> runPositions;
   qint64 runRow = -1;
   qint64 runCell = 0;
   bool runSelected = false;
@@ -207,7 +219,21 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
     if (runSelected)
       painter.fillRect(x, y, static_cast<int>(run.size()) * cellPx, rowPx, selectedBack);
     painter.setPen(runSelected ? selectedText : textColour);
-    painter.drawText(x, y + ascent, run);
+    if (asciiGlyphs_.empty()) {
+      painter.drawText(x, y + ascent, run);
+    } else {
+      runGlyphs.clear();
+      runPositions.clear();
+      for (qsizetype i = 0; i < run.size(); ++i) {
+        runGlyphs.append(asciiGlyphs_[run[i].unicode() - 0x20]);
+        runPositions.append(QPointF(static_cast<qreal>(i * cellPx), 0));
+      }
+      QGlyphRun glyphs;
+      glyphs.setRawFont(rawFont_);
+      glyphs.setGlyphIndexes(runGlyphs);
+      glyphs.setPositions(runPositions);
+      painter.drawGlyphRun(QPointF(x, y + ascent), glyphs);
+    }
     run.clear();
   };
 

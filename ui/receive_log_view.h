@@ -13,8 +13,10 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QMenu>
+#include <QRawFont>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
 #include "ui/cell_widths.h"
 #include "ui/receive_text.h"
@@ -94,6 +96,10 @@ class TReceiveLogView : public QAbstractScrollArea {
 
   CellWidths widths_;
   ReceiveText text_;
+  // Printable ASCII as the font's glyphs, drawn straight onto the grid without shaping text;
+  // empty when the font lacks one of them.
+  QRawFont rawFont_;
+  std::vector<quint32> asciiGlyphs_;
   qint64 anchor_ = 0;
   qint64 caret_ = 0;
   qint64 paintedEnd_ = 0;
