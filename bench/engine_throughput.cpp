@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -176,17 +177,27 @@ Result EngineSend(const std::vector<char>& data, std::size_t requestSize) {
 }
 
 // Pseudo-terminal throughput on a small machine varies a lot from run to run with scheduling
-// (the kernel moves pty data through a worker thread); every figure is the best of three runs,
-// the plain loops' and the engine's alike.
-template <typename Run>
-Result Best(Run run) {
-  Result best = run();
-  for (int i = 0; i < 2; ++i) {
-    const Result next = run();
-    if (next.seconds < best.seconds) best = next;
-    best.intact = best.intact && next.intact;
-  }
-  return best;
+// (the kernel moves pty data through a worker thread): each figure is the best of three runs,
+// and the runs of a table's rows take turns, so that a slow spell of the machine does not fall
+// on one row only.
+struct Case {
+  const char* what;
+  std::function<Result()> run;
+  Result best{};
+};
+
+void RunInTurns(std::vector<Case>& cases) {
+  for (int round = 0; round < 3; ++round)
+    for (Case& c : cases) {
+      const Result next = c.run();
+      if (round == 0 || next.seconds < c.best.seconds) {
+        const bool intact = round == 0 || c.best.intact;
+        c.best = next;
+        c.best.intact = intact && next.intact;
+      } else {
+        c.best.intact = c.best.intact && next.intact;
+      }
+    }
 }
 
 void Row(const char* what, std::size_t bytes, const Result& result, const Result* plain) {
@@ -212,22 +223,30 @@ int main(int argc, char** argv) {
   const std::size_t reads = static_cast<std::size_t>(megabytes * 1e6) / 2048 + 1;
   const std::size_t size = reads * 2048;
   const std::vector<char> data = Payload(size);
-  std::printf("%zu bytes through pseudo-terminals; each figure is the best of 3 runs\n\n", size);
+  std::printf(
+      "%zu bytes through pseudo-terminals; each figure is the best of 3 runs taken in turns\n\n",
+      size);
 
-  if (only.empty() || only == "receive") {
-    const Result plain = Best([&] { return PlainReceive(data); });
-    Row("receive, plain read() loop", size, plain, nullptr);
-    Row("receive, engine, InputLen 2048", size, Best([&] { return EngineReceive(data, 2048); }),
-        &plain);
-    Row("receive, engine, InputLen 1", size, Best([&] { return EngineReceive(data, 1); }), &plain);
-  }
-  if (only.empty() || only == "send") {
-    const Result plain = Best([&] { return PlainSend(data); });
-    Row("send, plain write() loop", size, plain, nullptr);
-    Row("send, engine, SendData 64 KiB", size, Best([&] { return EngineSend(data, 64 * 1024); }),
-        &plain);
-    Row("send, engine, SendData 1 KiB", size, Best([&] { return EngineSend(data, 1024); }), &plain);
-    Row("send, engine, SendData whole", size, Best([&] { return EngineSend(data, size); }), &plain);
+  // The first case of each table is the plain loop the others are compared with.
+  std::vector<std::vector<Case>> tables;
+  if (only.empty() || only == "receive")
+    tables.push_back({
+        {"receive, plain read() loop", [&] { return PlainReceive(data); }},
+        {"receive, engine, InputLen 2048", [&] { return EngineReceive(data, 2048); }},
+        {"receive, engine, InputLen 1", [&] { return EngineReceive(data, 1); }},
+    });
+  if (only.empty() || only == "send")
+    tables.push_back({
+        {"send, plain write() loop", [&] { return PlainSend(data); }},
+        {"send, engine, SendData 64 KiB", [&] { return EngineSend(data, 64 * 1024); }},
+        {"send, engine, SendData 1 KiB", [&] { return EngineSend(data, 1024); }},
+        {"send, engine, SendData whole", [&] { return EngineSend(data, size); }},
+    });
+  for (std::vector<Case>& table : tables) {
+    RunInTurns(table);
+    for (const Case& c : table)
+      Row(c.what, size, c.best, &c == &table.front() ? nullptr : &table.front().best);
+    std::printf("\n");
   }
   return 0;
 }

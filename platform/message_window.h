@@ -31,7 +31,8 @@ class MessageWindow {
   using Dropper = std::function<void(const Message&)>;
 
   // A copy of the window's handle, for posting from any thread. Posting to a destroyed window
-  // fails, as it does on Windows; the target may outlive the window safely.
+  // fails, as it does on Windows; the target may outlive the window safely. Like any queue that
+  // grows, Post can throw std::bad_alloc when memory runs out.
   class Target {
    public:
     Target() = default;

@@ -37,7 +37,8 @@ class ThreadMessageQueue {
   WaitResult WaitForInputOr(Event& event);
 
   // Worker thread, as it ends: no post succeeds afterwards, and every message still queued is
-  // handed to dropper so that what it owns is released.
+  // handed to dropper so that what it owns is released. Destroying a queue that was never closed
+  // releases the messages themselves but not what they own, so owners close it first.
   void Close(const std::function<void(const Message&)>& dropper);
 
  private:

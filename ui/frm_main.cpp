@@ -61,10 +61,18 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       AboutAction(this),
       WindowRows(this),
       Panel1Columns(&Panel1),
-      Panel2Anchors(Panel2, 698) {
+      Panel2Anchors(Panel2, 698),
+      Memo2KeyFilter([this](quint16& Key, TShiftState Shift) { Memo2KeyDown(Key, Shift); }, this),
+      FileSending([this](std::string_view Piece) { return SendCounted(Piece); },
+                  [this] { return Comm1->PortOpen(); },
+                  [this](const QString& FileName, const QString& Reason) {
+                    ReportReadFailure(FileName, Reason);
+                  },
+                  this) {
   BuildControls();
   LoadCommSettings();
   WatchNotifications();
+  ConnectSendPanel();
   FormCreate();
 }
 

@@ -28,12 +28,16 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/port_listing.h"
 #include "serial/comm.h"
+#include "ui/file_sender.h"
 #include "ui/folder_picker.h"
 #include "ui/image_list.h"
+#include "ui/key_down_filter.h"
 #include "ui/key_press_filter.h"
 #include "ui/receive_log_view.h"
 #include "ui/right_anchors.h"
@@ -123,6 +127,25 @@ class TFrmMain : public QWidget {
   void ComboBox4Change();
   void ComboBox5Change();
 
+  // Send panel (send_panel.cpp).
+  void btnSendClick();
+  void Memo2KeyDown(quint16& Key, TShiftState Shift);
+  void Button1Click();
+  void cbAutoSendClick();
+  void SpinEdit1Change();
+  void Timer1Timer();
+  void Button3Click();
+  void Button4Click();
+  // Hands the bytes to Comm1 and counts them when it takes them.
+  void SendText(std::string_view Text);
+  // Sends a text file with its line ends made CR LF; a file that cannot be opened is reported.
+  // Public, as the handlers are, so that tests reach a file that goes between Button4's look
+  // and the open.
+  void SendFile(const QString& FileName);
+  // The file dialog behind Button3: the chosen file's full name, or nothing when the user
+  // cancels. Tests put their own choice here.
+  std::function<std::optional<QString>()> ExecuteOpenDialog1;
+
   // Comm1's events.
   void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_view.cpp
 
@@ -150,10 +173,13 @@ class TFrmMain : public QWidget {
   QString AboutText() const;  // about.cpp
 
   void UpdateStatus();
-  void ConnectReceivePanel();  // receive_view.cpp
-  void UpdateRxCount();
-  void UpdateTxCount();
-  void ShowSaveError(const QString& FileName, const QString& Reason);
+  void UpdateTxCount();  // tx_count.cpp
+  void UpdateRxCount();  // receive_view.cpp
+  void ConnectReceivePanel();
+  void ConnectSendPanel();
+  bool SendCounted(std::string_view Text);
+  void ReportReadFailure(const QString& FileName, const QString& Reason);
+  void ShowErrorBox(QString Text);
   void ShowOpenLook();
   void ShowClosedLook();
   void SetTimer1Enabled(bool Enabled);
@@ -179,6 +205,8 @@ class TFrmMain : public QWidget {
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
   QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest
   RightAnchors Panel2Anchors;  // Memo2 widens, BitBtn1 stays in the corner
+  KeyDownFilter Memo2KeyFilter;
+  FileSender FileSending;  // after Comm1: stops handing pieces before the port goes
 };
 
 }  // namespace ui

@@ -70,10 +70,6 @@ void TFrmMain::UpdateRxCount() {
   edRx.setText(QStringLiteral("Rx:") + QString::number(RxCount));
 }
 
-void TFrmMain::UpdateTxCount() {
-  edTx.setText(QStringLiteral("Tx:") + QString::number(TxCount));
-}
-
 void TFrmMain::btnStopShowClick() {
   ShowReceived = !ShowReceived;
   btnStopShow.setText(ShowReceived ? QStringLiteral("停止显示") : QStringLiteral("继续显示"));

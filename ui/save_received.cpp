@@ -1,6 +1,5 @@
 // Saving the receive area: a new file named after the time of saving in the save folder, and
 // the picker that changes that folder. Threads: see frm_main.h.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,14 +12,6 @@ namespace {
 // Year, month, day, hour, minute, second: names sort in the order they were saved.
 const QString kStampPattern = QStringLiteral("yyMMddHHmmss");
 constexpr int kMaxSuffix = 9999;
-
-// The application's title, as the error box of an unhandled failure shows it: the program's
-// name up to its first dot, capitalised.
-QString ApplicationTitle() {
-  QString name = QCoreApplication::applicationName().section(QLatin1Char('.'), 0, 0).toLower();
-  if (!name.isEmpty()) name[0] = name[0].toUpper();
-  return name;
-}
 
 QString SaveName(const QString& folder, const QString& stamp, int suffix) {
   QString name = folder + QStringLiteral("Rec") + stamp;
@@ -51,7 +42,7 @@ void TFrmMain::Button8Click() {
   for (int suffix = 1;
        !file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered); ++suffix) {
     if (!QFileInfo::exists(name) || suffix > kMaxSuffix) {
-      ShowSaveError(name, file.errorString());
+      ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, file.errorString()));
       return;
     }
     name = SaveName(folder, stamp, suffix);
@@ -66,17 +57,11 @@ void TFrmMain::Button8Click() {
   if (!written) {
     const QString reason = file.errorString();
     file.close();
-    ShowSaveError(name, reason);
+    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason));
     return;
   }
   file.close();
   MessageBox(name + QStringLiteral("\n\n\t已保存"), QStringLiteral("信息"), QMessageBox::Warning);
-}
-
-void TFrmMain::ShowSaveError(const QString& FileName, const QString& Reason) {
-  QString text = QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, Reason);
-  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
-  MessageBox(text, ApplicationTitle(), QMessageBox::Critical);
 }
 
 }  // namespace ui

@@ -35,8 +35,11 @@ WaitResult WaitForAny(std::span<Event* const> events, std::uint32_t timeoutMs) {
   const Clock::time_point until = timeoutMs == kWaitForever
                                       ? Clock::time_point::max()
                                       : Clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::vector<pollfd> watches;
-  std::vector<std::size_t> workStart(events.size());
+  // Kept per thread so that a wait, which comes once per pending read, allocates nothing.
+  // WaitForAny is not re-entered on a thread: no work waits inside Progress.
+  thread_local std::vector<pollfd> watches;
+  thread_local std::vector<std::size_t> workStart;
+  workStart.resize(events.size());
   for (;;) {
     if (auto slot = LowestSignalled(events)) return {WaitResult::Kind::Signalled, *slot, {}};
 

@@ -43,10 +43,12 @@ class PtyComm : public ::testing::Test {
     log.Attach(comm);
   }
 
+  // Opens the port and waits for the send worker's first announcement.
   void OpenAndSettle() {
+    const int announced = log.Count(COMM_SEND_EMPTY);
     comm.OpenPort();
     ASSERT_TRUE(comm.PortOpen()) << comm.PortOpenError() << ": " << comm.PortOpenSystemError();
-    ASSERT_TRUE(PumpUntil(comm, [this] { return log.Count(COMM_SEND_EMPTY) == 1; }));
+    ASSERT_TRUE(PumpUntil(comm, [&] { return log.Count(COMM_SEND_EMPTY) == announced + 1; }));
   }
 
   test_support::PtyPair pty;

@@ -23,11 +23,13 @@ class FakeCommTest : public ::testing::Test {
   // Opens the port and waits until both workers are in their steady state: a read and a
   // line-event wait pending, and the send worker's first COMM_SEND_EMPTY delivered.
   void OpenAndSettle() {
+    const int announced = log.Count(serial::COMM_SEND_EMPTY);
     comm->OpenPort();
     ASSERT_TRUE(comm->PortOpen()) << comm->PortOpenError();
     ASSERT_TRUE(line->WaitUntil(
         [](const FakeLine& l) { return l.ReadPendingLocked() && l.LineWaitPendingLocked(); }));
-    ASSERT_TRUE(PumpUntil(*comm, [this] { return log.Count(serial::COMM_SEND_EMPTY) == 1; }));
+    ASSERT_TRUE(
+        PumpUntil(*comm, [&] { return log.Count(serial::COMM_SEND_EMPTY) == announced + 1; }));
   }
 
   // True once the receive worker has ended by itself: its closing purge reached the device.

@@ -329,7 +329,9 @@ class PortPanelTest : public QObject {
     QFETCH(bool, clearFirst);
     ui_test::PseudoTerminal device;
     auto window = MakeWindow(device.SlavePath());
-    window->cbAutoSend.setChecked(true);  // the timer must not follow it on a refused open
+    // The box on and the timer off: the timer must not follow the box on a refused open.
+    window->cbAutoSend.setChecked(true);
+    window->Timer1.stop();
     CHECKED(Pick(window->ComboBox2, 0));
     if (clearFirst) QTest::keyClick(&window->ComboBox2, Qt::Key_Backspace);
     Type(window->ComboBox2, typed);

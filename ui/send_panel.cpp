@@ -1,0 +1,125 @@
+// The send panel: the send area as text or as hexadecimal digits, with the button, Alt+S or the
+// auto-send timer, the Tx counter, and text files chosen and sent. Threads: see frm_main.h;
+// the file's pieces go out from the same event loop (file_sender.h).
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "ui/code_page.h"
+#include "ui/frm_main.h"
+#include "ui/hex_text.h"
+
+namespace ui {
+namespace {
+
+// The program's title as the error box shows it: the executable's name up to its first dot,
+// lower case after its first letter.
+QString ApplicationTitle() {
+  QString title = QCoreApplication::applicationName().section(u'.', 0, 0);
+  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+  return title;
+}
+
+}  // namespace
+
+void TFrmMain::ConnectSendPanel() {
+  connect(&btnSend, &QPushButton::clicked, this, &TFrmMain::btnSendClick);
+  Memo2.installEventFilter(&Memo2KeyFilter);
+  connect(&Button1, &QPushButton::clicked, this, &TFrmMain::Button1Click);
+  connect(&cbAutoSend, &QCheckBox::toggled, this, &TFrmMain::cbAutoSendClick);
+  // A typed number outside the range is pulled to the nearest bound when the field is left.
+  SpinEdit1.setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  connect(&SpinEdit1, &QSpinBox::valueChanged, this, &TFrmMain::SpinEdit1Change);
+  Timer1.setTimerType(Qt::PreciseTimer);  // periods of a few milliseconds are kept
+  connect(&Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+  connect(&Button3, &QPushButton::clicked, this, &TFrmMain::Button3Click);
+  connect(&Button4, &QPushButton::clicked, this, &TFrmMain::Button4Click);
+
+  // A file's next pieces go when the send worker has written the last ones.
+  Comm1->SetOnSendDataEmpty([this](serial::TComm&) { FileSending.SendQueueEmpty(); });
+  // Opening or closing the port ends a file under way: its rest belongs to the port it started
+  // on, and a closed port never reports its queue empty again.
+  connect(&btnSwitch, &QPushButton::clicked, this, [this] { FileSending.Stop(); });
+
+  ExecuteOpenDialog1 = [this]() -> std::optional<QString> {
+    if (OpenDialog1.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = OpenDialog1.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.front();
+  };
+}
+
+void TFrmMain::btnSendClick() {
+  const QByteArray text = SendAreaBytes(*Memo2.document());
+  const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
+  if (cbsendHex.isChecked()) {
+    SendText(HexTextToBytes(bytes, SystemCodePageIsDoubleByte()));
+  } else {
+    SendText(bytes);
+  }
+}
+
+void TFrmMain::SendText(std::string_view Text) {
+  SendCounted(Text);  // a refused send is not reported
+}
+
+bool TFrmMain::SendCounted(std::string_view Text) {
+  if (!Comm1->SendData(Text.data(), Text.size())) return false;
+  // The count is a signed 32-bit number that wraps past its top rather than overflow.
+  TxCount = static_cast<qint32>(static_cast<quint32>(TxCount) + static_cast<quint32>(Text.size()));
+  UpdateTxCount();
+  return true;
+}
+
+void TFrmMain::Memo2KeyDown(quint16& Key, TShiftState Shift) {
+  if (Shift == TShiftState(ssAlt) && Key == VK_S && btnSend.isEnabled()) btnSendClick();
+}
+
+void TFrmMain::Button1Click() {
+  Memo2.clear();
+}
+
+void TFrmMain::cbAutoSendClick() {
+  SetTimer1Enabled(cbAutoSend.isChecked());
+  SpinEdit1.setEnabled(!cbAutoSend.isChecked());
+}
+
+void TFrmMain::SpinEdit1Change() {
+  Timer1.setInterval(SpinEdit1.value());
+}
+
+void TFrmMain::Timer1Timer() {
+  // The send runs whether or not the port is open; a closed port refuses it.
+  if (!Memo2.document()->isEmpty()) btnSendClick();
+}
+
+void TFrmMain::Button3Click() {
+  if (const std::optional<QString> chosen = ExecuteOpenDialog1())
+    edSendFile.setText(QDir::toNativeSeparators(*chosen));
+}
+
+void TFrmMain::Button4Click() {
+  const QString name = edSendFile.text();
+  if (QFileInfo(name).isFile()) SendFile(name);
+}
+
+void TFrmMain::SendFile(const QString& FileName) {
+  auto file = std::make_unique<QFile>(FileName);
+  if (!file->open(QIODevice::ReadOnly)) {
+    ShowErrorBox(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file->errorString()));
+    return;
+  }
+  FileSending.Add(std::move(file));
+}
+
+void TFrmMain::ReportReadFailure(const QString& FileName, const QString& Reason) {
+  ShowErrorBox(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, Reason));
+}
+
+void TFrmMain::ShowErrorBox(QString Text) {
+  // As an error that escapes a handler is shown: a full stop ends the message.
+  if (!Text.isEmpty() && Text.back() > u'.') Text += u'.';
+  MessageBox(Text, ApplicationTitle(), QMessageBox::Critical);
+}
+
+}  // namespace ui
