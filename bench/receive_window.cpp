@@ -9,8 +9,9 @@
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
 // - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s and 1.2 MB/s for a few seconds each (text lines
 //   as text, random bytes as hexadecimal, auto-clean on): share of a core, the largest backlog
-//   (bytes written but not yet counted) in the first and the second half of the run, and how
-//   long after the last write the count was complete.
+//   (bytes written but not yet shown in "Rx:", which the window redraws ten times a second, so
+//   a tenth of a second's bytes is its floor) in the first and the second half of the run, and
+//   how long after the last write "Rx:" showed the total.
 //
 //   build/bench/receive_window [megabytes [seconds per paced run [burst|paced [bytes/s]]]]
 // (defaults: 20, 3, both; the offscreen platform unless QT_QPA_PLATFORM says otherwise)

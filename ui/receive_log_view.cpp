@@ -42,7 +42,11 @@ bool IsPlainAscii(const Cluster& c) {
 }  // namespace
 
 TReceiveLogView::TReceiveLogView(QWidget* parent)
-    : QAbstractScrollArea(parent), widths_(GridFont()), text_(widths_), frame_(this) {
+    : QAbstractScrollArea(parent),
+      widths_(GridFont()),
+      text_(widths_),
+      frame_(this),
+      scrollBarRedraw_(this) {
   setFont(widths_.Font());
   viewport()->setFont(widths_.Font());
   viewport()->setCursor(Qt::IBeamCursor);
@@ -60,6 +64,10 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   frame_.setSingleShot(true);
   frame_.setInterval(kFrameMs);
   connect(&frame_, &QTimer::timeout, this, &TReceiveLogView::ShowFrame);
+  scrollBarRedraw_.setSingleShot(true);
+  scrollBarRedraw_.setInterval(kScrollBarRedrawMs);
+  connect(&scrollBarRedraw_, &QTimer::timeout, this,
+          [this] { verticalScrollBar()->setUpdatesEnabled(true); });
   text_.SetColumns(ColumnsForWidth());
 
   rawFont_ = QRawFont::fromFont(widths_.Font());
@@ -152,6 +160,12 @@ void TReceiveLogView::SyncScrollBar() {
   const int visible = VisibleRows();
   const qint64 maximum = std::clamp<qint64>(rows - visible, 0, INT_MAX);
   QScrollBar* bar = verticalScrollBar();
+  if (bar->maximum() != maximum && bar->updatesEnabled()) {
+    // Drawing the scroll bar costs more than the new rows; while data flows it is drawn a few
+    // times a second, not on every frame. Its range and value stay exact.
+    bar->setUpdatesEnabled(false);
+    scrollBarRedraw_.start();
+  }
   bar->setPageStep(visible);
   bar->setSingleStep(1);
   bar->setRange(0, static_cast<int>(maximum));

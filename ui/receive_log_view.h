@@ -28,6 +28,7 @@ class TReceiveLogView : public QAbstractScrollArea {
 
  public:
   static constexpr int kFrameMs = 16;
+  static constexpr int kScrollBarRedrawMs = 200;
 
   explicit TReceiveLogView(QWidget* parent = nullptr);
 
@@ -109,6 +110,7 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 changedFrom_ = -1;    // first byte appended since the last frame; -1: none
   bool scrollBarStale_ = false;
   QTimer frame_;
+  QTimer scrollBarRedraw_;
 };
 
 }  // namespace ui

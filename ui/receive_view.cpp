@@ -9,6 +9,8 @@ namespace ui {
 namespace {
 
 constexpr qint64 kAutoCleanLines = 50;
+// The counters change too fast to read anyway; redrawing them ten times a second is enough.
+constexpr int kCounterRefreshMs = 100;
 
 // Text mode leaves out zero bytes, and only those: the bytes after one in the same chunk show,
 // as they do when every byte comes in a chunk of its own.
@@ -37,7 +39,7 @@ void TFrmMain::ConnectReceivePanel() {
   connect(&Button8, &QPushButton::clicked, this, &TFrmMain::Button8Click);
   connect(&Button9, &QPushButton::clicked, this, &TFrmMain::Button9Click);
   CounterFrame.setSingleShot(true);
-  CounterFrame.setInterval(TReceiveLogView::kFrameMs);
+  CounterFrame.setInterval(kCounterRefreshMs);
   connect(&CounterFrame, &QTimer::timeout, this, [this] {
     CounterFramePending = false;
     UpdateRxCount();
@@ -59,7 +61,7 @@ void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
   }
   RxCount = Added(RxCount, BufferLength);
   // Setting an edit's text lays it out; with a chunk per byte that would cost more than all the
-  // rest, so the display follows once per frame.
+  // rest, so the display follows a few times a second.
   if (!CounterFramePending) {
     CounterFramePending = true;
     CounterFrame.start();
