@@ -5,6 +5,7 @@
 // readable (the Qt window does this with a QSocketNotifier; tests call it themselves).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,17 @@ class MessageWindow {
    public:
     Target() = default;
     bool Post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
+    // Posts like Post, but the owner may not be woken for it until WakeOwner() (or a Post) is
+    // called: a poster that posts many messages in a row wakes the owner once per batch instead
+    // of once per message, which on Linux is a thread switch per message. Where the system's
+    // queue wakes its owner itself (Windows), it is Post, and WakeOwner does nothing.
+    bool PostUnwoken(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
+    void WakeOwner() const;
+    // Waits up to `timeoutMs` until fewer than `limit` messages wait for the owner (true), so
+    // that a poster that outruns the owner holds back instead of piling up messages without
+    // bound. False when they are still as many. Where the system keeps the queue (Windows),
+    // true at once.
+    bool WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const;
     bool valid() const { return shared_ != nullptr; }
 
    private:

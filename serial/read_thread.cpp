@@ -22,6 +22,14 @@ namespace {
 // issued again only after this pause, so that such settings poll instead of spinning.
 constexpr std::uint32_t kEmptyReadPauseMs = 10;
 
+// Data notices are posted without waking the owner, which is woken once before this thread
+// waits, or after this many: one wake-up per batch, not one thread switch per byte.
+constexpr std::uint32_t kPostsPerWake = 256;
+// When the owner falls this far behind, this thread waits for it before it reads on: the bytes
+// wait in the device instead of as notices in memory.
+constexpr std::size_t kMaxBacklog = 16 * 1024;
+constexpr std::uint32_t kBacklogCheckMs = 10;
+
 }  // namespace
 
 struct TReadThread::RunState {
@@ -78,8 +86,15 @@ void TReadThread::Execute() {
     RequestHangup();
   }
 
+  WakeOwner();
   CommHandle->Purge(platform::kPurgeRxAbort | platform::kPurgeRxClear);
   if (run) CollectPending(*run);
+}
+
+void TReadThread::WakeOwner() {
+  if (UnwokenPosts == 0) return;
+  UnwokenPosts = 0;
+  NotifyWindow.WakeOwner();
 }
 
 bool TReadThread::SetUp(RunState& run) {
@@ -99,6 +114,7 @@ void TReadThread::ServeUntilStop(RunState& run) {
     // Without a pending read (the last one came back empty at once) only stop and line events
     // are waited for, and the read is issued again after a pause.
     const std::size_t slots = run.readPending ? 3 : 2;
+    WakeOwner();
     const platform::WaitResult woke = platform::WaitForAny(
         std::span(waitList, slots), run.readPending ? platform::kWaitForever : kEmptyReadPauseMs);
     if (woke.kind == platform::WaitResult::Kind::TimedOut) {
@@ -230,11 +246,17 @@ bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
   }
   std::memcpy(block.get(), buffer, count);
   block.get()[count] = '\0';
-  if (!NotifyWindow.Post(COMM_DATA_RECEIVED, count, reinterpret_cast<std::intptr_t>(block.get()))) {
+  if (!NotifyWindow.PostUnwoken(COMM_DATA_RECEIVED, count,
+                                reinterpret_cast<std::intptr_t>(block.get()))) {
     RequestHangup();
     return false;  // the block is still ours and is freed here
   }
   block.release();  // the component owns it now
+  if (++UnwokenPosts >= kPostsPerWake) {
+    WakeOwner();
+    while (!NotifyWindow.WaitForRoom(kMaxBacklog, kBacklogCheckMs))
+      if (CloseSignalled()) break;
+  }
   return true;
 }
 

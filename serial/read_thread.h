@@ -49,6 +49,10 @@ class TReadThread : public TThread {
   void StopWatchingLineEvents(RunState& run);
   void CollectPending(RunState& run);
   bool CloseSignalled() const { return CloseEvent->IsSet(); }
+  void WakeOwner();
+
+  // Data notices posted since the owner was last woken (this thread's alone).
+  std::uint32_t UnwokenPosts = 0;
 };
 
 }  // namespace serial

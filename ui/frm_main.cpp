@@ -151,13 +151,6 @@ void TFrmMain::BitBtn1Click() {
   close();
 }
 
-void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
-  // The receive view (the area, the counters) is not part of the window yet; until it is, the
-  // bytes are left to the component, which frees them when this returns.
-  static_cast<void>(Buffer);
-  static_cast<void>(BufferLength);
-}
-
 int TFrmMain::MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
   QMessageBox box(Icon, Caption, Text, QMessageBox::Ok, this);
   return box.exec();

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -34,9 +35,11 @@
 #include "platform/port_listing.h"
 #include "serial/comm.h"
 #include "ui/file_sender.h"
+#include "ui/folder_picker.h"
 #include "ui/image_list.h"
 #include "ui/key_down_filter.h"
 #include "ui/key_press_filter.h"
+#include "ui/receive_log_view.h"
 #include "ui/right_anchors.h"
 
 namespace ui {
@@ -66,7 +69,7 @@ class TFrmMain : public QWidget {
   QFrame Panel1;
   QFrame Panel2;
   QFrame Panel3;
-  QPlainTextEdit Memo1;
+  TReceiveLogView Memo1;
   QCheckBox cbsendHex;
   QCheckBox cbAutoSend;
   QLabel Label1;
@@ -148,7 +151,17 @@ class TFrmMain : public QWidget {
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
 
   // Comm1's events.
-  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);
+  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_view.cpp
+
+  // Receive panel (receive_view.cpp) and saving (save_received.cpp).
+  void btnStopShowClick();
+  void Button6Click();
+  void Button5Click();
+  void Button8Click();
+  void Button9Click();
+  // Where saving meets the machine; tests put a fixed clock and a scripted picker here.
+  std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
+  FolderDialog FolderPicker = SystemFolderDialog;
   void Comm1RequestHangup();
 
   // Every message box of the window goes through here: modal, one OK button; the result is
@@ -165,6 +178,8 @@ class TFrmMain : public QWidget {
 
   void UpdateStatus();
   void UpdateTxCount();  // tx_count.cpp
+  void UpdateRxCount();  // receive_view.cpp
+  void ConnectReceivePanel();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
   void ReportReadFailure(const QString& FileName, const QString& Reason);
@@ -184,6 +199,9 @@ class TFrmMain : public QWidget {
   qint32 TxCount = 0;
 
   std::string PortListSource;
+  std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
+  QTimer CounterFrame;    // the counters show what was counted, once per frame
+  bool CounterFramePending = false;
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor

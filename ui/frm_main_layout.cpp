@@ -112,8 +112,7 @@ void TFrmMain::BuildControls() {
   Panel1Columns.addWidget(&Panel3, 0);
   Panel1Columns.addWidget(&Memo1, 1);
   Panel3.setFixedWidth(152);
-  MakeMemo(Memo1, "Memo1");
-  Memo1.setReadOnly(true);
+  Memo1.setObjectName(QStringLiteral("Memo1"));  // read-only, wrapping, coloured by its own class
 
   // The port panel.
   Place(GroupBox1, "GroupBox1", 4, 0, 141, 161);
@@ -171,7 +170,8 @@ void TFrmMain::BuildControls() {
   Button8.setText(QStringLiteral("保存数据"));
   Place(Button9, "Button9", 75, 247, 70, 21);
   Button9.setText(QStringLiteral("更改路径"));
-  MakeDisplay(edPath, "edPath", QStringLiteral("C:\\COMRec\\"), 8, 270, 139, 23, kOrange);
+  MakeDisplay(edPath, "edPath", DefaultSaveFolder(), 8, 270, 139, 23, kOrange);
+  ConnectReceivePanel();
 
   // The send panel and the status line.
   Place(Label1, "Label1", 8, 74, 72, 12);

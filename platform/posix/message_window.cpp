@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -18,8 +20,10 @@ namespace platform {
 
 struct MessageWindow::Shared {
   std::mutex mutex;
-  std::vector<Message> queue;  // guarded by mutex
-  bool closed = false;         // guarded by mutex
+  std::vector<Message> queue;       // guarded by mutex
+  bool closed = false;              // guarded by mutex
+  std::condition_variable drained;  // the owner took the queue
+  bool wakeOwed = false;  // guarded by mutex: messages wait that nobody has woken the owner for
   int wakeFd = -1;
   Handler handler;
   Dropper dropper;
@@ -50,12 +54,42 @@ bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
   {
     std::lock_guard lock(shared_->mutex);
     if (shared_->closed) return false;
-    wasEmpty = shared_->queue.empty();
+    wasEmpty = shared_->queue.empty() || shared_->wakeOwed;
+    shared_->wakeOwed = false;
     shared_->queue.push_back({message, wParam, lParam});
   }
   // One wake-up per batch: the owner takes everything that is queued when it wakes.
   if (wasEmpty) shared_->Wake();
   return true;
+}
+
+bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
+                                        std::intptr_t lParam) const {
+  if (!shared_) return false;
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->closed) return false;
+  if (shared_->queue.empty()) shared_->wakeOwed = true;
+  shared_->queue.push_back({message, wParam, lParam});
+  return true;
+}
+
+bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
+  if (!shared_) return true;
+  std::unique_lock lock(shared_->mutex);
+  return shared_->drained.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this, limit] {
+    return shared_->closed || shared_->queue.size() < limit;
+  });
+}
+
+void MessageWindow::Target::WakeOwner() const {
+  if (!shared_) return;
+  bool owed;
+  {
+    std::lock_guard lock(shared_->mutex);
+    owed = shared_->wakeOwed;
+    shared_->wakeOwed = false;
+  }
+  if (owed) shared_->Wake();
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -80,6 +114,7 @@ MessageWindow::~MessageWindow() {
     shared_->closed = true;
     left.swap(shared_->queue);
   }
+  shared_->drained.notify_all();
   shared_->destroyed = true;
   if (shared_->dropper) {
     for (std::size_t i = shared_->next; i < shared_->taken.size(); ++i)
@@ -100,9 +135,12 @@ std::size_t MessageWindow::DeliverPending() {
   if (shared->next == shared->taken.size()) {
     shared->taken.clear();
     shared->next = 0;
-    std::lock_guard lock(shared->mutex);
-    shared->taken.swap(shared->queue);  // the two vectors trade capacity, so no allocation
-    shared->ClearWake();
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->taken.swap(shared->queue);  // the two vectors trade capacity, so no allocation
+      shared->ClearWake();
+    }
+    shared->drained.notify_all();
   }
   std::size_t delivered = 0;
   while (!shared->destroyed && shared->next < shared->taken.size()) {

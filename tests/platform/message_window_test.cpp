@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,53 @@ TEST(MessageWindowTest, PostsFromAnotherThreadArriveInOrder) {
     ASSERT_EQ(recorder.delivered[i].lParam, -i);
   }
   EXPECT_FALSE(WakeReadable(*recorder.window, 0));
+}
+
+// A batch posted unwoken wakes the owner once, when the poster says so, and a plain post in
+// between wakes it for the whole queue.
+TEST(MessageWindowTest, UnwokenPostsWakeTheOwnerWhenAsked) {
+  Recorder recorder;
+  MessageWindow::Target target = recorder.window->target();
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(target.PostUnwoken(1025, i, 0));
+  EXPECT_FALSE(WakeReadable(*recorder.window, 0));
+  target.WakeOwner();
+  ASSERT_TRUE(WakeReadable(*recorder.window, 0));
+  EXPECT_EQ(recorder.window->DeliverPending(), 3u);
+  EXPECT_FALSE(WakeReadable(*recorder.window, 0));
+  target.WakeOwner();  // nothing owed: no wake-up
+  EXPECT_FALSE(WakeReadable(*recorder.window, 0));
+
+  ASSERT_TRUE(target.PostUnwoken(1025, 3, 0));
+  ASSERT_TRUE(target.Post(1025, 4, 0));
+  ASSERT_TRUE(WakeReadable(*recorder.window, 0));
+  EXPECT_EQ(recorder.window->DeliverPending(), 2u);
+  ASSERT_EQ(recorder.delivered.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(recorder.delivered[i].wParam, i);
+}
+
+// A poster that waits for room goes on once the owner has taken the queue; a closed window
+// lets it go at once.
+TEST(MessageWindowTest, WaitForRoomHoldsAPosterUntilTheOwnerTakesTheQueue) {
+  Recorder recorder;
+  MessageWindow::Target target = recorder.window->target();
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(target.PostUnwoken(1025, i, 0));
+  EXPECT_FALSE(target.WaitForRoom(4, 10));
+  EXPECT_TRUE(target.WaitForRoom(5, 10));
+  std::thread owner([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    recorder.window->DeliverPending();
+  });
+  EXPECT_TRUE(target.WaitForRoom(4, 10000));
+  owner.join();
+  EXPECT_EQ(recorder.delivered.size(), 4u);
+
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(target.PostUnwoken(1025, i, 0));
+  recorder.window.reset();
+  EXPECT_TRUE(target.WaitForRoom(4, 10000));
 }
 
 TEST(MessageWindowTest, NestedDeliveryKeepsTheOrder) {

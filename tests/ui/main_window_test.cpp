@@ -3,6 +3,7 @@
 // on top and the exit button.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QTest>
 #include <QTimer>
@@ -89,7 +90,7 @@ class MainWindowTest : public QObject {
         {"btnStopShow", "停止显示", true, true, {8, 186, 81, 21}},
         {"Button8", "保存数据", true, true, {8, 247, 65, 21}},
         {"Button9", "更改路径", true, true, {75, 247, 70, 21}},
-        {"edPath", "C:\\COMRec\\", true, true, {8, 270, 139, 23}},
+        {"edPath", nullptr, true, true, {8, 270, 139, 23}},  // the save folder: below
         {"Memo1", "", true, true, {153, 1, 544, 414}},
         {"Panel1", "", true, true, {0, 0, 698, 416}},
         {"Panel2", "", true, true, {0, 416, 698, 115}},
@@ -114,8 +115,16 @@ class MainWindowTest : public QObject {
         {"BitBtn1", "退出", true, true, {614, 89, 64, 23}},
     };
     for (const auto& row : rows) {
-      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.text)
-                              << row.enabled << row.visible << row.bounds;
+      // The save folder starts as COMRec at the top of drive C: on Windows, in the home folder
+      // elsewhere.
+#ifdef Q_OS_WIN
+      const QString saveFolder = QStringLiteral("C:\\COMRec\\");
+#else
+      const QString saveFolder = QDir::homePath() + QStringLiteral("/COMRec/");
+#endif
+      const QString text = row.text ? QString::fromUtf8(row.text) : saveFolder;
+      QTest::newRow(row.name) << QString::fromLatin1(row.name) << text << row.enabled << row.visible
+                              << row.bounds;
     }
   }
   void controlsAtStart() {

@@ -1,0 +1,377 @@
+// The whole window receiving through a pseudo-terminal: the real TFrmMain on the offscreen
+// platform opens the slave as its port; a thread of this program plays the device on the master.
+// Beside each figure, a plain read() loop on the same kind of pseudo-terminal in the same run.
+//
+// - Bursts: 20 MB (or the megabytes given) of text lines and of random bytes, each shown as text
+//   and as hexadecimal, with auto-clean on and off. MB/s until RxCount shows the total and the
+//   view has painted the last byte; CPU seconds per MB (getrusage, the whole process); peak
+//   memory growth per received byte (VmHWM, reset before the run, against the RSS before it);
+//   the longest stall of the main thread (worst lateness of a 5 ms timer).
+// - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s and 1.2 MB/s for a few seconds each (text lines
+//   as text, random bytes as hexadecimal, auto-clean on): share of a core, the largest backlog
+//   (bytes written but not yet shown in "Rx:", which the window redraws ten times a second, so
+//   a tenth of a second's bytes is its floor) in the first and the second half of the run, and
+//   how long after the last write "Rx:" showed the total.
+//
+//   build/bench/receive_window [megabytes [seconds per paced run [burst|paced [bytes/s]]]]
+// (defaults: 20, 3, both; the offscreen platform unless QT_QPA_PLATFORM says otherwise)
+#include <pty.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/frm_main.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Pty {
+ public:
+  Pty() {
+    termios raw{};
+    cfmakeraw(&raw);
+    char name[128] = {};
+    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
+    path_ = name;
+  }
+  ~Pty() {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+  return 0;
+}
+
+void ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Lines of printable text ending in CR LF, as devices print them.
+std::vector<char> TextPayload(std::size_t size) {
+  std::vector<char> data;
+  data.reserve(size);
+  std::mt19937 random(7);
+  while (data.size() < size) {
+    const int length = 20 + static_cast<int>(random() % 60);
+    for (int i = 0; i < length && data.size() < size; ++i)
+      data.push_back(static_cast<char>(' ' + random() % 95));
+    for (char c : {'\r', '\n'})
+      if (data.size() < size) data.push_back(c);
+  }
+  return data;
+}
+
+std::vector<char> RandomPayload(std::size_t size) {
+  std::vector<char> data(size);
+  std::mt19937 random(11);
+  for (char& c : data)
+    c = static_cast<char>(random() & 0xFF);
+  return data;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, std::min<std::size_t>(size, 64 * 1024));
+    if (n < 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Watches the main thread: the worst lateness of a 5 ms timer.
+class StallProbe {
+ public:
+  StallProbe() {
+    timer_.setInterval(5);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      worst_ = std::max(worst_, now - last_ - 5'000'000);
+      last_ = now;
+      if (tick) tick();
+    });
+    clock_.start();
+    last_ = clock_.nsecsElapsed();
+    timer_.start();
+  }
+  double WorstMs() const { return static_cast<double>(worst_) / 1e6; }
+  std::function<void()> tick;  // the bench's own look at the window, on the same beat
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 worst_ = 0;
+};
+
+struct Window {
+  explicit Window(const Pty& pty, bool hex, bool autoClean) {
+    window = std::make_unique<ui::TFrmMain>();
+    window->ComboBox1.addItem(QString::fromStdString(pty.path()));
+    window->ComboBox1.setCurrentIndex(window->ComboBox1.count() - 1);
+    window->ComboBox1Change();
+    window->cbRecHex.setChecked(hex);
+    window->cbAutoClean.setChecked(autoClean);
+    window->show();
+    window->btnSwitchClick();
+    if (!window->Comm1->PortOpen()) throw std::runtime_error("the window did not open the port");
+    // The first showing loads fonts and lays the window out; that is not receiving, so it is
+    // done before anything is measured.
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+  }
+  ~Window() { window->btnSwitchClick(); }
+  qint64 Counted() const { return window->edRx.text().mid(3).toLongLong(); }
+  bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
+  std::unique_ptr<ui::TFrmMain> window;
+};
+
+// Runs the event loop until `done`, checked on the probe's beat, so that looking costs the
+// main thread no wake-ups of its own.
+template <typename Done>
+void RunUntil(StallProbe& probe, Done done) {
+  QEventLoop loop;
+  probe.tick = [&] {
+    if (done()) loop.quit();
+  };
+  loop.exec();
+  probe.tick = nullptr;
+}
+
+struct BurstFigures {
+  double mbPerSecond = 0;
+  double cpuPerMb = 0;
+  double bytesPerByte = 0;
+  double stallMs = 0;
+};
+
+BurstFigures PlainBurst(const std::vector<char>& data) {
+  Pty pty;
+  const double cpu0 = CpuSeconds();
+  const auto start = Clock::now();
+  std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
+  std::vector<char> buffer(64 * 1024);
+  std::size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = read(pty.slave(), buffer.data(), buffer.size());
+    if (n <= 0) throw std::runtime_error("read failed");
+    got += static_cast<std::size_t>(n);
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  writer.join();
+  const double mb = static_cast<double>(data.size()) / 1e6;
+  return {mb / seconds, (CpuSeconds() - cpu0) / mb, 0, 0};
+}
+
+BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean) {
+  Pty pty;
+  Window w(pty, hex, autoClean);
+  const long rssBefore = StatusKb("VmRSS");
+  ResetPeakMemory();
+  StallProbe probe;
+  const double cpu0 = CpuSeconds();
+  const auto start = Clock::now();
+  std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
+  const auto total = static_cast<qint64>(data.size());
+  RunUntil(probe, [&] { return w.Counted() == total && w.ShowsEnd(); });
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = CpuSeconds() - cpu0;
+  writer.join();
+  const long peak = StatusKb("VmHWM");
+  const double mb = static_cast<double>(data.size()) / 1e6;
+  return {mb / seconds, cpu / mb,
+          static_cast<double>(peak - rssBefore) * 1024.0 / static_cast<double>(data.size()),
+          probe.WorstMs()};
+}
+
+struct PacedFigures {
+  double corePercent = 0;
+  qint64 backlogFirstHalf = 0;
+  qint64 backlogSecondHalf = 0;
+  double catchUpMs = 0;
+  double stallMs = 0;
+};
+
+// Writes `rate` bytes per second for `seconds`, in slices every 10 ms.
+void PacedWrite(int fd, const std::vector<char>& data, double rate, double seconds,
+                std::atomic<qint64>& sent) {
+  const auto start = Clock::now();
+  std::size_t at = 0;
+  for (;;) {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto due =
+        std::min(static_cast<std::size_t>(rate * std::min(elapsed, seconds)), data.size());
+    if (due > at) {
+      WriteAll(fd, data.data() + at, due - at);
+      at = due;
+      sent.store(static_cast<qint64>(at));
+    }
+    if (elapsed >= seconds) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+PacedFigures PlainPaced(const std::vector<char>& data, double rate, double seconds) {
+  Pty pty;
+  std::atomic<qint64> sent{0};
+  const double cpu0 = CpuSeconds();
+  const auto start = Clock::now();
+  std::thread writer([&] { PacedWrite(pty.master(), data, rate, seconds, sent); });
+  const auto total = static_cast<std::size_t>(rate * seconds);
+  std::vector<char> buffer(64 * 1024);
+  std::size_t got = 0;
+  while (got < total) {
+    const ssize_t n = read(pty.slave(), buffer.data(), buffer.size());
+    if (n <= 0) throw std::runtime_error("read failed");
+    got += static_cast<std::size_t>(n);
+  }
+  writer.join();
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  PacedFigures figures;
+  figures.corePercent = 100.0 * (CpuSeconds() - cpu0) / wall;
+  return figures;
+}
+
+PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, double seconds) {
+  Pty pty;
+  Window w(pty, hex, true);
+  StallProbe probe;
+  std::atomic<qint64> sent{0};
+  std::atomic<bool> writing{true};
+  PacedFigures figures;
+  const double cpu0 = CpuSeconds();
+  const auto start = Clock::now();
+  std::thread writer([&] {
+    PacedWrite(pty.master(), data, rate, seconds, sent);
+    writing.store(false);
+  });
+  const auto total = static_cast<qint64>(rate * seconds);
+  Clock::time_point lastWrite{};
+  RunUntil(probe, [&] {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const qint64 backlog = sent.load() - w.Counted();
+    qint64& worst = elapsed < seconds / 2 ? figures.backlogFirstHalf : figures.backlogSecondHalf;
+    worst = std::max(worst, backlog);
+    if (writing.load()) return false;
+    if (lastWrite == Clock::time_point{}) lastWrite = Clock::now();
+    return w.Counted() == total && w.ShowsEnd();
+  });
+  const auto end = Clock::now();
+  writer.join();
+  const double wall = std::chrono::duration<double>(end - start).count();
+  figures.corePercent = 100.0 * (CpuSeconds() - cpu0) / wall;
+  figures.catchUpMs = std::chrono::duration<double, std::milli>(end - lastWrite).count();
+  figures.stallMs = probe.WorstMs();
+  return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+  const double pacedSeconds = argc > 2 ? std::strtod(argv[2], nullptr) : 3.0;
+  const std::string only = argc > 3 ? argv[3] : "";
+  const std::size_t size = megabytes * 1'000'000;
+  const std::vector<char> text = TextPayload(size);
+  const std::vector<char> random = RandomPayload(size);
+
+  if (only != "paced") {
+    std::printf("Bursts of %zu bytes into the window (one chunk per byte, as the window reads)\n\n",
+                size);
+    std::printf("%-34s %8s %9s %10s %9s\n", "", "MB/s", "CPU s/MB", "bytes/byte", "stall ms");
+    const BurstFigures plain = PlainBurst(random);
+    std::printf("%-34s %8.1f %9.3f %10s %9s\n", "plain read() loop", plain.mbPerSecond,
+                plain.cpuPerMb, "-", "-");
+    const struct {
+      const char* name;
+      const std::vector<char>* data;
+      bool hex;
+      bool autoClean;
+    } bursts[] = {
+        {"text lines, text, auto-clean on", &text, false, true},
+        {"text lines, text, auto-clean off", &text, false, false},
+        {"text lines, hex, auto-clean on", &text, true, true},
+        {"text lines, hex, auto-clean off", &text, true, false},
+        {"random bytes, text, auto-clean on", &random, false, true},
+        {"random bytes, text, auto-clean off", &random, false, false},
+        {"random bytes, hex, auto-clean on", &random, true, true},
+        {"random bytes, hex, auto-clean off", &random, true, false},
+    };
+    for (const auto& burst : bursts) {
+      const BurstFigures f = WindowBurst(*burst.data, burst.hex, burst.autoClean);
+      std::printf("%-34s %8.1f %9.3f %10.2f %9.1f\n", burst.name, f.mbPerSecond, f.cpuPerMb,
+                  f.bytesPerByte, f.stallMs);
+      std::fflush(stdout);
+    }
+  }
+  if (only == "burst") return 0;
+  std::printf("\nPaced runs of %.1f s each, auto-clean on\n\n", pacedSeconds);
+  std::printf("%-30s %7s %12s %12s %10s %9s\n", "", "% core", "backlog 1st", "backlog 2nd",
+              "catch-up", "stall ms");
+  std::vector<double> rates = {11'500.0, 92'000.0, 300'000.0, 1'200'000.0};
+  if (argc > 4) rates = {std::strtod(argv[4], nullptr)};
+  for (const double rate : rates) {
+    const auto paced = static_cast<std::size_t>(rate * pacedSeconds) + 1;
+    const std::vector<char> pacedText = TextPayload(paced);
+    const std::vector<char> pacedRandom = RandomPayload(paced);
+    const PacedFigures p = PlainPaced(pacedRandom, rate, pacedSeconds);
+    std::printf("%6.1f KB/s plain read() loop      %7.2f\n", rate / 1000, p.corePercent);
+    for (const bool hex : {false, true}) {
+      const PacedFigures f = WindowPaced(hex ? pacedRandom : pacedText, hex, rate, pacedSeconds);
+      std::printf("%6.1f KB/s %-19s %7.2f %12lld %12lld %8.1fms %9.1f\n", rate / 1000,
+                  hex ? "random bytes, hex" : "text lines, text", f.corePercent,
+                  static_cast<long long>(f.backlogFirstHalf),
+                  static_cast<long long>(f.backlogSecondHalf), f.catchUpMs, f.stallMs);
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,48 @@
+// Bytes in the system's code page turned into characters one byte at a time, keeping the state
+// between bytes: a character whose bytes arrive apart comes out whole when its last byte comes.
+// Bytes that do not decode come out as the replacement character.
+#pragma once
+
+#include <QStringDecoder>
+
+namespace ui {
+
+class CharStream {
+ public:
+  static constexpr int kMaxOut = 8;  // UTF-16 units one byte can complete
+
+  CharStream();
+  // Feeds one byte; writes the units it completes to `out` and returns their number (often 0
+  // in the middle of a character).
+  int Feed(char byte, char16_t* out) {
+    const auto value = static_cast<unsigned char>(byte);
+    // Every code page the system may use keeps ASCII as it is; between characters an ASCII byte
+    // is its own character, so the decoder is only asked about the others.
+    if (!partial_ && value < 0x80) {
+      out[0] = value;
+      return 1;
+    }
+    return FeedDecoder(byte, out);
+  }
+  // True between characters: no byte of an unfinished one is held.
+  bool Clean() const { return !partial_; }
+
+ private:
+  static constexpr int kMaxHeld = 8;
+
+  class Decoder : public QStringDecoder {
+   public:
+    Decoder();
+    qsizetype HeldBytes() const { return state.remainingChars; }
+  };
+  int FeedDecoder(char byte, char16_t* out);
+
+  // The bytes of the character under way. They are decoded again, together with each new byte,
+  // by a fresh decoder in one call: the system's decoder, fed across calls, drops the byte that
+  // cuts an unfinished character short (a "C" or a line end after a lone lead byte).
+  char held_[kMaxHeld] = {};
+  int heldCount_ = 0;
+  bool partial_ = false;
+};
+
+}  // namespace ui
