@@ -26,8 +26,10 @@ constexpr std::uint32_t kEmptyReadPauseMs = 10;
 // waits, or after this many: one wake-up per batch, not one thread switch per byte.
 constexpr std::uint32_t kPostsPerWake = 256;
 // When the owner falls this far behind, this thread waits for it before it reads on: the bytes
-// wait in the device instead of as notices in memory.
-constexpr std::size_t kMaxBacklog = 16 * 1024;
+// wait in the device instead of as notices in memory. The bound is generous (some MB of notices,
+// seconds of a fast line) because a real UART without flow control loses what the driver cannot
+// hold: holding back is only for an owner that has stopped keeping up, not for a short stall.
+constexpr std::size_t kMaxBacklog = 256 * 1024;
 constexpr std::uint32_t kBacklogCheckMs = 10;
 
 }  // namespace

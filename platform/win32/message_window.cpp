@@ -119,6 +119,19 @@ bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
                       static_cast<LPARAM>(lParam)) != FALSE;
 }
 
+// The system's queue wakes its owner for every message, so there is no wake-up to hold back, and
+// it is the system that bounds the queue (PostMessage fails when it is full).
+bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
+                                        std::intptr_t lParam) const {
+  return Post(message, wParam, lParam);
+}
+
+void MessageWindow::Target::WakeOwner() const {}
+
+bool MessageWindow::Target::WaitForRoom(std::size_t, std::uint32_t) const {
+  return true;
+}
+
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
                                                      Outcome* failure) {
   auto shared = std::make_shared<Shared>();
