@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/raw_pty.h"
 #include "serial/comm.h"
 #include "ui/frm_main.h"
 
@@ -45,19 +46,9 @@ using Clock = std::chrono::steady_clock;
 class DrainedPty {
  public:
   DrainedPty() {
-    termios raw{};
-    cfmakeraw(&raw);
-    char name[128] = {};
-    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
-      throw std::runtime_error("openpty failed");
-    path_ = name;
     reader_ = std::thread([this] { Drain(); });
   }
-  ~DrainedPty() {
-    Stop();
-    close(master_);
-    close(slave_);
-  }
+  ~DrainedPty() { Stop(); }
   // Ends the drain thread; its CPU time is known from then on.
   void Stop() {
     stop_ = true;
@@ -66,8 +57,8 @@ class DrainedPty {
   DrainedPty(const DrainedPty&) = delete;
   DrainedPty& operator=(const DrainedPty&) = delete;
 
-  const std::string& path() const { return path_; }
-  int slave() const { return slave_; }
+  const std::string& path() const { return pty_.path(); }
+  int slave() const { return pty_.slave(); }
   std::uint64_t received() const { return received_; }
   std::uint64_t sum() const { return sum_; }
   // CPU seconds the drain thread used; valid once Stop returned.
@@ -77,9 +68,9 @@ class DrainedPty {
   void Drain() {
     std::vector<unsigned char> buffer(64 * 1024);
     while (!stop_) {
-      pollfd ready{master_, POLLIN, 0};
+      pollfd ready{pty_.master(), POLLIN, 0};
       if (poll(&ready, 1, 20) <= 0) continue;
-      const ssize_t got = read(master_, buffer.data(), buffer.size());
+      const ssize_t got = read(pty_.master(), buffer.data(), buffer.size());
       if (got <= 0) continue;
       std::uint64_t sum = sum_;
       for (ssize_t i = 0; i < got; ++i)
@@ -92,9 +83,7 @@ class DrainedPty {
     readerCpu_ = double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9;
   }
 
-  int master_ = -1;
-  int slave_ = -1;
-  std::string path_;
+  bench::Pty pty_;
   std::atomic<bool> stop_{false};
   std::atomic<std::uint64_t> received_{0};
   std::atomic<std::uint64_t> sum_{0};
