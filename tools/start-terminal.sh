@@ -3,8 +3,8 @@
 set -euo pipefail
 program=$1; shift
 if [ ! -x "$program" ]; then
-  echo "The terminal window is not part of this build yet; the engine and its tests are (bash tools/test.sh)."
-  exit 0
+  echo "start-terminal: $program was not built" >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no screen to show the terminal's window on (neither DISPLAY nor WAYLAND_DISPLAY is set)."
