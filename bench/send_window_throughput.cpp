@@ -173,6 +173,19 @@ std::uint64_t TxCountOf(const ui::TFrmMain& window) {
   return window.edTx.text().mid(3).toULongLong();
 }
 
+// Waits until the reader has every byte, then takes the figures of a run begun at start.
+Figures AwaitAll(DrainedPty& pty, const std::string& bytes, Clock::time_point start, double cpu0) {
+  while (pty.received() < bytes.size())
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  Figures figures;
+  figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  pty.Stop();
+  figures.cpuSeconds = ProcessCpuSeconds() - cpu0 - pty.readerCpuSeconds();
+  figures.bytes = bytes.size();
+  figures.intact = pty.sum() == Checksum(bytes);
+  return figures;
+}
+
 Figures PlainWrite(const std::string& bytes) {
   DrainedPty pty;
   const double cpu0 = ProcessCpuSeconds();
@@ -183,15 +196,7 @@ Figures PlainWrite(const std::string& bytes) {
     if (n < 0) throw std::runtime_error("write failed");
     at += std::size_t(n);
   }
-  while (pty.received() < bytes.size())
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  Figures figures;
-  figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  pty.Stop();
-  figures.cpuSeconds = ProcessCpuSeconds() - cpu0 - pty.readerCpuSeconds();
-  figures.bytes = bytes.size();
-  figures.intact = pty.sum() == Checksum(bytes);
-  return figures;
+  return AwaitAll(pty, bytes, start, cpu0);
 }
 
 // The ceiling for any window: the engine alone, given the converted file in one SendData.
@@ -204,14 +209,7 @@ Figures EngineWhole(const std::string& bytes) {
   const double cpu0 = ProcessCpuSeconds();
   const auto start = Clock::now();
   if (!comm.SendData(bytes.data(), bytes.size())) throw std::runtime_error("SendData refused");
-  while (pty.received() < bytes.size())
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  Figures figures;
-  figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  pty.Stop();
-  figures.cpuSeconds = ProcessCpuSeconds() - cpu0 - pty.readerCpuSeconds();
-  figures.bytes = bytes.size();
-  figures.intact = pty.sum() == Checksum(bytes);
+  Figures figures = AwaitAll(pty, bytes, start, cpu0);
   comm.ClosePort();
   return figures;
 }
