@@ -6,10 +6,13 @@
 # The tests find the line in the environment:
 #   TERMINAL_TEST_COM_PORT   the COM port that Wine maps onto one end (COM5)
 #   TERMINAL_TEST_PEER_PATH  the Unix path of the other end (Windows programs open it on Z:)
+#   TERMINAL_TEST_LINE_CUT   a Unix path; a test that creates this file has the relay between the
+#                            ends ended (to the COM port, the device vanishes) and made anew on
+#                            the same paths; the file is removed once the new pair is there
 # Wine maps COM1 to the machine's first ttyS device by itself, so COM5 need not be the only port.
 #
 # Everything runs in a Wine prefix of its own (build-mingw/wineprefix), with one wineserver kept
-# for the whole run; the wineserver and socat are ended on every way out.
+# for the whole run; the wineserver and the relay are ended on every way out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh" build test windows
@@ -26,19 +29,43 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
 line="$build/serial-line"
+cut="$line/cut"
 port=COM5
-socat_pid=
+relay_pid=
 cleanup() {
   set +e
   wineserver -k >/dev/null 2>&1
-  if [ -n "$socat_pid" ]; then
-    kill "$socat_pid" 2>/dev/null
-    wait "$socat_pid" 2>/dev/null
+  if [ -n "$relay_pid" ]; then
+    kill "$relay_pid" 2>/dev/null
+    wait "$relay_pid" 2>/dev/null
   fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# The relay: socat joins two pseudo-terminals, made anew whenever a test asks for a cut. Ending
+# socat closes both masters, which is what a device that vanishes looks like from the port's end;
+# socat alone cannot show it, as it keeps each slave open itself.
+relay() {
+  socat_pid=
+  trap 'kill $socat_pid 2>/dev/null; wait $socat_pid 2>/dev/null; exit 0' TERM
+  while :; do
+    rm -f "$line/com" "$line/peer"
+    socat -d -d "pty,raw,echo=0,link=$line/com" "pty,raw,echo=0,link=$line/peer" \
+      2>>"$line/socat.log" &
+    socat_pid=$!
+    for _ in $(seq 100); do
+      [ -e "$line/com" ] && [ -e "$line/peer" ] && break
+      sleep 0.1
+    done
+    [ -e "$line/com" ] && [ -e "$line/peer" ] || exit 1
+    rm -f "$cut"
+    while kill -0 "$socat_pid" 2>/dev/null && [ ! -e "$cut" ]; do sleep 0.05; done
+    kill "$socat_pid" 2>/dev/null
+    wait "$socat_pid" 2>/dev/null || true
+  done
+}
 
 wineserver -k >/dev/null 2>&1 || true  # one left over from an interrupted run
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -47,25 +74,29 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 mkdir -p "$line"
-rm -f "$line/com" "$line/peer"
-socat -d -d "pty,raw,echo=0,link=$line/com" "pty,raw,echo=0,link=$line/peer" 2>"$line/socat.log" &
-socat_pid=$!
+rm -f "$line/com" "$line/peer" "$line/socat.log"
+touch "$cut"  # the relay removes it once its first pair is there
+relay &
+relay_pid=$!
 for _ in $(seq 100); do
-  [ -e "$line/com" ] && [ -e "$line/peer" ] && break
+  [ -e "$cut" ] || break
+  kill -0 "$relay_pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -e "$line/com" ] && [ -e "$line/peer" ] || {
+[ ! -e "$cut" ] && kill -0 "$relay_pid" 2>/dev/null || {
   echo "test-windows: socat made no pseudo-terminal pair:" >&2
   cat "$line/socat.log" >&2
   exit 1
 }
 
 # Wine reads its port mapping when its server starts: map the port, then start the server anew
-# and keep it for the whole run.
+# and keep it for the whole run. It stays in this script's session: a server in a session of its
+# own would take the first pseudo-terminal it opens as its controlling terminal, and a cut would
+# then hang it up.
 wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /t REG_SZ /d "$line/com" /f >/dev/null 2>&1
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w
-wineserver -p
+wineserver -f -p &
 # Wine's desktop (which every window needs) is started by the first program that asks for it;
 # ask once here, so that tests starting side by side do not race to start it.
 wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 || true
@@ -74,5 +105,5 @@ wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | tr -d '\r' | g
   exit 1
 }
 
-export TERMINAL_TEST_COM_PORT="$port" TERMINAL_TEST_PEER_PATH="$line/peer"
+export TERMINAL_TEST_COM_PORT="$port" TERMINAL_TEST_PEER_PATH="$line/peer" TERMINAL_TEST_LINE_CUT="$cut"
 ctest --test-dir "$build" --output-on-failure -j 2

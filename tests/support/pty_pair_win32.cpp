@@ -55,14 +55,18 @@ PtyPair::PtyPair() {
 }
 
 PtyPair::~PtyPair() {
-  CloseMaster();
-  ReleaseSlave();
+  if (master_ >= 0) _close(master_);
 }
 
-// The test's end goes; the COM port itself stays, as the relay between the ends keeps it.
+// The test's end goes, and the relay between the ends is ended too, so that to the COM port the
+// device has gone away, as on Linux; the script then makes the line anew for the next test.
 void PtyPair::CloseMaster() {
-  if (master_ >= 0) _close(master_);
+  if (master_ < 0) return;
+  _close(master_);
   master_ = -1;
+  const std::optional<TestPort> port = FindTestPort();
+  if (!port || !CutTestLine(*port))
+    throw std::runtime_error("the test line cannot be cut: TERMINAL_TEST_LINE_CUT names no file");
 }
 
 // The pair holds no handle of the COM port: the code under test opens and closes it alone.

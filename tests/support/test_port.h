@@ -1,7 +1,10 @@
 // Where the Windows tests find their serial line. tools/test-windows.sh makes a pseudo-terminal
-// pair, maps one end as a COM port in Wine and names both ends in the environment:
+// pair, maps one end as a COM port in Wine and names the line in the environment:
 //   TERMINAL_TEST_COM_PORT   the COM port name the layer opens ("COM5")
 //   TERMINAL_TEST_PEER_PATH  the Unix path of the other end, which the test holds as the device
+//   TERMINAL_TEST_LINE_CUT   a Unix path; creating that file asks the script to end the relay
+//                            between the ends (to the COM port, the device vanishes) and to make
+//                            the line anew on the same paths, after which the file is removed
 #pragma once
 
 #include <optional>
@@ -11,10 +14,17 @@ namespace test_support {
 
 struct TestPort {
   std::string portName;
-  std::string peerPath;  // as Windows opens it (on Wine's drive Z:, which is the Unix root)
+  // Paths as Windows opens them (on Wine's drive Z:, which is the Unix root).
+  std::string peerPath;
+  std::string cutPath;  // empty when the script offers no cut
 };
 
 // Nullopt when the environment names no test port (the tests that need one are then skipped).
+// While a cut asked for earlier is still being carried out, waits (up to 10 s) for the new line.
 std::optional<TestPort> FindTestPort();
+
+// Asks for the cut; false when the script offers none or the request could not be made. The
+// device vanishes soon after; the next FindTestPort waits for the line to be back.
+bool CutTestLine(const TestPort& port);
 
 }  // namespace test_support

@@ -272,6 +272,33 @@ TEST_F(SerialDeviceTest, LineEventWaitOnAPseudoTerminalIsNotSupported) {
   EXPECT_EQ(outcome.systemCode, ERROR_NOT_SUPPORTED);
 }
 
+// A USB adapter pulled out: the pending read fails, and so does every read after it, rather
+// than completing empty again and again.
+TEST_F(SerialDeviceTest, DeviceVanishingFailsThePendingReadAndTheNext) {
+  const auto port = test_support::FindTestPort();
+  ASSERT_TRUE(port.has_value());
+  if (port->cutPath.empty()) GTEST_SKIP() << "TERMINAL_TEST_LINE_CUT names no way to cut the line";
+  AsyncRecord record(*readEvent_);
+  char buffer[8];
+  SettleOnExit settle(*device_, record);
+  std::uint32_t got = 0;
+  ASSERT_EQ(device_->Read(buffer, sizeof buffer, got, record).status, Status::Pending);
+  peer_.reset();
+  ASSERT_TRUE(test_support::CutTestLine(*port));
+  Event* events[] = {&*readEvent_};
+  ASSERT_TRUE(WaitForAny(events, 20000).signalled(0)) << "the read stayed pending";
+  const Outcome outcome = device_->GetResult(record, got, true);
+  EXPECT_EQ(outcome.status, Status::Failed) << outcome.Message();
+  EXPECT_NE(outcome.systemCode, 0);
+
+  Outcome next = device_->Read(buffer, sizeof buffer, got, record);
+  if (next.status == Status::Pending) {
+    ASSERT_TRUE(WaitForAny(events, 20000).signalled(0)) << "the next read stayed pending";
+    next = device_->GetResult(record, got, true);
+  }
+  EXPECT_EQ(next.status, Status::Failed) << next.Message();
+}
+
 TEST_F(SerialDeviceTest, PortIsOpenedByOneHandleAtATime) {
   const OpenResult second = OpenSerialDevice(portName_);
   EXPECT_EQ(second.device, nullptr);
