@@ -11,6 +11,8 @@
 #                            the same paths; the file is removed once the new pair is there
 # Wine maps COM1 to the machine's first ttyS device by itself, so COM5 need not be the only port.
 #
+# TEST_WINDOWS_ONLY=regex runs only the tests whose names match (ctest -R), while working on them.
+#
 # Everything runs in a Wine prefix of its own (build-mingw/wineprefix), with one wineserver kept
 # for the whole run; the wineserver and the relay are ended on every way out.
 set -euo pipefail
@@ -106,4 +108,4 @@ wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | tr -d '\r' | g
 }
 
 export TERMINAL_TEST_COM_PORT="$port" TERMINAL_TEST_PEER_PATH="$line/peer" TERMINAL_TEST_LINE_CUT="$cut"
-ctest --test-dir "$build" --output-on-failure -j 2
+ctest --test-dir "$build" --output-on-failure -j 2 ${TEST_WINDOWS_ONLY:+-R "$TEST_WINDOWS_ONLY"}

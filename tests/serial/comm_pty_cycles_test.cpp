@@ -1,27 +1,14 @@
-// Opening and closing a pseudo-terminal many times leaves nothing behind: no descriptor, no
-// thread, no memory.
+// Opening and closing a pseudo-terminal many times leaves nothing behind: no descriptor or
+// handle, no thread, no memory.
 #include <gtest/gtest.h>
-#include <malloc.h>
-
-#include <filesystem>
 
 #include "serial/comm.h"
 #include "tests/serial/event_log.h"
+#include "tests/serial/process_resources.h"
 #include "tests/support/pty_pair.h"
 
 namespace serial_test {
 namespace {
-
-std::size_t EntriesIn(const char* folder) {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-    ++count;
-  return count;
-}
-
-std::size_t HeapInUse() {
-  return mallinfo2().uordblks;
-}
 
 // One open, a little traffic each way, one close.
 void Cycle(serial::TComm& comm, EventLog& log, test_support::PtyPair& pty) {
@@ -49,9 +36,7 @@ TEST(OpenCloseCycles, LeaveNoDescriptorThreadOrMemoryBehind) {
     ASSERT_NO_FATAL_FAILURE(Cycle(comm, log, pty));
   log.notices.clear();
   log.notices.shrink_to_fit();
-  const std::size_t fds = EntriesIn("/proc/self/fd");
-  const std::size_t threads = EntriesIn("/proc/self/task");
-  const std::size_t heap = HeapInUse();
+  const ProcessResources before = MeasureProcessResources();
 
   for (int i = 0; i < 200; ++i) {
     ASSERT_NO_FATAL_FAILURE(Cycle(comm, log, pty));
@@ -59,12 +44,14 @@ TEST(OpenCloseCycles, LeaveNoDescriptorThreadOrMemoryBehind) {
   }
   log.notices.shrink_to_fit();
 
-  EXPECT_EQ(EntriesIn("/proc/self/fd"), fds);
-  EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
+  const ProcessResources after = MeasureProcessResources();
+  EXPECT_EQ(after.handles, before.handles);
+  EXPECT_EQ(after.threads, before.threads);
   // A leak of one block or one record per cycle would add far more than this.
-  const std::size_t after = HeapInUse();
-  EXPECT_LT(after > heap ? after - heap : 0, 16u * 1024)
-      << "heap grew from " << heap << " to " << after;
+  const std::size_t grown =
+      after.heapBytes > before.heapBytes ? after.heapBytes - before.heapBytes : 0;
+  EXPECT_LT(grown, 16u * 1024) << "heap grew from " << before.heapBytes << " to "
+                               << after.heapBytes;
 }
 
 }  // namespace
