@@ -6,9 +6,14 @@
 // postLock held alone, and read by posting threads under postLock shared: so once the
 // destructor has cleared it, no post can reach the window's queue any more, and the messages the
 // destructor then finds are all there will ever be. handler, dropper and delivering are used on
-// the owner thread only.
+// the owner thread only. `waiting` counts posts not yet delivered or dropped (posters add, the
+// owner takes away); a poster that waits for room says so in `roomWanted` and sleeps on `room`,
+// which the owner signals only then, so delivery costs nothing more while nobody waits.
 #include "platform/message_window.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -24,6 +29,22 @@ struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
   Handler handler;
   Dropper dropper;
   int delivering = 0;  // handler calls in progress; the handler may destroy the window
+  std::atomic<std::size_t> waiting{0};
+  std::atomic<bool> roomWanted{false};
+  std::mutex roomMutex;
+  std::condition_variable room;
+
+  // A message of ours has left the queue. Messages the system sends the window itself are not
+  // counted, so the count never goes below zero.
+  void Taken() {
+    std::size_t now = waiting.load();
+    while (now > 0 && !waiting.compare_exchange_weak(now, now - 1)) {
+    }
+    if (roomWanted.load()) {
+      std::lock_guard lock(roomMutex);
+      room.notify_all();
+    }
+  }
 
   // Once the window is gone, and no handler runs, nothing they hold is needed any more; posting
   // targets may keep this object alive for long.
@@ -39,6 +60,10 @@ namespace {
 // DeliverPending posts this to mark where "waiting now" ends; it never reaches the handler.
 constexpr UINT kEndOfBatch = WM_APP + 0x3FFF;
 
+// The system refuses posts to a thread that has 10,000 waiting (the default of
+// USERPostMessageLimit); the toolkit posts to the same thread, so posters hold back well before.
+constexpr std::size_t kMostWaiting = 6000;
+
 Message ToMessage(const MSG& msg) {
   return Message{msg.message, static_cast<std::uintptr_t>(msg.wParam),
                  static_cast<std::intptr_t>(msg.lParam)};
@@ -50,6 +75,7 @@ MessageWindow::Shared* SharedOf(HWND hwnd) {
 
 LRESULT Deliver(MessageWindow::Shared& shared, const MSG& msg) {
   const std::shared_ptr<MessageWindow::Shared> keep = shared.shared_from_this();
+  shared.Taken();
   struct InProgress {
     MessageWindow::Shared& shared;
     explicit InProgress(MessageWindow::Shared& s) : shared(s) { ++shared.delivering; }
@@ -114,13 +140,17 @@ bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t lParam) const {
   if (!shared_) return false;
   std::shared_lock lock(shared_->postLock);
-  return shared_->hwnd != nullptr &&
-         PostMessageA(shared_->hwnd, message, static_cast<WPARAM>(wParam),
-                      static_cast<LPARAM>(lParam)) != FALSE;
+  if (shared_->hwnd == nullptr) return false;
+  // Counted first: the owner may take the message before PostMessageA returns.
+  ++shared_->waiting;
+  if (PostMessageA(shared_->hwnd, message, static_cast<WPARAM>(wParam),
+                   static_cast<LPARAM>(lParam)) != FALSE)
+    return true;
+  --shared_->waiting;
+  return false;
 }
 
-// The system's queue wakes its owner for every message, so there is no wake-up to hold back, and
-// it is the system that bounds the queue (PostMessage fails when it is full).
+// The system's queue wakes its owner for every message, so there is no wake-up to hold back.
 bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam) const {
   return Post(message, wParam, lParam);
@@ -128,8 +158,24 @@ bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wP
 
 void MessageWindow::Target::WakeOwner() const {}
 
-bool MessageWindow::Target::WaitForRoom(std::size_t, std::uint32_t) const {
-  return true;
+bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
+  if (!shared_) return true;
+  Shared& shared = *shared_;
+  limit = std::min(limit, kMostWaiting);
+  if (shared.waiting.load() < limit) return true;
+  std::unique_lock lock(shared.roomMutex);
+  shared.roomWanted = true;
+  const bool roomMade =
+      shared.room.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&shared, limit] {
+        bool closed;
+        {
+          std::shared_lock postLock(shared.postLock);
+          closed = shared.hwnd == nullptr;
+        }
+        return closed || shared.waiting.load() < limit;
+      });
+  shared.roomWanted = false;
+  return roomMade;
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -165,11 +211,16 @@ MessageWindow::~MessageWindow() {
       std::unique_lock lock(shared.postLock);
       shared.hwnd = nullptr;
     }
+    {
+      std::lock_guard lock(shared.roomMutex);  // a poster waiting for room gives up now
+      shared.room.notify_all();
+    }
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     QuitKeeper quit;
     MSG msg{};
     while (PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE)) {
       if (quit.Keep(msg) || msg.message == kEndOfBatch) continue;
+      shared.Taken();
       if (shared.dropper) shared.dropper(ToMessage(msg));
     }
     DestroyWindow(hwnd);
@@ -181,7 +232,7 @@ int MessageWindow::WakeHandle() const {
   return -1;
 }
 
-std::size_t MessageWindow::DeliverPending() {
+std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
   // The handler may destroy this window, and this object with it.
   const std::shared_ptr<Shared> shared = shared_;
   HWND hwnd = shared->hwnd;
@@ -189,18 +240,25 @@ std::size_t MessageWindow::DeliverPending() {
   // Messages posted after this marker wait for the next call; without it a busy poster could
   // keep this loop going for ever.
   const bool marked = PostMessageA(hwnd, kEndOfBatch, 0, 0) != FALSE;
+  const bool timed = budget != std::chrono::nanoseconds::max();
+  const auto deadline = timed ? std::chrono::steady_clock::now() + budget
+                              : std::chrono::steady_clock::time_point::max();
   QuitKeeper quit;
   std::size_t delivered = 0;
   MSG msg{};
   while (shared->hwnd != nullptr && PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE)) {
     if (quit.Keep(msg)) continue;
     if (msg.message == kEndOfBatch) {
-      if (marked) break;
+      if (marked) return delivered;
       continue;
     }
     Deliver(*shared, msg);
     ++delivered;
+    if (timed && std::chrono::steady_clock::now() >= deadline) break;
   }
+  // Stopped early: the marker goes, so that it cannot end the next call's batch too soon.
+  if (marked && shared->hwnd != nullptr)
+    PeekMessageA(&msg, hwnd, kEndOfBatch, kEndOfBatch, PM_REMOVE);
   return delivered;
 }
 

@@ -174,5 +174,61 @@ TEST(MessageWindowTest, DeliverPendingHandsOnlyWhatWasWaiting) {
   EXPECT_EQ(handled, 4u);
 }
 
+// A delivery with a budget stops early; what it left is delivered later, in order.
+TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
+  Recorder recorder;
+  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
+      [&recorder](const Message& message) -> std::intptr_t {
+        recorder.delivered.push_back(message);
+        Sleep(1);
+        return 0;
+      },
+      recorder.Dropper());
+  ASSERT_NE(window, nullptr);
+  constexpr std::uintptr_t kFlood = 200;
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_TRUE(window->target().Post(kData, i, 0));
+  const std::size_t first = window->DeliverPending(std::chrono::milliseconds(2));
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, kFlood);
+  DeliverUntil(*window, recorder, kFlood);
+  ASSERT_EQ(recorder.delivered.size(), kFlood);
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_EQ(recorder.delivered[i].wParam, i);
+}
+
+// The system refuses posts beyond 10,000 waiting for a thread; a poster that asks for room is
+// held back well before that and let go once the owner has caught up.
+TEST(MessageWindowTest, WaitForRoomHoldsAPosterBelowTheSystemsLimit) {
+  Recorder recorder;
+  auto window = MakeWindow(recorder);
+  ASSERT_NE(window, nullptr);
+  MessageWindow::Target target = window->target();
+  std::size_t posted = 0;
+  while (target.WaitForRoom(1 << 20, 0)) {
+    ASSERT_TRUE(target.Post(kData, posted, 0)) << "refused after " << posted;
+    ASSERT_LT(++posted, 10000u) << "never held back";
+  }
+  EXPECT_GT(posted, 1000u);
+
+  std::atomic<bool> roomMade{false};
+  std::thread poster([&] { roomMade = target.WaitForRoom(1 << 20, 10000); });
+  DeliverUntil(*window, recorder, posted);
+  poster.join();
+  EXPECT_TRUE(roomMade);
+  EXPECT_EQ(recorder.delivered.size(), posted);
+  EXPECT_TRUE(target.WaitForRoom(1 << 20, 0));
+
+  // A closed window lets a waiting poster go.
+  for (std::size_t i = 0; i < posted; ++i)
+    ASSERT_TRUE(target.Post(kData, i, 0));
+  std::thread late([&] { roomMade = target.WaitForRoom(1 << 20, 10000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  window.reset();
+  late.join();
+  EXPECT_TRUE(roomMade);
+  EXPECT_EQ(recorder.dropped.size(), posted);
+}
+
 }  // namespace
 }  // namespace platform
