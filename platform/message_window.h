@@ -5,6 +5,7 @@
 // readable (the Qt window does this with a QSocketNotifier; tests call it themselves).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,8 +46,8 @@ class MessageWindow {
     void WakeOwner() const;
     // Waits up to `timeoutMs` until fewer than `limit` messages wait for the owner (true), so
     // that a poster that outruns the owner holds back instead of piling up messages without
-    // bound. False when they are still as many. Where the system keeps the queue (Windows),
-    // true at once.
+    // bound. False when they are still as many. Where the system bounds the queue itself
+    // (Windows: a post fails once a thread has 10,000 waiting), the limit is kept below that.
     bool WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const;
     bool valid() const { return shared_ != nullptr; }
 
@@ -70,7 +71,10 @@ class MessageWindow {
   int WakeHandle() const;
   // Owner thread only: hands every message waiting now to the handler, in posting order, and
   // returns how many it handed. The handler may destroy the window; delivery then stops.
-  std::size_t DeliverPending();
+  // With a budget it also stops once that time has passed (looked at every few messages); the
+  // rest stay first in line and WakeHandle() stays readable, so that an event loop draws and
+  // takes input between long runs of messages and then comes back for them.
+  std::size_t DeliverPending(std::chrono::nanoseconds budget = std::chrono::nanoseconds::max());
 
  private:
   explicit MessageWindow(std::shared_ptr<Shared> shared);

@@ -112,8 +112,10 @@ void TFrmMain::WatchNotifications() {
   const int wake = Comm1->NotifyWindow().WakeHandle();
   if (wake < 0) return;  // the system's own message loop delivers
   Comm1Notifier = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
+  // A flood of notices is handed over in slices of half a frame, so that the window still draws
+  // and answers keys and clicks in between; the rest wait in order for the next turn.
   connect(Comm1Notifier.get(), &QSocketNotifier::activated, this,
-          [this] { Comm1->NotifyWindow().DeliverPending(); });
+          [this] { Comm1->NotifyWindow().DeliverPending(std::chrono::milliseconds(8)); });
 }
 
 void TFrmMain::FormCreate() {

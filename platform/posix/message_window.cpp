@@ -129,7 +129,7 @@ int MessageWindow::WakeHandle() const {
   return shared_->wakeFd;
 }
 
-std::size_t MessageWindow::DeliverPending() {
+std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
   // Keep Shared alive on our own: a handler may destroy the window.
   const std::shared_ptr<Shared> shared = shared_;
   if (shared->next == shared->taken.size()) {
@@ -142,8 +142,18 @@ std::size_t MessageWindow::DeliverPending() {
     }
     shared->drained.notify_all();
   }
+  // The clock is read once per run of messages: a message costs far less than reading it.
+  constexpr std::size_t kMessagesPerClockReading = 16;
+  const bool timed = budget != std::chrono::nanoseconds::max();
+  const auto deadline = timed ? std::chrono::steady_clock::now() + budget
+                              : std::chrono::steady_clock::time_point::max();
   std::size_t delivered = 0;
   while (!shared->destroyed && shared->next < shared->taken.size()) {
+    if (timed && delivered % kMessagesPerClockReading == kMessagesPerClockReading - 1 &&
+        std::chrono::steady_clock::now() >= deadline) {
+      shared->Wake();  // the rest are still waiting
+      break;
+    }
     const Message message = shared->taken[shared->next++];
     if (shared->handler) shared->handler(message);
     ++delivered;

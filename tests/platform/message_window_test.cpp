@@ -93,6 +93,36 @@ TEST(MessageWindowTest, WaitForRoomHoldsAPosterUntilTheOwnerTakesTheQueue) {
   EXPECT_TRUE(target.WaitForRoom(4, 10000));
 }
 
+// The window's event loop hands over a flood in slices: a delivery with a budget stops long
+// before the queue is empty, keeps the owner's wake-up readable for the rest, and the rest and
+// whatever was posted meanwhile still arrive in posting order.
+TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
+  std::vector<std::uintptr_t> order;
+  auto window = MessageWindow::Create(
+      [&](const Message& m) {
+        order.push_back(m.wParam);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return std::intptr_t{0};
+      },
+      nullptr);
+  MessageWindow::Target target = window->target();
+  constexpr std::uintptr_t kFlood = 2000;  // 0.4 s of handler work
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_TRUE(target.Post(1025, i, 0));
+
+  const std::size_t first = window->DeliverPending(std::chrono::milliseconds(2));
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, kFlood);
+  EXPECT_TRUE(WakeReadable(*window, 0)) << "the rest wait without a wake-up";
+  ASSERT_TRUE(target.Post(1025, kFlood, 0));  // posted while the rest wait
+
+  while (WakeReadable(*window, 0))
+    window->DeliverPending();
+  ASSERT_EQ(order.size(), kFlood + 1);
+  for (std::uintptr_t i = 0; i <= kFlood; ++i)
+    ASSERT_EQ(order[i], i);
+}
+
 TEST(MessageWindowTest, NestedDeliveryKeepsTheOrder) {
   std::vector<std::uintptr_t> order;
   std::unique_ptr<MessageWindow> window;
