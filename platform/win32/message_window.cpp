@@ -256,9 +256,12 @@ std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
     ++delivered;
     if (timed && std::chrono::steady_clock::now() >= deadline) break;
   }
-  // Stopped early: the marker goes, so that it cannot end the next call's batch too soon.
-  if (marked && shared->hwnd != nullptr)
-    PeekMessageA(&msg, hwnd, kEndOfBatch, kEndOfBatch, PM_REMOVE);
+  // Stopped early: the marker goes, so that it cannot end the next call's batch too soon. This
+  // filtered look may hand out WM_QUIT too, which is kept for the thread's loop.
+  while (marked && shared->hwnd != nullptr &&
+         PeekMessageA(&msg, hwnd, kEndOfBatch, kEndOfBatch, PM_REMOVE)) {
+    if (!quit.Keep(msg)) break;
+  }
   return delivered;
 }
 

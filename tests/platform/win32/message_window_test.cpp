@@ -188,6 +188,7 @@ TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
   constexpr std::uintptr_t kFlood = 200;
   for (std::uintptr_t i = 0; i < kFlood; ++i)
     ASSERT_TRUE(window->target().Post(kData, i, 0));
+  PostQuitMessage(3);  // the thread's loop is asked to end: that request must survive
   const std::size_t first = window->DeliverPending(std::chrono::milliseconds(2));
   EXPECT_GT(first, 0u);
   EXPECT_LT(first, kFlood);
@@ -195,6 +196,9 @@ TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
   ASSERT_EQ(recorder.delivered.size(), kFlood);
   for (std::uintptr_t i = 0; i < kFlood; ++i)
     ASSERT_EQ(recorder.delivered[i].wParam, i);
+  MSG quit{};
+  ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 3u);
 }
 
 // The system refuses posts beyond 10,000 waiting for a thread; a poster that asks for room is
