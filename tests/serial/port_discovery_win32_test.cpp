@@ -5,43 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/windows_headers.h"
 #include "serial/comm.h"
+#include "tests/support/scratch_registry_key.h"
 
 namespace serial_test {
 namespace {
 
 class RegistryPortsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = "Software\\SerialTerminalTests\\Discovery" + std::to_string(GetCurrentProcessId());
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, path_.c_str());
-  }
-  void TearDown() override {
-    if (key_ != nullptr) RegCloseKey(key_);
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, path_.c_str());
-  }
-
-  void MakeKey() {
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key_, nullptr),
-              ERROR_SUCCESS);
-  }
+  void MakeKey() { ASSERT_TRUE(key_.Make()); }
   void AddPort(const std::string& device, const std::string& port) {
-    if (key_ == nullptr) MakeKey();
-    ASSERT_EQ(
-        RegSetValueExA(key_, device.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
-                       static_cast<DWORD>(port.size() + 1)),
-        ERROR_SUCCESS);
+    ASSERT_TRUE(key_.AddString(device, port));
   }
   serial::TCommPlatform Platform() const {
     serial::TCommPlatform platform;
-    platform.PortListSource = path_;
+    platform.PortListSource = key_.path();
     return platform;
   }
 
-  std::string path_;
-  HKEY key_ = nullptr;
+  test_support::ScratchRegistryKey key_{"Discovery"};
 };
 
 TEST_F(RegistryPortsTest, NamesSortAsTextAndIndexesPastTheCountAreIgnored) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/win32/windows_headers.h"
+#include "tests/support/scratch_registry_key.h"
 #include "tests/support/test_port.h"
 
 namespace platform {
@@ -14,22 +15,10 @@ namespace {
 
 class PortListingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    keyPath_ = "Software\\SerialTerminalTests\\Ports" + std::to_string(GetCurrentProcessId());
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key_, nullptr),
-              ERROR_SUCCESS);
-  }
-  void TearDown() override {
-    if (key_ != nullptr) RegCloseKey(key_);
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, keyPath_.c_str());
-  }
+  void SetUp() override { ASSERT_TRUE(key_.Make()); }
 
   void AddValue(const std::string& name, const std::string& data) {
-    ASSERT_EQ(
-        RegSetValueExA(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                       static_cast<DWORD>(data.size() + 1)),
-        ERROR_SUCCESS);
+    ASSERT_TRUE(key_.AddString(name, data));
   }
 
   static std::vector<std::string> Sorted(std::vector<std::string> names) {
@@ -37,8 +26,8 @@ class PortListingTest : public ::testing::Test {
     return names;
   }
 
-  std::string keyPath_;
-  HKEY key_ = nullptr;
+  test_support::ScratchRegistryKey key_{"Ports"};
+  const std::string& keyPath_ = key_.path();
 };
 
 TEST_F(PortListingTest, GivesTheDataOfEveryValueDuplicatesKept) {
