@@ -47,6 +47,10 @@ namespace ui {
 // The command code of the About item (the system menu's item on Windows).
 inline constexpr quint32 IDM_ABOUT = 0xF200;
 
+// Whether the window holds the port open. The open/close button's caption, the lamps, which
+// controls can be used, Timer1 and the status line all follow from it (port_panel.cpp).
+enum class TPortState { Closed, Open };
+
 // Where the window meets the machine; tests put a pseudo-terminal or a fake port tree here.
 struct TFrmMainPlatform {
   serial::TCommPlatform Comm;                                      // how Comm1 opens ports
@@ -176,6 +180,12 @@ class TFrmMain : public QWidget {
   void AddAboutItem();        // about.cpp
   QString AboutText() const;  // about.cpp
 
+  // The port's state and everything that shows it (port_panel.cpp). Note says, in the status
+  // line, why the port closed when the user did not close it.
+  void SetPortState(TPortState State, QString Note = {});
+  void ShowPortState();  // the look, Timer1 and the status line
+  void ShowPortLook();   // the button's caption, the lamps and which controls can be used
+  void OpenChosenPort();
   void UpdateStatus();
   void UpdateTxCount();  // tx_count.cpp
   void UpdateRxCount();  // receive_view.cpp
@@ -184,15 +194,15 @@ class TFrmMain : public QWidget {
   bool SendCounted(std::string_view Text);
   void ReportReadFailure(const QString& FileName, const QString& Reason);
   void ShowErrorBox(QString Text);
-  void ShowOpenLook();
-  void ShowClosedLook();
   void SetTimer1Enabled(bool Enabled);
   void MakeBaudRateEditable();
   bool CheckBaudRate();
-  void ReportFailedOpen(const QString& Thrown);
+  void ReportFailedOpen(const QString& Reason);
   void SetStaysOnTop(bool On);
 
   // The window's state.
+  TPortState PortState = TPortState::Closed;
+  QString PortNote;  // see SetPortState
   bool StayOnTop = false;
   bool ShowReceived = false;
   qint32 RxCount = 0;
