@@ -2,7 +2,7 @@
 // way Comm1's notifications reach the main thread. Threads: see frm_main.h.
 #include "ui/frm_main.h"
 
-#include "ui/integer_text.h"
+#include "ui/conversions/integer_text.h"
 #include "ui/serial_ports.h"
 
 namespace ui {

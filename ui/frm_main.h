@@ -34,12 +34,12 @@
 
 #include "platform/port_listing.h"
 #include "serial/comm.h"
-#include "ui/file_sender.h"
-#include "ui/folder_picker.h"
+#include "ui/files/file_sender.h"
+#include "ui/files/folder_picker.h"
 #include "ui/image_list.h"
-#include "ui/key_down_filter.h"
-#include "ui/key_press_filter.h"
-#include "ui/receive_log_view.h"
+#include "ui/input/key_down_filter.h"
+#include "ui/input/key_press_filter.h"
+#include "ui/receive_area/receive_log_view.h"
 #include "ui/right_anchors.h"
 
 namespace ui {

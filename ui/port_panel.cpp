@@ -1,9 +1,9 @@
 // The port panel: the five line-setting boxes, the open/close button, the port's state and the
 // looks of the window that follow from it, the status line, and a baud rate of the user's own.
 // Threads: see frm_main.h.
-#include "ui/digits_validator.h"
+#include "ui/conversions/integer_text.h"
 #include "ui/frm_main.h"
-#include "ui/integer_text.h"
+#include "ui/input/digits_validator.h"
 
 namespace ui {
 namespace {

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ui/code_page.h"
+#include "ui/conversions/code_page.h"
+#include "ui/conversions/hex_text.h"
 #include "ui/frm_main.h"
-#include "ui/hex_text.h"
 
 namespace ui {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/receive_window.h"
-#include "ui/hex_text_display.h"
+#include "ui/receive_area/hex_text_display.h"
 
 namespace {
 

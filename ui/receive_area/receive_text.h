@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/byte_log.h"
-#include "ui/cell_widths.h"
-#include "ui/char_stream.h"
+#include "ui/receive_area/byte_log.h"
+#include "ui/receive_area/cell_widths.h"
+#include "ui/receive_area/char_stream.h"
 
 namespace ui {
 

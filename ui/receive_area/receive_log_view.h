@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "ui/cell_widths.h"
-#include "ui/receive_text.h"
+#include "ui/receive_area/cell_widths.h"
+#include "ui/receive_area/receive_text.h"
 
 namespace ui {
 

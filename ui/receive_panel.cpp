@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ui/frm_main.h"
-#include "ui/hex_text_display.h"
+#include "ui/receive_area/hex_text_display.h"
 
 namespace ui {
 namespace {
