@@ -1,11 +1,25 @@
-// The window's life: building it, Comm1's stored settings, startup, the exit button, and the
-// way Comm1's notifications reach the main thread. Threads: see frm_main.h.
+// The window's life: building it, Comm1's stored settings, startup, the exit button, the way
+// Comm1's notifications reach the main thread, and the window's message and error boxes.
+// Threads: see frm_main.h.
 #include "ui/frm_main.h"
+
+#include <QCoreApplication>
 
 #include "ui/conversions/integer_text.h"
 #include "ui/serial_ports.h"
 
 namespace ui {
+namespace {
+
+// The program's title as the error box shows it: the executable's name up to its first dot,
+// lower case after its first letter.
+QString ApplicationTitle() {
+  QString title = QCoreApplication::applicationName().section(u'.', 0, 0);
+  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+  return title;
+}
+
+}  // namespace
 
 TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
     : QWidget(parent),
@@ -73,6 +87,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   LoadCommSettings();
   WatchNotifications();
   ConnectSendPanel();
+  ConnectCounters();
   FormCreate();
 }
 
@@ -156,6 +171,12 @@ void TFrmMain::BitBtn1Click() {
 int TFrmMain::MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
   QMessageBox box(Icon, Caption, Text, QMessageBox::Ok, this);
   return box.exec();
+}
+
+void TFrmMain::ShowErrorBox(QString Text) {
+  // The message ends in a full stop, as a sentence does.
+  if (!Text.isEmpty() && Text.back() > u'.') Text += u'.';
+  MessageBox(Text, ApplicationTitle(), QMessageBox::Critical);
 }
 
 }  // namespace ui

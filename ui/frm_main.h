@@ -155,9 +155,10 @@ class TFrmMain : public QWidget {
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
 
   // Comm1's events.
-  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_view.cpp
+  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_panel.cpp
 
-  // Receive panel (receive_view.cpp) and saving (save_received.cpp).
+  // Receive panel (receive_panel.cpp), the counters' reset (counters.cpp) and saving
+  // (save_received.cpp).
   void btnStopShowClick();
   void Button6Click();
   void Button5Click();
@@ -187,13 +188,17 @@ class TFrmMain : public QWidget {
   void ShowPortLook();   // the button's caption, the lamps and which controls can be used
   void OpenChosenPort();
   void UpdateStatus();
-  void UpdateTxCount();  // tx_count.cpp
-  void UpdateRxCount();  // receive_view.cpp
+  // The counters (counters.cpp).
+  void ConnectCounters();
+  void CountReceived(quint32 Bytes);
+  void CountSent(std::size_t Bytes);
+  void UpdateRxCount();
+  void UpdateTxCount();
   void ConnectReceivePanel();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
   void ReportReadFailure(const QString& FileName, const QString& Reason);
-  void ShowErrorBox(QString Text);
+  void ShowErrorBox(QString Text);  // frm_main.cpp
   void SetTimer1Enabled(bool Enabled);
   void MakeBaudRateEditable();
   bool CheckBaudRate();
