@@ -1,6 +1,6 @@
-// Reading an integer typed by the user, with the rules people know from Pascal-style tools:
-// leading blanks, an optional sign, decimal digits or hexadecimal after "$" or "0x", nothing
-// after the number, and a result that fits a signed 32-bit integer.
+// Reading an integer typed by the user: leading blanks, an optional sign, then decimal digits or
+// hexadecimal digits after "$" or "0x", and nothing after the number. A decimal number must fit
+// a signed 32-bit integer; a hexadecimal one may use all 32 bits, as a bit pattern.
 #pragma once
 
 #include <QString>
