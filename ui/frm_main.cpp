@@ -22,9 +22,10 @@ QString ApplicationTitle() {
 }  // namespace
 
 TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
-    : QWidget(parent),
-      Panel1(this),
-      Panel2(this),
+    : QMainWindow(parent),
+      ClientArea(this),
+      Panel1(&ClientArea),
+      Panel2(&ClientArea),
       Panel3(&Panel1),
       Memo1(&Panel1),
       cbsendHex(&Panel2),
@@ -73,7 +74,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       PortListSource(std::move(Platform.PortListSource)),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
-      WindowRows(this),
+      WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),
       Memo2KeyFilter([this](quint16& Key, TShiftState Shift) { Memo2KeyDown(Key, Shift); }, this),
@@ -134,8 +135,10 @@ void TFrmMain::WatchNotifications() {
 }
 
 void TFrmMain::FormCreate() {
-  setMinimumHeight(444);
-  setMinimumWidth(627);
+  // The stored window's limits hold for the client area; the main window's own minimum is
+  // that plus the bars.
+  ClientArea.setMinimumHeight(444);
+  ClientArea.setMinimumWidth(627);
 
   ShowReceived = true;
   RxCount = 0;

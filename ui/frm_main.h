@@ -1,5 +1,7 @@
 // TFrmMain: the terminal's one window. It holds every control, the serial component Comm1 and
 // the window's own state, and turns the user's choices into Comm1's settings and operations.
+// The stored window is its client area, one plain widget in the middle; what the program adds
+// goes around it, into the menu bar above and the status strip below (frm_main_frame.cpp).
 //
 // Threads: everything here runs on the main thread, the one that runs Qt's event loop. Comm1's
 // workers never touch the window: their notifications wait in Comm1's notification window until
@@ -17,6 +19,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,7 +61,7 @@ struct TFrmMainPlatform {
   std::string PortListSource = platform::DefaultPortListSource();  // where the port box looks
 };
 
-class TFrmMain : public QWidget {
+class TFrmMain : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -68,6 +72,8 @@ class TFrmMain : public QWidget {
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  public:
+  // The stored window: the main window's central widget, holding Panel1 and Panel2.
+  QWidget ClientArea;
   // The controls, in their declared order; each parent comes before its children, so that
   // members are destroyed children first. Each control's objectName is its member name.
   QFrame Panel1;
@@ -174,8 +180,11 @@ class TFrmMain : public QWidget {
   int MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon);
 
  private:
-  void BuildControls();     // frm_main_layout.cpp
-  void SetTabOrder();       // frm_main_layout.cpp
+  void BuildControls();  // frm_main_layout.cpp
+  void SetTabOrder();    // frm_main_layout.cpp
+  // The frame around the client area (frm_main_frame.cpp).
+  void BuildFrame();
+  void ResizeClientArea(QSize Size);
   void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
   void WatchNotifications();
   void AddAboutItem();        // about.cpp
@@ -219,6 +228,7 @@ class TFrmMain : public QWidget {
   bool CounterFramePending = false;
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
+  QMenu* HelpMenu = nullptr;                       // the menu bar's own, which deletes it
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

@@ -95,7 +95,8 @@ void MakeListOnly(QComboBox& box, const char* name, const QStringList& items, in
 void TFrmMain::BuildControls() {
   setWindowTitle(QStringLiteral("Varnok版串口调试软件V1.3B  任意波特率   "));
   setFont(WindowFont());
-  Fill(*this, kMoneyGreen);
+  BuildFrame();
+  Fill(ClientArea, kMoneyGreen);
 
   // Alignment: Panel2 at the bottom keeps its height, Panel3 on the left keeps its width,
   // Panel1 and Memo1 take what is left.
@@ -230,8 +231,9 @@ void TFrmMain::BuildControls() {
   ShowPortLook();
   SetTabOrder();
 
-  // Stored at 698 × 531 inside the frame (706 × 558 with it), shown at the screen's centre.
-  resize(698, 531);
+  // The client area is stored at 698 × 531; the window is that plus the bars, at the screen's
+  // centre.
+  ResizeClientArea(QSize(698, 531));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
