@@ -1,4 +1,4 @@
-#include "ui/char_stream.h"
+#include "ui/receive_area/char_stream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/receive_window.h"
-#include "ui/hex_text_display.h"
+#include "ui/receive_area/hex_text_display.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QByteArray Printable() {
 
 }  // namespace
 
-class ReceiveViewTest : public QObject {
+class ReceivePanelTest : public QObject {
   Q_OBJECT
 
  private:
@@ -215,5 +215,5 @@ class ReceiveViewTest : public QObject {
   }
 };
 
-QTEST_MAIN(ReceiveViewTest)
-#include "receive_view_test.moc"
+QTEST_MAIN(ReceivePanelTest)
+#include "receive_panel_test.moc"

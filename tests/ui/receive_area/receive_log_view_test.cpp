@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "ui/receive_log_view.h"
+#include "ui/receive_area/receive_log_view.h"
 
 namespace {
 

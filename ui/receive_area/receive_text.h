@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/byte_log.h"
-#include "ui/cell_widths.h"
-#include "ui/char_stream.h"
+#include "ui/receive_area/byte_log.h"
+#include "ui/receive_area/cell_widths.h"
+#include "ui/receive_area/char_stream.h"
 
 namespace ui {
 
@@ -50,7 +50,7 @@ class ReceiveText {
   // Row width in cells; a change recounts the rows of every line (once per resize).
   void SetColumns(int columns);
   int Columns() const { return columns_; }
-  // Display rows as a memo counts its lines: an empty last line is not counted.
+  // Display lines: wrapped rows count; an empty last line does not.
   qint64 LineCount() const { return closedRows_ + (openHasChars_ ? RowsOf(openLastStart_) : 0); }
   // Display rows to scroll over: the empty last line, where the caret then stands, included.
   qint64 RowCount() const { return closedRows_ + RowsOf(openLastStart_); }

@@ -1,4 +1,4 @@
-#include "ui/key_down_filter.h"
+#include "ui/input/key_down_filter.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "ui/key_press_filter.h"
+#include "ui/input/key_press_filter.h"
 
 #include <QKeyEvent>
 

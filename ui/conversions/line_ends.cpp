@@ -1,4 +1,4 @@
-#include "ui/line_ends.h"
+#include "ui/conversions/line_ends.h"
 
 namespace ui {
 

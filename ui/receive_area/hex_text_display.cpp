@@ -1,4 +1,4 @@
-#include "ui/hex_text_display.h"
+#include "ui/receive_area/hex_text_display.h"
 
 namespace ui {
 namespace {

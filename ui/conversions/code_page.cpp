@@ -1,4 +1,4 @@
-#include "ui/code_page.h"
+#include "ui/conversions/code_page.h"
 
 #include <QStringEncoder>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "ui/byte_log.h"
+#include "ui/receive_area/byte_log.h"
 
 #include <algorithm>
 #include <cstring>

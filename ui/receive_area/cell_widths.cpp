@@ -1,4 +1,4 @@
-#include "ui/cell_widths.h"
+#include "ui/receive_area/cell_widths.h"
 
 #include <QChar>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/receive_log_view.h"
+#include "ui/receive_area/receive_log_view.h"
 
 #include <QApplication>
 #include <QClipboard>

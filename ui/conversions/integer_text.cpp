@@ -1,4 +1,4 @@
-#include "ui/integer_text.h"
+#include "ui/conversions/integer_text.h"
 
 #include <cstdint>
 

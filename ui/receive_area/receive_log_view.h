@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "ui/cell_widths.h"
-#include "ui/receive_text.h"
+#include "ui/receive_area/cell_widths.h"
+#include "ui/receive_area/receive_text.h"
 
 namespace ui {
 
@@ -42,7 +42,7 @@ class TReceiveLogView : public QAbstractScrollArea {
   // Scrolls to the end now.
   void ScrollToEnd();
 
-  // Display lines as a memo counts them: wrapped rows count, an empty last line does not.
+  // Display lines: wrapped rows count; an empty last line does not.
   qint64 LineCount() const { return text_.LineCount(); }
   qint64 RowCount() const { return text_.RowCount(); }
   int Columns() const { return text_.Columns(); }

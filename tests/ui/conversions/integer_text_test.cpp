@@ -1,7 +1,7 @@
 // Reading typed integers: what passes, what it reads as, and what is refused.
 #include <QTest>
 
-#include "ui/integer_text.h"
+#include "ui/conversions/integer_text.h"
 
 class IntegerTextTest : public QObject {
   Q_OBJECT

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <string>
 
-#include "ui/line_ends.h"
+#include "ui/conversions/line_ends.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/ui/scratch_folder.h"
-#include "ui/file_sender.h"
+#include "ui/files/file_sender.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/line_ends.h"
+#include "ui/conversions/line_ends.h"
 
 namespace ui {
 

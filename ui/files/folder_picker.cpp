@@ -1,4 +1,4 @@
-#include "ui/folder_picker.h"
+#include "ui/files/folder_picker.h"
 
 #include <QDir>
 #include <QFileDialog>

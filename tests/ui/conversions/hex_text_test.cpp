@@ -3,7 +3,7 @@
 #include <QTest>
 #include <string>
 
-#include "ui/hex_text.h"
+#include "ui/conversions/hex_text.h"
 
 namespace {
 

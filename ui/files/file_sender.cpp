@@ -1,4 +1,4 @@
-#include "ui/file_sender.h"
+#include "ui/files/file_sender.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/receive_text.h"
+#include "ui/receive_area/receive_text.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,16 +1,14 @@
-// The receive panel: received chunks into the receive area (as text or as hexadecimal groups),
-// auto-clean, stop/continue display, clear, and the two counters. Threads: see frm_main.h.
+// The receive panel's handlers: received chunks into the receive area (as text or as
+// hexadecimal groups), auto-clean, stop/continue display, clear. Threads: see frm_main.h.
 #include <cstring>
 
 #include "ui/frm_main.h"
-#include "ui/hex_text_display.h"
+#include "ui/receive_area/hex_text_display.h"
 
 namespace ui {
 namespace {
 
 constexpr qint64 kAutoCleanLines = 50;
-// The counters change too fast to read anyway; redrawing them ten times a second is enough.
-constexpr int kCounterRefreshMs = 100;
 
 // Text mode leaves out zero bytes, and only those: the bytes after one in the same chunk show,
 // as they do when every byte comes in a chunk of its own.
@@ -25,25 +23,13 @@ void AppendWithoutZeros(TReceiveLogView& area, QByteArrayView chunk) {
   }
 }
 
-// Counters are signed 32-bit; past the top they go on from the bottom, as the type does.
-qint32 Added(qint32 count, quint32 more) {
-  return static_cast<qint32>(static_cast<quint32>(count) + more);
-}
-
 }  // namespace
 
 void TFrmMain::ConnectReceivePanel() {
   connect(&btnStopShow, &QPushButton::clicked, this, &TFrmMain::btnStopShowClick);
   connect(&Button6, &QPushButton::clicked, this, &TFrmMain::Button6Click);
-  connect(&Button5, &QPushButton::clicked, this, &TFrmMain::Button5Click);
   connect(&Button8, &QPushButton::clicked, this, &TFrmMain::Button8Click);
   connect(&Button9, &QPushButton::clicked, this, &TFrmMain::Button9Click);
-  CounterFrame.setSingleShot(true);
-  CounterFrame.setInterval(kCounterRefreshMs);
-  connect(&CounterFrame, &QTimer::timeout, this, [this] {
-    CounterFramePending = false;
-    UpdateRxCount();
-  });
 }
 
 void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
@@ -59,17 +45,7 @@ void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
     }
     Memo1.MoveCaretToEnd();
   }
-  RxCount = Added(RxCount, BufferLength);
-  // Setting an edit's text lays it out; with a chunk per byte that would cost more than all the
-  // rest, so the display follows a few times a second.
-  if (!CounterFramePending) {
-    CounterFramePending = true;
-    CounterFrame.start();
-  }
-}
-
-void TFrmMain::UpdateRxCount() {
-  edRx.setText(QStringLiteral("Rx:") + QString::number(RxCount));
+  CountReceived(BufferLength);
 }
 
 void TFrmMain::btnStopShowClick() {
@@ -79,13 +55,6 @@ void TFrmMain::btnStopShowClick() {
 
 void TFrmMain::Button6Click() {
   Memo1.Clear();
-}
-
-void TFrmMain::Button5Click() {
-  RxCount = 0;
-  TxCount = 0;
-  UpdateRxCount();
-  UpdateTxCount();
 }
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/hex_text.h"
+#include "ui/conversions/hex_text.h"
 
 #include <cstdint>
 #include <vector>
