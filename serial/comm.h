@@ -4,7 +4,7 @@
 //
 // Threads: every member is used on the owner thread only. While the port is open two workers run
 // (TReadThread, TWriteThread); they get copies of the device, the stop event and the notification
-// window's target at open and never touch the component, except SendEmptyFlag_, which the send
+// window's target at open and never touch the component, except SendEmptyFlag, which the send
 // worker stores to and nobody reads. ClosePort (and the destructor) returns only after both
 // workers have ended, so nothing they use is released under them.
 #pragma once
