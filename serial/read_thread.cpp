@@ -268,20 +268,6 @@ bool TReadThread::Post(std::uint32_t message, std::intptr_t lParam) {
   return false;
 }
 
-bool TReadThread::EndsQuietly(const platform::Outcome& outcome) const {
-  // A closed handle, or an operation that our own stop request aborted, is no failure to report.
-  return outcome.status == platform::Status::InvalidHandle ||
-         (outcome.status == platform::Status::Aborted && CloseSignalled());
-}
-
-void TReadThread::RequestHangup() noexcept {
-  try {
-    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
-  } catch (...) {
-    // Its result is ignored, and so is a post that could not even be queued.
-  }
-}
-
 void TReadThread::StopWatchingLineEvents(RunState& run) {
   // The device cannot report line events: data still flows, and the status slot waits on an
   // event that nothing sets any more.
@@ -291,15 +277,12 @@ void TReadThread::StopWatchingLineEvents(RunState& run) {
 
 void TReadThread::CollectPending(RunState& run) {
   // The buffer, records and events die with run: nothing may still be writing into them.
-  std::uint32_t unused = 0;
   if (run.readPending) {
-    CommHandle->Cancel(run.readRecord);
-    CommHandle->GetResult(run.readRecord, unused, true);
+    CollectCancelled(run.readRecord);
     run.readPending = false;
   }
   if (run.statusPending) {
-    CommHandle->Cancel(run.statusRecord);
-    CommHandle->GetResult(run.statusRecord, unused, true);
+    CollectCancelled(run.statusRecord);
     run.statusPending = false;
   }
 }

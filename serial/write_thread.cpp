@@ -69,11 +69,11 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
     }
 
     if (message.message != COMM_WRITE_REQUEST) {
-      if (StopRequested()) return;
+      if (CloseSignalled()) return;
       continue;  // not ours: dropped, and no reason to announce anything
     }
     platform::UniqueBlock block(reinterpret_cast<char*>(message.lParam));
-    if (StopRequested()) return;  // released unsent
+    if (CloseSignalled()) return;  // released unsent
 
     bool pending = false;
     bool written = false;
@@ -110,15 +110,12 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
       pending = false;
     }
     if (!outcome.ok()) {
-      // A closed handle, or a write that our own stop request aborted, is no failure to report.
-      const bool quiet = outcome.status == platform::Status::InvalidHandle ||
-                         (outcome.status == platform::Status::Aborted && StopRequested());
-      if (!quiet) RequestHangup();
+      if (!EndsQuietly(outcome)) RequestHangup();
       return false;
     }
     written = std::min(written, piece);  // a device never takes more than it was given
     // A write that took nothing (a write time-out) is tried again; only a stop ends that.
-    if (written == 0 && piece != 0 && StopRequested()) return false;
+    if (written == 0 && piece != 0 && CloseSignalled()) return false;
     remaining -= written;
     offset += written;
   } while (remaining != 0);
@@ -127,17 +124,7 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
 
 void TWriteThread::EndPendingWrite(platform::AsyncRecord& record) {
   CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeTxClear);
-  CommHandle->Cancel(record);
-  std::uint32_t unused = 0;
-  CommHandle->GetResult(record, unused, true);
-}
-
-void TWriteThread::RequestHangup() noexcept {
-  try {
-    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
-  } catch (...) {
-    // Its result is ignored, and so is a post that could not even be queued.
-  }
+  CollectCancelled(record);
 }
 
 void TWriteThread::MarkEmpty() {
