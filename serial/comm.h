@@ -5,13 +5,16 @@
 // Threads: every member is used on the owner thread only. While the port is open two workers run
 // (TReadThread, TWriteThread); they get copies of the device, the stop event and the notification
 // window's target at open and never touch the component, except SendEmptyFlag, which the send
-// worker stores to and nobody reads. ClosePort (and the destructor) returns only after both
-// workers have ended, so nothing they use is released under them.
+// worker stores to and nobody reads, and HangupNote, which guards itself: a worker writes it
+// before it posts a hang-up, the owner reads it after the delivery. ClosePort (and the
+// destructor) returns only after both workers have ended, so nothing they use is released under
+// them.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@
 #include "platform/serial_device.h"
 #include "platform/thread_message_queue.h"
 #include "serial/comm_types.h"
+#include "serial/hangup_note.h"
 #include "serial/read_thread.h"
 #include "serial/write_thread.h"
 
@@ -157,9 +161,14 @@ class TComm {
   // The notification window's procedure: turns one notification into its event.
   std::intptr_t NotifyWndProc(const platform::Message& Message);
 
+  // Additions beyond the component's original members:
+  //
   // The system's own words for the last failed open ("No such file or directory"), empty when
   // the last open succeeded or failed for a reason of the component's own.
   const std::string& PortOpenSystemError() const { return PortOpenSystemError_; }
+  // Why the workers of the current open asked for a hang-up: the failing operation's outcome,
+  // or nothing when no reason is known. Valid from OnRequestHangup until the next OpenPort.
+  std::optional<platform::Outcome> HangupReason() const;
 
  private:
   void ApplyLineSettings();
@@ -189,6 +198,7 @@ class TComm {
   std::unique_ptr<platform::MessageWindow> NotifyWindow_;
   std::shared_ptr<platform::ThreadMessageQueue> SendQueue;
   std::atomic<bool> SendEmptyFlag{true};
+  THangupNote HangupNote;  // both workers write (it guards itself), the owner reads
   std::vector<std::string> PortList;
 
   std::string CommPortName_;

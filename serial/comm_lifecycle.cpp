@@ -34,6 +34,7 @@ void TComm::OpenPort() {
     PortOpenError_ = "This serial port already opened";
     return;
   }
+  HangupNote.Clear();  // no worker runs now: the note is the new open's
 
   platform::OpenResult opened = Platform_.OpenDevice(CommName_);
   if (!opened.device) {
@@ -84,6 +85,7 @@ void TComm::OpenPort() {
   ReceiveWorker->CommHandle = CommHandle.get();
   ReceiveWorker->CloseEvent = CloseEvent.get();
   ReceiveWorker->NotifyWindow = NotifyWindow_->target();
+  ReceiveWorker->HangupNote = &HangupNote;
   ReceiveWorker->ReadBufferSize = InBufferSize_;
   ReceiveWorker->ReadLength = InputLen_;
   ReceiveWorker->SetPriority(platform::ThreadPriority::Highest);
@@ -108,12 +110,17 @@ void TComm::OpenPort() {
   SendWorker->CommHandle = CommHandle.get();
   SendWorker->CloseEvent = CloseEvent.get();
   SendWorker->NotifyWindow = NotifyWindow_->target();
+  SendWorker->HangupNote = &HangupNote;
   SendWorker->SendEmptyFlag = &SendEmptyFlag;
   SendWorker->MessageQueue = SendQueue;
   SendWorker->SetPriority(platform::ThreadPriority::AboveNormal);
 
   ReceiveWorker->Resume();
   SendWorker->Resume();
+}
+
+std::optional<platform::Outcome> TComm::HangupReason() const {
+  return HangupNote.Read();
 }
 
 void TComm::ClosePort() {

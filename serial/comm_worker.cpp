@@ -6,11 +6,12 @@
 
 namespace serial {
 
-void TCommWorker::RequestHangup() noexcept {
+void TCommWorker::RequestHangup(const std::optional<platform::Outcome>& reason) noexcept {
   try {
+    if (HangupNote) HangupNote->Write(reason);  // before the post: the owner reads it after
     NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
   } catch (...) {
-    // Out of memory: the worker ends all the same.
+    // Out of memory, or a lock the system refused: the worker ends all the same.
   }
 }
 

@@ -30,14 +30,16 @@ void TWriteThread::DropRequest(const platform::Message& message) {
 void TWriteThread::Execute() {
   MessageQueue->AttachToCurrentThread();
   try {
-    if (std::optional<platform::Event> writeEvent = platform::Event::Create(true)) {
+    platform::Outcome eventFailure;
+    if (std::optional<platform::Event> writeEvent = platform::Event::Create(true, &eventFailure)) {
       platform::AsyncRecord record(*writeEvent);
       ServeUntilStop(record);  // leaves no write pending, also when it throws
     } else {
-      RequestHangup();
+      RequestHangup(eventFailure);
     }
   } catch (...) {
-    RequestHangup();  // out of memory: end as on any failure, with the steps below
+    // Out of memory: end as on any failure, with the steps below.
+    RequestHangup(platform::Outcome::OutOfMemory());
   }
   // Requests still queued are never written; their blocks are released here, and from now on
   // SendData is refused.
@@ -53,7 +55,7 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
     if (!MessageQueue->Take(message)) {
       MarkEmpty();
       if (announceEmpty && !NotifyWindow.Post(COMM_SEND_EMPTY, 0, 0)) {
-        RequestHangup();
+        RequestHangup(platform::Outcome::OutOfMemory());
         return;
       }
       announceEmpty = false;
@@ -63,7 +65,7 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
         case platform::ThreadMessageQueue::WaitResult::InputArrived:
           continue;
         default:
-          RequestHangup();
+          RequestHangup(std::nullopt);  // the queue's wait tells no reason
           return;
       }
     }
@@ -80,7 +82,8 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
     try {
       written = WriteAll(record, block.get(), message.wParam, pending);
     } catch (...) {
-      RequestHangup();  // out of memory in the wait: end as on any failure
+      // Out of memory in the wait: end as on any failure.
+      RequestHangup(platform::Outcome::OutOfMemory());
     }
     if (pending) EndPendingWrite(record);  // before the block it reads goes
     block.reset();
@@ -103,14 +106,16 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
       const platform::WaitResult woke = platform::WaitForAny(waitList);
       if (woke.signalled(0)) return false;  // stop: the caller ends the write
       if (!woke.signalled(1)) {
-        RequestHangup();
+        RequestHangup(woke.kind == platform::WaitResult::Kind::Failed
+                          ? std::optional<platform::Outcome>(woke.failure)
+                          : std::nullopt);
         return false;
       }
       outcome = CommHandle->GetResult(record, written, true);
       pending = false;
     }
     if (!outcome.ok()) {
-      if (!EndsQuietly(outcome)) RequestHangup();
+      if (!EndsQuietly(outcome)) RequestHangup(outcome);
       return false;
     }
     written = std::min(written, piece);  // a device never takes more than it was given

@@ -175,6 +175,9 @@ TEST_F(PtyComm, ThePeerVanishingGivesOneHangupAndNoSpin) {
   PumpFor(comm, 1s);
   EXPECT_LT(ProcessCpuTime() - cpuBefore, 300ms);
   EXPECT_EQ(log.Count(COMM_REQUEST_HANGUP), 1);
+  // The system's word for it comes with the request.
+  ASSERT_TRUE(comm.HangupReason().has_value());
+  EXPECT_NE(comm.HangupReason()->systemCode, 0) << comm.HangupReason()->Message();
   EXPECT_TRUE(comm.PortOpen());  // a hang-up request changes no state
   comm.ClosePort();
   EXPECT_FALSE(comm.PortOpen());
