@@ -159,6 +159,16 @@ class TComm {
   // watching its WakeHandle()).
   platform::MessageWindow& NotifyWindow() const { return *NotifyWindow_; }
   // The notification window's procedure: turns one notification into its event.
+  //
+  // Notices of an earlier open: the owner's loop delivers notices some time after they were
+  // posted (under a flood, in slices between drawing and input), so the user can close and open
+  // the port again while an earlier open's notices still wait. A hang-up request that waited
+  // would then close the new open, and a line error or modem change would be shown as the new
+  // open's. So each close posts COMM_OPEN_ENDED behind the last notice of the open it ended, and
+  // while markers posted are still undelivered, a delivered notice belongs to an earlier open:
+  // COMM_REQUEST_HANGUP, COMM_RECEIVE_ERROR, COMM_MODEM_STATE and COMM_SEND_EMPTY of an earlier
+  // open raise no event. COMM_DATA_RECEIVED still does: those bytes did arrive on the line, and
+  // nothing received is lost.
   std::intptr_t NotifyWndProc(const platform::Message& Message);
 
   // Additions beyond the component's original members:
@@ -176,6 +186,7 @@ class TComm {
   void StopReceiveWorker();
   void StopSendWorker();
   void FailOpen(const char* reason, const platform::Outcome& why);
+  void MarkOpenEnded() noexcept;
   static void DropNotification(const platform::Message& Message);
 
   template <typename T>
@@ -199,6 +210,10 @@ class TComm {
   std::shared_ptr<platform::ThreadMessageQueue> SendQueue;
   std::atomic<bool> SendEmptyFlag{true};
   THangupNote HangupNote;  // both workers write (it guards itself), the owner reads
+  // COMM_OPEN_ENDED markers posted by closes, and markers delivered; while fewer are delivered
+  // than posted, the notices delivered come from an earlier open.
+  std::uint64_t OpenEndsPosted = 0;
+  std::uint64_t OpenEndsDelivered = 0;
   std::vector<std::string> PortList;
 
   std::string CommPortName_;

@@ -129,8 +129,24 @@ void TComm::ClosePort() {
   if (!CommHandle) return;
   StopReceiveWorker();
   StopSendWorker();
+  MarkOpenEnded();
   CloseEvent.reset();
   CommHandle.reset();
+}
+
+void TComm::MarkOpenEnded() noexcept {
+  // Both workers have ended, so every notice of theirs is queued already, and the queue is first
+  // in first out: the marker stands behind the last of them.
+  try {
+    if (NotifyWindow_->target().Post(COMM_OPEN_ENDED, 0, 0)) ++OpenEndsPosted;
+  } catch (const std::bad_alloc&) {
+    // Handled below, as a refused post.
+  }
+  // A marker that could not be posted (no memory for the queue to grow, or the system's limit
+  // of waiting messages reached) leaves this close uncounted: the ended open's notices that
+  // still wait are then taken as the next open's, as they were before there were markers. That
+  // is the whole cost: the marker owns nothing, and the counts stay in step, since only markers
+  // that were posted are counted and each is delivered once (or dropped with the window).
 }
 
 void TComm::StopReceiveWorker() {
