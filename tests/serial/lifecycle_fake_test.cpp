@@ -184,6 +184,8 @@ TEST_F(EarlierOpen, NoticesOfTheCurrentOpenAfterSeveralQuickCyclesAreRaised) {
   }
   ASSERT_TRUE(line->WaitUntil(
       [](const FakeLine& l) { return l.ReadPendingLocked() && l.LineWaitPendingLocked(); }));
+  // The quick opens' announcements are dropped: the second one raised is the current open's.
+  ASSERT_TRUE(PumpUntil(*comm, [&] { return log.Count(serial::COMM_SEND_EMPTY) == 2; }));
   ASSERT_TRUE(line->RaiseLineEvent(platform::kEventRlsd));
   ASSERT_TRUE(line->FinishPendingRead(Outcome::Of(Status::Failed, EIO)));
   ASSERT_TRUE(ReceiveWorkerEnded());
