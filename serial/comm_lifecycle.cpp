@@ -139,8 +139,8 @@ void TComm::MarkOpenEnded() noexcept {
   // in first out: the marker stands behind the last of them.
   try {
     if (NotifyWindow_->target().Post(COMM_OPEN_ENDED, 0, 0)) ++OpenEndsPosted;
-  } catch (const std::bad_alloc&) {
-    // Handled below, as a refused post.
+  } catch (...) {
+    // Out of memory for the queue: handled below, as a refused post.
   }
   // A marker that could not be posted (no memory for the queue to grow, or the system's limit
   // of waiting messages reached) leaves this close uncounted: the ended open's notices that
