@@ -8,8 +8,6 @@
 //   build/bench/engine_throughput [megabytes [receive|send]]     (default: 20, both)
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,14 +20,14 @@
 #include <thread>
 #include <vector>
 
-#include "bench/raw_pty.h"
 #include "serial/comm.h"
+#include "tests/support/pty_pair.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench::Pty;
+using test_support::PtyPair;
 
 std::vector<char> Payload(std::size_t size) {
   std::vector<char> data(size);
@@ -75,7 +73,7 @@ struct Result {
 
 // The plain loop: one thread writes the master, this one reads the slave.
 Result PlainReceive(const std::vector<char>& data) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   const auto start = Clock::now();
   std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
   const std::uint64_t sum = ReadAll(pty.slave(), data.size());
@@ -86,7 +84,7 @@ Result PlainReceive(const std::vector<char>& data) {
 
 // The plain loop the other way: this thread writes the slave, another drains the master.
 Result PlainSend(const std::vector<char>& data) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   std::uint64_t sum = 0;
   const auto start = Clock::now();
   std::thread reader([&] { sum = ReadAll(pty.master(), data.size()); });
@@ -103,9 +101,9 @@ void Pump(serial::TComm& comm) {
 }
 
 Result EngineReceive(const std::vector<char>& data, serial::Word inputLen) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   serial::TComm comm;
-  comm.SetCommName(pty.path());
+  comm.SetCommName(pty.slavePath());
   comm.SetInputLen(inputLen);
   std::size_t received = 0;
   std::size_t events = 0;
@@ -130,9 +128,9 @@ Result EngineReceive(const std::vector<char>& data, serial::Word inputLen) {
 }
 
 Result EngineSend(const std::vector<char>& data, std::size_t requestSize) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   serial::TComm comm;
-  comm.SetCommName(pty.path());
+  comm.SetCommName(pty.slavePath());
   comm.OpenPort();
   if (!comm.PortOpen()) throw std::runtime_error("open failed: " + comm.PortOpenError());
   std::uint64_t sum = 0;

@@ -15,9 +15,7 @@
 //
 //   build/bench/receive_window [megabytes [seconds per paced run [burst|paced [bytes/s]]]]
 // (defaults: 20, 3, both; the offscreen platform unless QT_QPA_PLATFORM says otherwise)
-#include <pty.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -38,14 +36,14 @@
 #include <thread>
 #include <vector>
 
-#include "bench/raw_pty.h"
+#include "tests/support/pty_pair.h"
 #include "ui/frm_main.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench::Pty;
+using test_support::PtyPair;
 
 double CpuSeconds() {
   rusage usage{};
@@ -127,9 +125,9 @@ class StallProbe {
 };
 
 struct Window {
-  explicit Window(const Pty& pty, bool hex, bool autoClean) {
+  explicit Window(const PtyPair& pty, bool hex, bool autoClean) {
     window = std::make_unique<ui::TFrmMain>();
-    window->ComboBox1.addItem(QString::fromStdString(pty.path()));
+    window->ComboBox1.addItem(QString::fromStdString(pty.slavePath()));
     window->ComboBox1.setCurrentIndex(window->ComboBox1.count() - 1);
     window->ComboBox1Change();
     window->cbRecHex.setChecked(hex);
@@ -169,7 +167,7 @@ struct BurstFigures {
 };
 
 BurstFigures PlainBurst(const std::vector<char>& data) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   const double cpu0 = CpuSeconds();
   const auto start = Clock::now();
   std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
@@ -187,7 +185,7 @@ BurstFigures PlainBurst(const std::vector<char>& data) {
 }
 
 BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   Window w(pty, hex, autoClean);
   const long rssBefore = StatusKb("VmRSS");
   ResetPeakMemory();
@@ -235,7 +233,7 @@ void PacedWrite(int fd, const std::vector<char>& data, double rate, double secon
 }
 
 PacedFigures PlainPaced(const std::vector<char>& data, double rate, double seconds) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   std::atomic<qint64> sent{0};
   const double cpu0 = CpuSeconds();
   const auto start = Clock::now();
@@ -256,7 +254,7 @@ PacedFigures PlainPaced(const std::vector<char>& data, double rate, double secon
 }
 
 PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, double seconds) {
-  Pty pty;
+  PtyPair pty(PtyPair::Master::Blocking);
   Window w(pty, hex, true);
   StallProbe probe;
   std::atomic<qint64> sent{0};

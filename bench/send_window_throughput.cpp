@@ -12,9 +12,7 @@
 //   (defaults: 20, 3)
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -34,8 +32,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/raw_pty.h"
 #include "serial/comm.h"
+#include "tests/support/pty_pair.h"
 #include "ui/frm_main.h"
 
 namespace {
@@ -57,7 +55,7 @@ class DrainedPty {
   DrainedPty(const DrainedPty&) = delete;
   DrainedPty& operator=(const DrainedPty&) = delete;
 
-  const std::string& path() const { return pty_.path(); }
+  const std::string& path() const { return pty_.slavePath(); }
   int slave() const { return pty_.slave(); }
   std::uint64_t received() const { return received_; }
   std::uint64_t sum() const { return sum_; }
@@ -83,7 +81,7 @@ class DrainedPty {
     readerCpu_ = double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9;
   }
 
-  bench::Pty pty_;
+  test_support::PtyPair pty_{test_support::PtyPair::Master::Blocking};
   std::atomic<bool> stop_{false};
   std::atomic<std::uint64_t> received_{0};
   std::atomic<std::uint64_t> sum_{0};

@@ -27,6 +27,11 @@ struct Outcome {
 
   static Outcome Success() { return {}; }
   static Outcome Of(Status status, int systemCode = 0) { return {status, systemCode}; }
+  // Failures that callers meet without a system call to tell them (a failed allocation, a
+  // device whose driver says it is gone), carrying the system's own code for them, so that
+  // Message() gives the system's words (per system: system_error.cpp).
+  static Outcome OutOfMemory();
+  static Outcome DeviceGone();
 };
 
 // The system's text for one of its error codes (strerror / FormatMessage), without a trailing

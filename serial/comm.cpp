@@ -58,25 +58,31 @@ TComm::~TComm() {
 }
 
 std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
+  const bool current = OpenEndsDelivered == OpenEndsPosted;
   switch (Message.message) {
     case COMM_DATA_RECEIVED: {
-      // Freed after the handler, also when it throws or none is assigned.
+      // Freed after the handler, also when it throws or none is assigned. Raised also for an
+      // earlier open: the bytes did arrive.
       const platform::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
       if (OnReceiveData_)
         OnReceiveData_(*this, block.get(), static_cast<Word>(Message.wParam & 0xFFFF));
       break;
     }
     case COMM_RECEIVE_ERROR:
-      if (OnReceiveError_) OnReceiveError_(*this, static_cast<Cardinal>(Message.lParam));
+      if (current && OnReceiveError_) OnReceiveError_(*this, static_cast<Cardinal>(Message.lParam));
       break;
     case COMM_REQUEST_HANGUP:
-      if (OnRequestHangup_) OnRequestHangup_(*this);
+      if (current && OnRequestHangup_) OnRequestHangup_(*this);
       break;
     case COMM_MODEM_STATE:
-      if (OnModemStateChange_) OnModemStateChange_(*this, static_cast<Cardinal>(Message.lParam));
+      if (current && OnModemStateChange_)
+        OnModemStateChange_(*this, static_cast<Cardinal>(Message.lParam));
       break;
     case COMM_SEND_EMPTY:
-      if (OnSendDataEmpty_) OnSendDataEmpty_(*this);
+      if (current && OnSendDataEmpty_) OnSendDataEmpty_(*this);
+      break;
+    case COMM_OPEN_ENDED:
+      ++OpenEndsDelivered;
       break;
     default:
       break;

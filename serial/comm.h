@@ -4,14 +4,17 @@
 //
 // Threads: every member is used on the owner thread only. While the port is open two workers run
 // (TReadThread, TWriteThread); they get copies of the device, the stop event and the notification
-// window's target at open and never touch the component, except SendEmptyFlag_, which the send
-// worker stores to and nobody reads. ClosePort (and the destructor) returns only after both
-// workers have ended, so nothing they use is released under them.
+// window's target at open and never touch the component, except SendEmptyFlag, which the send
+// worker stores to and nobody reads, and HangupNote, which guards itself: a worker writes it
+// before it posts a hang-up, the owner reads it after the delivery. ClosePort (and the
+// destructor) returns only after both workers have ended, so nothing they use is released under
+// them.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@
 #include "platform/serial_device.h"
 #include "platform/thread_message_queue.h"
 #include "serial/comm_types.h"
+#include "serial/hangup_note.h"
 #include "serial/read_thread.h"
 #include "serial/write_thread.h"
 
@@ -155,11 +159,26 @@ class TComm {
   // watching its WakeHandle()).
   platform::MessageWindow& NotifyWindow() const { return *NotifyWindow_; }
   // The notification window's procedure: turns one notification into its event.
+  //
+  // Notices of an earlier open: the owner's loop delivers notices some time after they were
+  // posted (under a flood, in slices between drawing and input), so the user can close and open
+  // the port again while an earlier open's notices still wait. A hang-up request that waited
+  // would then close the new open, and a line error or modem change would be shown as the new
+  // open's. So each close posts COMM_OPEN_ENDED behind the last notice of the open it ended, and
+  // while markers posted are still undelivered, a delivered notice belongs to an earlier open:
+  // COMM_REQUEST_HANGUP, COMM_RECEIVE_ERROR, COMM_MODEM_STATE and COMM_SEND_EMPTY of an earlier
+  // open raise no event. COMM_DATA_RECEIVED still does: those bytes did arrive on the line, and
+  // nothing received is lost.
   std::intptr_t NotifyWndProc(const platform::Message& Message);
 
+  // Additions beyond the component's original members:
+  //
   // The system's own words for the last failed open ("No such file or directory"), empty when
   // the last open succeeded or failed for a reason of the component's own.
   const std::string& PortOpenSystemError() const { return PortOpenSystemError_; }
+  // Why the workers of the current open asked for a hang-up: the failing operation's outcome,
+  // or nothing when no reason is known. Valid from OnRequestHangup until the next OpenPort.
+  std::optional<platform::Outcome> HangupReason() const;
 
  private:
   void ApplyLineSettings();
@@ -167,6 +186,7 @@ class TComm {
   void StopReceiveWorker();
   void StopSendWorker();
   void FailOpen(const char* reason, const platform::Outcome& why);
+  void MarkOpenEnded() noexcept;
   static void DropNotification(const platform::Message& Message);
 
   template <typename T>
@@ -189,6 +209,11 @@ class TComm {
   std::unique_ptr<platform::MessageWindow> NotifyWindow_;
   std::shared_ptr<platform::ThreadMessageQueue> SendQueue;
   std::atomic<bool> SendEmptyFlag{true};
+  THangupNote HangupNote;  // both workers write (it guards itself), the owner reads
+  // COMM_OPEN_ENDED markers posted by closes, and markers delivered; while fewer are delivered
+  // than posted, the notices delivered come from an earlier open.
+  std::uint64_t OpenEndsPosted = 0;
+  std::uint64_t OpenEndsDelivered = 0;
   std::vector<std::string> PortList;
 
   std::string CommPortName_;

@@ -34,6 +34,7 @@ void TComm::OpenPort() {
     PortOpenError_ = "This serial port already opened";
     return;
   }
+  HangupNote.Clear();  // no worker runs now: the note is the new open's
 
   platform::OpenResult opened = Platform_.OpenDevice(CommName_);
   if (!opened.device) {
@@ -84,6 +85,7 @@ void TComm::OpenPort() {
   ReceiveWorker->CommHandle = CommHandle.get();
   ReceiveWorker->CloseEvent = CloseEvent.get();
   ReceiveWorker->NotifyWindow = NotifyWindow_->target();
+  ReceiveWorker->HangupNote = &HangupNote;
   ReceiveWorker->ReadBufferSize = InBufferSize_;
   ReceiveWorker->ReadLength = InputLen_;
   ReceiveWorker->SetPriority(platform::ThreadPriority::Highest);
@@ -108,6 +110,7 @@ void TComm::OpenPort() {
   SendWorker->CommHandle = CommHandle.get();
   SendWorker->CloseEvent = CloseEvent.get();
   SendWorker->NotifyWindow = NotifyWindow_->target();
+  SendWorker->HangupNote = &HangupNote;
   SendWorker->SendEmptyFlag = &SendEmptyFlag;
   SendWorker->MessageQueue = SendQueue;
   SendWorker->SetPriority(platform::ThreadPriority::AboveNormal);
@@ -116,14 +119,34 @@ void TComm::OpenPort() {
   SendWorker->Resume();
 }
 
+std::optional<platform::Outcome> TComm::HangupReason() const {
+  return HangupNote.Read();
+}
+
 void TComm::ClosePort() {
   PortOpenError_.clear();
   PortOpenSystemError_.clear();
   if (!CommHandle) return;
   StopReceiveWorker();
   StopSendWorker();
+  MarkOpenEnded();
   CloseEvent.reset();
   CommHandle.reset();
+}
+
+void TComm::MarkOpenEnded() noexcept {
+  // Both workers have ended, so every notice of theirs is queued already, and the queue is first
+  // in first out: the marker stands behind the last of them.
+  try {
+    if (NotifyWindow_->target().Post(COMM_OPEN_ENDED, 0, 0)) ++OpenEndsPosted;
+  } catch (...) {
+    // Out of memory for the queue: handled below, as a refused post.
+  }
+  // A marker that could not be posted (no memory for the queue to grow, or the system's limit
+  // of waiting messages reached) leaves this close uncounted: the ended open's notices that
+  // still wait are then taken as the next open's, as they were before there were markers. That
+  // is the whole cost: the marker owns nothing, and the counts stay in step, since only markers
+  // that were posted are counted and each is delivered once (or dropped with the window).
 }
 
 void TComm::StopReceiveWorker() {

@@ -22,6 +22,9 @@ inline constexpr std::uint32_t COMM_RECEIVE_ERROR = 1026;   // lParam the line-e
 inline constexpr std::uint32_t COMM_REQUEST_HANGUP = 1027;  // a worker met a failure and ended
 inline constexpr std::uint32_t COMM_MODEM_STATE = 1028;     // lParam MODEM_*_BIT set
 inline constexpr std::uint32_t COMM_SEND_EMPTY = 1029;      // the send queue ran dry
+// Internal, no event: ClosePort posts it to the notification window once both workers have
+// ended, so that it stands after the last notice of the open that the close ended.
+inline constexpr std::uint32_t COMM_OPEN_ENDED = 1030;
 // Thread message to the send worker: wParam n, lParam a block holding the n bytes.
 inline constexpr std::uint32_t COMM_WRITE_REQUEST = 1025;
 

@@ -72,9 +72,10 @@ void TReadThread::Execute() {
   }
 
   std::optional<RunState> run;
-  std::optional<platform::Event> readEvent = platform::Event::Create(true);
+  platform::Outcome eventFailure;
+  std::optional<platform::Event> readEvent = platform::Event::Create(true, &eventFailure);
   std::optional<platform::Event> statusEvent =
-      readEvent ? platform::Event::Create(true) : std::nullopt;
+      readEvent ? platform::Event::Create(true, &eventFailure) : std::nullopt;
   if (readEvent && statusEvent) {
     run.emplace(std::move(buffer), readLength, std::move(*readEvent), std::move(*statusEvent));
     try {
@@ -82,10 +83,10 @@ void TReadThread::Execute() {
     } catch (...) {
       // Out of memory in a post or a wait: end as on any failure, and still collect what is
       // pending below before the buffer and records go.
-      RequestHangup();
+      RequestHangup(platform::Outcome::OutOfMemory());
     }
   } else {
-    RequestHangup();
+    RequestHangup(eventFailure);
   }
 
   WakeOwner();
@@ -104,7 +105,7 @@ bool TReadThread::SetUp(RunState& run) {
   if (masked.status == platform::Status::NotSupported) {
     StopWatchingLineEvents(run);
   } else if (!masked.ok()) {
-    RequestHangup();
+    RequestHangup(masked);
     return false;
   }
   return ArmStatusWait(run) && ReadUntilPending(run);
@@ -124,7 +125,7 @@ void TReadThread::ServeUntilStop(RunState& run) {
       continue;
     }
     if (woke.kind != platform::WaitResult::Kind::Signalled) {
-      RequestHangup();
+      RequestHangup(woke.failure);
       return;
     }
     switch (woke.slot) {
@@ -137,7 +138,7 @@ void TReadThread::ServeUntilStop(RunState& run) {
         if (!FinishRead(run) || !ReadUntilPending(run)) return;
         break;
       default:
-        RequestHangup();
+        RequestHangup(std::nullopt);  // a slot that was not waited for: no reason to give
         return;
     }
   }
@@ -160,7 +161,7 @@ bool TReadThread::ArmStatusWait(RunState& run) {
       case platform::Status::InvalidHandle:
         return false;
       default:
-        RequestHangup();
+        RequestHangup(waited);
         return false;
     }
   }
@@ -183,7 +184,7 @@ bool TReadThread::ReadUntilPending(RunState& run) {
       case platform::Status::InvalidHandle:
         return false;
       default:
-        RequestHangup();
+        RequestHangup(read);
         return false;
     }
   }
@@ -195,7 +196,7 @@ bool TReadThread::FinishRead(RunState& run) {
   const platform::Outcome result = CommHandle->GetResult(run.readRecord, run.bytesRead, false);
   if (result.status != platform::Status::Incomplete) run.readPending = false;
   if (result.ok()) return DeliverBytes(run.buffer.get(), std::min(run.bytesRead, run.readLength));
-  if (!EndsQuietly(result)) RequestHangup();
+  if (!EndsQuietly(result)) RequestHangup(result);
   return false;
 }
 
@@ -205,7 +206,7 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
     const platform::Outcome result = CommHandle->GetResult(run.statusRecord, unused, false);
     if (result.status != platform::Status::Incomplete) run.statusPending = false;
     if (!result.ok()) {
-      if (!EndsQuietly(result)) RequestHangup();
+      if (!EndsQuietly(result)) RequestHangup(result);
       return false;
     }
   }
@@ -216,7 +217,7 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
     std::uint32_t errors = 0;
     const platform::Outcome cleared = CommHandle->ClearErrors(errors);
     if (!cleared.ok()) {
-      if (cleared.status != platform::Status::InvalidHandle) RequestHangup();
+      if (cleared.status != platform::Status::InvalidHandle) RequestHangup(cleared);
       return false;
     }
     if (!Post(COMM_RECEIVE_ERROR, static_cast<std::intptr_t>(errors))) return false;
@@ -233,7 +234,7 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
 
   // A mask with none of the watched events is how the driver says the port is gone.
   if ((mask & kWatchedLineEvents) == 0) {
-    RequestHangup();
+    RequestHangup(platform::Outcome::DeviceGone());
     return false;
   }
   return posted;
@@ -243,14 +244,14 @@ bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
   if (count == 0) return true;  // an empty completion (read time-outs): simply read on
   platform::UniqueBlock block(platform::AllocateBlock(std::size_t{count} + 1));
   if (!block) {
-    RequestHangup();
+    RequestHangup(platform::Outcome::OutOfMemory());
     return false;
   }
   std::memcpy(block.get(), buffer, count);
   block.get()[count] = '\0';
   if (!NotifyWindow.PostUnwoken(COMM_DATA_RECEIVED, count,
                                 reinterpret_cast<std::intptr_t>(block.get()))) {
-    RequestHangup();
+    RequestHangup(platform::Outcome::OutOfMemory());
     return false;  // the block is still ours and is freed here
   }
   block.release();  // the component owns it now
@@ -264,22 +265,8 @@ bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
 
 bool TReadThread::Post(std::uint32_t message, std::intptr_t lParam) {
   if (NotifyWindow.Post(message, 0, lParam)) return true;
-  RequestHangup();
+  RequestHangup(platform::Outcome::OutOfMemory());
   return false;
-}
-
-bool TReadThread::EndsQuietly(const platform::Outcome& outcome) const {
-  // A closed handle, or an operation that our own stop request aborted, is no failure to report.
-  return outcome.status == platform::Status::InvalidHandle ||
-         (outcome.status == platform::Status::Aborted && CloseSignalled());
-}
-
-void TReadThread::RequestHangup() noexcept {
-  try {
-    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
-  } catch (...) {
-    // Its result is ignored, and so is a post that could not even be queued.
-  }
 }
 
 void TReadThread::StopWatchingLineEvents(RunState& run) {
@@ -291,15 +278,12 @@ void TReadThread::StopWatchingLineEvents(RunState& run) {
 
 void TReadThread::CollectPending(RunState& run) {
   // The buffer, records and events die with run: nothing may still be writing into them.
-  std::uint32_t unused = 0;
   if (run.readPending) {
-    CommHandle->Cancel(run.readRecord);
-    CommHandle->GetResult(run.readRecord, unused, true);
+    CollectCancelled(run.readRecord);
     run.readPending = false;
   }
   if (run.statusPending) {
-    CommHandle->Cancel(run.statusRecord);
-    CommHandle->GetResult(run.statusRecord, unused, true);
+    CollectCancelled(run.statusRecord);
     run.statusPending = false;
   }
 }

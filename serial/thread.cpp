@@ -50,7 +50,8 @@ void TThread::Run() {
     try {
       Execute();
     } catch (...) {
-      // An exception leaving the body ends the thread quietly, as the system's thread class does.
+      // An exception that leaves the body ends this thread alone: nothing is reported, the
+      // process goes on, and the thread counts as finished like one whose body returned.
     }
   }
   {

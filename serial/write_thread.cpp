@@ -30,14 +30,16 @@ void TWriteThread::DropRequest(const platform::Message& message) {
 void TWriteThread::Execute() {
   MessageQueue->AttachToCurrentThread();
   try {
-    if (std::optional<platform::Event> writeEvent = platform::Event::Create(true)) {
+    platform::Outcome eventFailure;
+    if (std::optional<platform::Event> writeEvent = platform::Event::Create(true, &eventFailure)) {
       platform::AsyncRecord record(*writeEvent);
       ServeUntilStop(record);  // leaves no write pending, also when it throws
     } else {
-      RequestHangup();
+      RequestHangup(eventFailure);
     }
   } catch (...) {
-    RequestHangup();  // out of memory: end as on any failure, with the steps below
+    // Out of memory: end as on any failure, with the steps below.
+    RequestHangup(platform::Outcome::OutOfMemory());
   }
   // Requests still queued are never written; their blocks are released here, and from now on
   // SendData is refused.
@@ -53,7 +55,7 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
     if (!MessageQueue->Take(message)) {
       MarkEmpty();
       if (announceEmpty && !NotifyWindow.Post(COMM_SEND_EMPTY, 0, 0)) {
-        RequestHangup();
+        RequestHangup(platform::Outcome::OutOfMemory());
         return;
       }
       announceEmpty = false;
@@ -63,24 +65,25 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
         case platform::ThreadMessageQueue::WaitResult::InputArrived:
           continue;
         default:
-          RequestHangup();
+          RequestHangup(std::nullopt);  // the queue's wait tells no reason
           return;
       }
     }
 
     if (message.message != COMM_WRITE_REQUEST) {
-      if (StopRequested()) return;
+      if (CloseSignalled()) return;
       continue;  // not ours: dropped, and no reason to announce anything
     }
     platform::UniqueBlock block(reinterpret_cast<char*>(message.lParam));
-    if (StopRequested()) return;  // released unsent
+    if (CloseSignalled()) return;  // released unsent
 
     bool pending = false;
     bool written = false;
     try {
       written = WriteAll(record, block.get(), message.wParam, pending);
     } catch (...) {
-      RequestHangup();  // out of memory in the wait: end as on any failure
+      // Out of memory in the wait: end as on any failure.
+      RequestHangup(platform::Outcome::OutOfMemory());
     }
     if (pending) EndPendingWrite(record);  // before the block it reads goes
     block.reset();
@@ -103,22 +106,21 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
       const platform::WaitResult woke = platform::WaitForAny(waitList);
       if (woke.signalled(0)) return false;  // stop: the caller ends the write
       if (!woke.signalled(1)) {
-        RequestHangup();
+        RequestHangup(woke.kind == platform::WaitResult::Kind::Failed
+                          ? std::optional<platform::Outcome>(woke.failure)
+                          : std::nullopt);
         return false;
       }
       outcome = CommHandle->GetResult(record, written, true);
       pending = false;
     }
     if (!outcome.ok()) {
-      // A closed handle, or a write that our own stop request aborted, is no failure to report.
-      const bool quiet = outcome.status == platform::Status::InvalidHandle ||
-                         (outcome.status == platform::Status::Aborted && StopRequested());
-      if (!quiet) RequestHangup();
+      if (!EndsQuietly(outcome)) RequestHangup(outcome);
       return false;
     }
     written = std::min(written, piece);  // a device never takes more than it was given
     // A write that took nothing (a write time-out) is tried again; only a stop ends that.
-    if (written == 0 && piece != 0 && StopRequested()) return false;
+    if (written == 0 && piece != 0 && CloseSignalled()) return false;
     remaining -= written;
     offset += written;
   } while (remaining != 0);
@@ -127,17 +129,7 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
 
 void TWriteThread::EndPendingWrite(platform::AsyncRecord& record) {
   CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeTxClear);
-  CommHandle->Cancel(record);
-  std::uint32_t unused = 0;
-  CommHandle->GetResult(record, unused, true);
-}
-
-void TWriteThread::RequestHangup() noexcept {
-  try {
-    NotifyWindow.Post(COMM_REQUEST_HANGUP, 0, 0);
-  } catch (...) {
-    // Its result is ignored, and so is a post that could not even be queued.
-  }
+  CollectCancelled(record);
 }
 
 void TWriteThread::MarkEmpty() {

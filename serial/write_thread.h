@@ -1,11 +1,12 @@
 // The send worker: takes write requests from its own message queue, writes each completely in
 // posting order, releases each block, and announces an empty queue.
 //
-// Threads: the public fields are written by the owner before Resume() and only read afterwards
-// by the worker, except *SendEmptyFlag, a one-byte flag that both write and nobody reads (atomic
-// so that the two stores are well defined). MessageQueue is shared by design: the owner posts,
-// the worker takes, waits and finally closes it. The write record and event live on the body's
-// stack, and a block is released only after the write that reads it has ended.
+// Threads: the public fields (here and in TCommWorker) are written by the owner before Resume()
+// and only read afterwards by the worker, except *SendEmptyFlag, a one-byte flag that both write
+// and nobody reads (atomic so that the two stores are well defined). MessageQueue is shared by
+// design: the owner posts, the worker takes, waits and finally closes it. The write record and
+// event live on the body's stack, and a block is released only after the write that reads it has
+// ended.
 #pragma once
 
 #include <atomic>
@@ -13,24 +14,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/async_record.h"
-#include "platform/event.h"
-#include "platform/message_window.h"
-#include "platform/serial_device.h"
 #include "platform/thread_message_queue.h"
 #include "serial/comm_types.h"
-#include "serial/thread.h"
+#include "serial/comm_worker.h"
 
 namespace serial {
 
-class TWriteThread : public TThread {
+class TWriteThread : public TCommWorker {
  public:
   TWriteThread() = default;
   ~TWriteThread() override;
 
-  platform::SerialDevice* CommHandle = nullptr;
-  platform::Event* CloseEvent = nullptr;
-  platform::MessageWindow::Target NotifyWindow;
   std::atomic<bool>* SendEmptyFlag = nullptr;
   // The worker's own queue; the component posts COMM_WRITE_REQUEST to it.
   std::shared_ptr<platform::ThreadMessageQueue> MessageQueue;
@@ -47,9 +41,7 @@ class TWriteThread : public TThread {
   // pending is left true when the write was still running as WriteAll gave up on it.
   bool WriteAll(platform::AsyncRecord& record, const char* block, std::size_t count, bool& pending);
   void EndPendingWrite(platform::AsyncRecord& record);
-  void RequestHangup() noexcept;
   void MarkEmpty();
-  bool StopRequested() const { return CloseEvent->IsSet(); }
 };
 
 }  // namespace serial

@@ -22,4 +22,12 @@ std::string SystemErrorText(int systemCode) {
   return result;
 }
 
+Outcome Outcome::OutOfMemory() {
+  return Of(Status::Failed, ERROR_NOT_ENOUGH_MEMORY);
+}
+
+Outcome Outcome::DeviceGone() {
+  return Of(Status::Failed, ERROR_DEVICE_REMOVED);
+}
+
 }  // namespace platform

@@ -12,8 +12,8 @@
 
 #include "serial/comm.h"
 #include "tests/serial/event_log.h"
-#include "tests/serial/pty_settings.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/this_system.h"
 
 namespace serial_test {
 namespace {
@@ -175,6 +175,9 @@ TEST_F(PtyComm, ThePeerVanishingGivesOneHangupAndNoSpin) {
   PumpFor(comm, 1s);
   EXPECT_LT(ProcessCpuTime() - cpuBefore, 300ms);
   EXPECT_EQ(log.Count(COMM_REQUEST_HANGUP), 1);
+  // The system's word for it comes with the request.
+  ASSERT_TRUE(comm.HangupReason().has_value());
+  EXPECT_NE(comm.HangupReason()->systemCode, 0) << comm.HangupReason()->Message();
   EXPECT_TRUE(comm.PortOpen());  // a hang-up request changes no state
   comm.ClosePort();
   EXPECT_FALSE(comm.PortOpen());
@@ -182,12 +185,15 @@ TEST_F(PtyComm, ThePeerVanishingGivesOneHangupAndNoSpin) {
 }
 
 TEST_F(PtyComm, LineSettingsReachTheDevice) {
+  if (test_support::RunningOnWindows())
+    GTEST_SKIP() << "the test's end of the Windows test line is another pseudo-terminal than the "
+                    "port's (a relay joins the two): the port's settings cannot be seen from it";
   // A pseudo-terminal's driver keeps the rate and the stop bits but always sets 8 data bits
   // without parity; those two are checked on the scripted device instead.
   comm.SetBaudRate(250000);
   comm.SetStopBits(serial::TStopBits::_2);
   OpenAndSettle();
-  std::optional<PtySettings> settings = ReadPtySettings(pty.master());
+  std::optional<test_support::PtyPair::LineSettings> settings = pty.SlaveLineSettings();
   ASSERT_TRUE(settings.has_value());
   EXPECT_EQ(settings->baudRate, 250000u);
   EXPECT_TRUE(settings->twoStopBits);
@@ -195,7 +201,7 @@ TEST_F(PtyComm, LineSettingsReachTheDevice) {
   // Changed while open: applied at once.
   comm.SetBaudRate(1234567);
   comm.SetStopBits(serial::TStopBits::_1);
-  settings = ReadPtySettings(pty.master());
+  settings = pty.SlaveLineSettings();
   ASSERT_TRUE(settings.has_value());
   EXPECT_EQ(settings->baudRate, 1234567u);
   EXPECT_FALSE(settings->twoStopBits);
@@ -241,6 +247,8 @@ TEST_F(OpenFailures, APlainFileIsNoCommHandle) {
 }
 
 TEST_F(OpenFailures, ACharacterDeviceThatIsNoTerminalCannotSetUpItsQueues) {
+  if (test_support::RunningOnWindows())
+    GTEST_SKIP() << "the character device that is no terminal is /dev/null, a Linux path";
   comm.SetCommName("/dev/null");
   EXPECT_THROW(comm.OpenPort(), serial::ECommsError);
   EXPECT_FALSE(comm.PortOpen());

@@ -7,9 +7,12 @@
 
 #include "serial/comm.h"
 #include "tests/serial/event_log.h"
-#include "tests/serial/fake_serial_device.h"
+#include "tests/support/fake_serial_device.h"
 
 namespace serial_test {
+
+using test_support::FakeLine;
+using test_support::OpenerFor;
 
 class FakeCommTest : public ::testing::Test {
  protected:

@@ -124,6 +124,96 @@ TEST_F(Lifecycle, SizesAreCopiedAtOpen) {
   EXPECT_EQ(log.Chunks(), std::vector<std::string>{"12345678"});
 }
 
+// What a port closed and opened again before the owner delivered sees of the earlier open.
+class EarlierOpen : public FakeCommTest {
+ protected:
+  // The earlier open leaves behind, undelivered, a notice of every kind: data, a modem change,
+  // a line error, an empty send queue and last a hang-up, as a device that failed would.
+  void LeaveEveryKindOfNoticeUndelivered() {
+    comm->SetInputLen(16);
+    line->SetClearErrors(Outcome::Success(), platform::kErrorFrame);
+    OpenAndSettle();
+    line->Receive("first ");
+    ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.ReadPendingLocked(); }));
+    ASSERT_TRUE(line->RaiseLineEvent(platform::kEventRing | platform::kEventErr));
+    ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.LineWaitPendingLocked(); }));
+    line->Receive("second");
+    ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.ReadPendingLocked(); }));
+    ASSERT_TRUE(comm->SendData("w", 1));  // written at once, then the queue is empty again
+    ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.WrittenSizeLocked() == 1; }));
+    ASSERT_TRUE(line->FinishPendingRead(Outcome::Of(Status::Failed, EIO)));
+    ASSERT_TRUE(ReceiveWorkerEnded());
+    ASSERT_EQ(log.notices.size(), 1u);  // only the first announcement was delivered
+  }
+};
+
+TEST_F(EarlierOpen, AHangupOfAnEarlierOpenDoesNotReachTheNextOpen) {
+  // The owner closes the port when asked to, as the window does.
+  comm->SetOnRequestHangup([&](serial::TComm& sender) {
+    log.notices.push_back({serial::COMM_REQUEST_HANGUP, 0, {}});
+    sender.ClosePort();
+  });
+  LeaveEveryKindOfNoticeUndelivered();
+  comm->ClosePort();
+  comm->OpenPort();  // before anything of the first open was delivered
+  ASSERT_TRUE(comm->PortOpen());
+
+  ASSERT_TRUE(PumpUntil(*comm, [&] { return log.Count(serial::COMM_SEND_EMPTY) == 2; }));
+  PumpFor(*comm, 100ms);
+  EXPECT_TRUE(comm->PortOpen());
+  EXPECT_FALSE(comm->HangupReason().has_value());
+  // The bytes did arrive: they are delivered, in order; nothing else of the first open is.
+  EXPECT_EQ(log.received, "first second");
+  ASSERT_GE(log.notices.size(), 3u);
+  EXPECT_EQ(log.notices.front(), (Notice{serial::COMM_SEND_EMPTY, 0, {}}));
+  EXPECT_EQ(log.notices.back(), (Notice{serial::COMM_SEND_EMPTY, 0, {}}));  // the new open's
+  for (std::size_t i = 1; i + 1 < log.notices.size(); ++i)
+    EXPECT_EQ(log.notices[i].message, serial::COMM_DATA_RECEIVED) << i;
+
+  // The new open works as any open does.
+  line->Receive("third");
+  EXPECT_TRUE(PumpUntil(*comm, [&] { return log.received == "first secondthird"; }));
+}
+
+TEST_F(EarlierOpen, NoticesOfTheCurrentOpenAfterSeveralQuickCyclesAreRaised) {
+  LeaveEveryKindOfNoticeUndelivered();
+  for (int cycle = 0; cycle < 3; ++cycle) {  // three markers wait, undelivered
+    comm->ClosePort();
+    comm->OpenPort();
+    ASSERT_TRUE(comm->PortOpen());
+  }
+  ASSERT_TRUE(line->WaitUntil(
+      [](const FakeLine& l) { return l.ReadPendingLocked() && l.LineWaitPendingLocked(); }));
+  // The quick opens' announcements are dropped: the second one raised is the current open's.
+  ASSERT_TRUE(PumpUntil(*comm, [&] { return log.Count(serial::COMM_SEND_EMPTY) == 2; }));
+  ASSERT_TRUE(line->RaiseLineEvent(platform::kEventRlsd));
+  ASSERT_TRUE(line->FinishPendingRead(Outcome::Of(Status::Failed, EIO)));
+  ASSERT_TRUE(ReceiveWorkerEnded());
+  ASSERT_TRUE(PumpUntil(*comm, [&] { return log.Count(serial::COMM_REQUEST_HANGUP) == 1; }));
+  PumpFor(*comm, 100ms);
+  EXPECT_EQ(log.Count(serial::COMM_REQUEST_HANGUP), 1);
+  EXPECT_EQ(log.Count(serial::COMM_RECEIVE_ERROR), 0);  // the first open's, dropped
+  EXPECT_EQ(log.notices.back(), (Notice{serial::COMM_REQUEST_HANGUP, 0, {}}));
+  std::vector<Notice> modem;
+  for (const Notice& n : log.notices)
+    if (n.message == serial::COMM_MODEM_STATE) modem.push_back(n);
+  EXPECT_EQ(modem, (std::vector<Notice>{{serial::COMM_MODEM_STATE, 8, {}}}));  // the current one
+  EXPECT_TRUE(comm->HangupReason().has_value());
+}
+
+TEST_F(EarlierOpen, AClosedPortRaisesNothingOfTheOpenItEnded) {
+  LeaveEveryKindOfNoticeUndelivered();
+  comm->ClosePort();
+  PumpFor(*comm, 100ms);
+  EXPECT_EQ(log.Count(serial::COMM_REQUEST_HANGUP), 0);
+  EXPECT_EQ(log.Count(serial::COMM_MODEM_STATE), 0);
+  EXPECT_EQ(log.received, "first second");
+  // And a later open's notices are its own again.
+  OpenAndSettle();
+  ASSERT_TRUE(line->FinishPendingRead(Outcome::Of(Status::Failed, EIO)));
+  EXPECT_TRUE(PumpUntil(*comm, [&] { return log.Count(serial::COMM_REQUEST_HANGUP) == 1; }));
+}
+
 TEST(LifecycleDestruction, DestroyingAnOpenComponentClosesTheDeviceAndEndsTheWorkers) {
   auto line = std::make_shared<FakeLine>();
   line->SetWritesPend(true);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,15 +32,15 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
 
 }  // namespace
 
-PtyPair::PtyPair() {
+PtyPair::PtyPair(Master master) {
   termios raw{};
   cfmakeraw(&raw);
-  cfsetspeed(&raw, B9600);
+  cfsetspeed(&raw, B38400);
   char name[128] = {};
   if (openpty(&master_, &slaveHold_, name, &raw, nullptr) != 0)
     throw std::system_error(errno, std::generic_category(), "openpty");
   slavePath_ = name;
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  if (master == Master::NonBlocking) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slaveHold_, F_SETFD, FD_CLOEXEC);
 }
@@ -57,6 +58,11 @@ void PtyPair::CloseMaster() {
 void PtyPair::ReleaseSlave() {
   if (slaveHold_ >= 0) close(slaveHold_);
   slaveHold_ = -1;
+}
+
+void PtyPair::HoldExclusively() {
+  if (flock(slaveHold_, LOCK_EX | LOCK_NB) != 0)
+    throw std::system_error(errno, std::generic_category(), "flock");
 }
 
 bool PtyPair::WriteToSlave(std::string_view bytes, std::chrono::milliseconds within) {

@@ -1,6 +1,11 @@
-// A pseudo-terminal pair for tests: the test holds the master end and plays the device; the
-// code under test opens the slave end by its path, as it would open a serial port. The slave
-// starts in raw mode, so bytes pass both ways unchanged even before anybody sets it up.
+// A pseudo-terminal pair for tests and benchmarks: the test holds the master end and plays the
+// device; the code under test opens the slave end by its path, as it would open a serial port.
+// The slave starts in raw mode at 38400 baud (what a fresh terminal has), so bytes pass both
+// ways unchanged before anybody sets the line up, and a test that finds another rate knows the
+// code under test set it.
+//
+// On Windows (pty_pair_win32.cpp) the pair is the test line of tools/test-windows.sh: the slave
+// is the COM port that Wine maps onto one end, the master the far end.
 //
 // Threads: the master helpers may be used from any one thread at a time (a test that drains
 // the master on a second thread uses them only there).
@@ -8,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,16 +22,31 @@ namespace test_support {
 
 class PtyPair {
  public:
-  // Throws std::system_error when the system has no pseudo-terminal to give.
-  PtyPair();
+  // Tests want a non-blocking master, so that their helpers can give up after a time;
+  // benchmarks read and write both ends with plain blocking calls.
+  enum class Master { NonBlocking, Blocking };
+
+  // The slave's line settings as the kernel holds them.
+  struct LineSettings {
+    std::uint32_t baudRate = 0;  // the output rate
+    bool twoStopBits = false;
+  };
+
+  // Throws std::system_error (std::runtime_error on Windows) when there is no pair to give.
+  explicit PtyPair(Master master = Master::NonBlocking);
   ~PtyPair();
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
 
-  // The slave's path, /dev/pts/N: what the code under test opens.
+  // The slave's path, /dev/pts/N (the COM port's name on Windows): what the code under test
+  // opens.
   const std::string& slavePath() const { return slavePath_; }
-  // The master, non-blocking; -1 once closed.
+  // The master; -1 once closed.
   int master() const { return master_; }
+  // The pair's own descriptor of the slave, blocking (for benchmarks that read the line
+  // directly); -1 once released. On Windows the pair holds the port only while
+  // HoldExclusively has it open.
+  int slave() const { return slaveHold_; }
 
   // Writes every byte to the master (into the slave's input); false when the time ran out or
   // the master failed.
@@ -40,9 +61,16 @@ class PtyPair {
 
   // Closes the master: to the slave, the device has gone away.
   void CloseMaster();
-  // Closes the pair's own hold on the slave (it keeps one so that the pair stays usable while
-  // the code under test closes and reopens the slave).
+  // Closes the pair's own hold on the slave (on Linux it keeps one so that the pair stays usable
+  // while the code under test closes and reopens the slave).
   void ReleaseSlave();
+  // Another program holds the port: on Linux with the lock that serial programs take there (on
+  // the pair's own slave descriptor), on Windows by having it open. Throws when it cannot.
+  void HoldExclusively();
+
+  // The slave's line settings now (pty_pair_line.cpp); nullopt where the test's end cannot see
+  // them (Windows: a relay joins the two ends, and each has settings of its own).
+  std::optional<LineSettings> SlaveLineSettings() const;
 
  private:
   int master_ = -1;

@@ -1,7 +1,9 @@
 // PtyPair on Windows, under Wine: the pair is the test line that tools/test-windows.sh makes, a
 // pseudo-terminal pair whose one end Wine maps as a COM port (what the code under test opens)
 // and whose other end the test holds as the device. The held end is kept as a C runtime
-// descriptor of its handle, so master() means here what it means on Linux: the test's end.
+// descriptor of its handle, so master() means here what it means on Linux: the test's end. Its
+// transfers always wait with a limit, so both kinds of master behave alike here.
+#include <fcntl.h>
 #include <io.h>
 
 #include <algorithm>
@@ -28,7 +30,7 @@ DWORD RemainingMs(Clock::time_point deadline) {
 
 }  // namespace
 
-PtyPair::PtyPair() {
+PtyPair::PtyPair(Master) {
   const std::optional<TestPort> port = FindTestPort();
   if (!port) {
     throw std::runtime_error(
@@ -56,6 +58,7 @@ PtyPair::PtyPair() {
 
 PtyPair::~PtyPair() {
   if (master_ >= 0) _close(master_);
+  ReleaseSlave();
 }
 
 // The test's end goes, and the relay between the ends is ended too, so that to the COM port the
@@ -69,9 +72,31 @@ void PtyPair::CloseMaster() {
     throw std::runtime_error("the test line cannot be cut: TERMINAL_TEST_LINE_CUT names no file");
 }
 
-// The pair holds no handle of the COM port: the code under test opens and closes it alone.
+// The pair holds the COM port only for HoldExclusively: otherwise the code under test opens and
+// closes it alone.
 void PtyPair::ReleaseSlave() {
+  if (slaveHold_ >= 0) _close(slaveHold_);
   slaveHold_ = -1;
+}
+
+// A port open without sharing, as every serial program opens it, refuses every other open.
+void PtyPair::HoldExclusively() {
+  if (slaveHold_ >= 0) return;
+  const std::string path = "\\\\.\\" + slavePath_;
+  HANDLE port = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (port == INVALID_HANDLE_VALUE)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "CreateFile " + path);
+  slaveHold_ = _open_osfhandle(reinterpret_cast<intptr_t>(port), _O_RDWR);
+  if (slaveHold_ < 0) {
+    CloseHandle(port);
+    throw std::runtime_error("no descriptor for " + path);
+  }
+}
+
+std::optional<PtyPair::LineSettings> PtyPair::SlaveLineSettings() const {
+  return std::nullopt;
 }
 
 bool PtyPair::WriteToSlave(std::string_view bytes, std::chrono::milliseconds within) {

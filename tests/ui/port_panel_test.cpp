@@ -9,8 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/support/pty_pair.h"
 #include "tests/ui/modal_watcher.h"
-#include "tests/ui/pseudo_terminal.h"
 #include "tests/ui/scratch_folder.h"
 #include "ui/frm_main.h"
 
@@ -100,15 +100,15 @@ class PortPanelTest : public QObject {
   void cleanup() { watcher_.reset(); }
 
   void openAndCloseShowTheLooksAndTheStatus() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
-    const QString name = QString::fromStdString(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
+    const QString name = QString::fromStdString(device.slavePath());
 
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     CHECKED(LooksOpen(*window));
     QVERIFY(window->Comm1->PortOpen());
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: %1 Opened 9600 None 8 1").arg(name));
-    QCOMPARE(device.OutputBaudRate(), 9600u);
+    QCOMPARE(device.SlaveLineSettings().value().baudRate, 9600u);
     QCOMPARE(window->edStatus.cursorPosition(), 0);  // a long status shows its beginning
 
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
@@ -139,8 +139,8 @@ class PortPanelTest : public QObject {
     QFETCH(QString, box);
     QFETCH(int, index);
     QFETCH(QString, status);
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     auto* combo = window->findChild<QComboBox*>(box);
     QVERIFY(combo);
     CHECKED(Pick(*combo, index));
@@ -153,29 +153,30 @@ class PortPanelTest : public QObject {
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     QVERIFY(comm.PortOpen());
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: %1 Opened %2")
-                                          .arg(QString::fromStdString(device.SlavePath()), status));
+                                          .arg(QString::fromStdString(device.slavePath()), status));
     // A pseudo-terminal keeps the rate and the stop bits it is given (it forces 8 data bits
     // without parity whatever it is told). One and a half stop bits go only with 5 data bits:
     // the line refuses the pairing and keeps what it had, which the window does not report.
     if (status.endsWith(" 1.5")) return;
-    QCOMPARE(QString::number(device.OutputBaudRate()), status.section(' ', 0, 0));
-    QCOMPARE(device.TwoStopBits(), status.endsWith(" 2"));
+    QCOMPARE(QString::number(device.SlaveLineSettings().value().baudRate),
+             status.section(' ', 0, 0));
+    QCOMPARE(device.SlaveLineSettings().value().twoStopBits, status.endsWith(" 2"));
   }
 
   void portNamePickedReachesComm() {
-    ui_test::PseudoTerminal first, second;
-    auto window = MakeWindow(first.SlavePath());
-    QCOMPARE(window->Comm1->CommName(), first.SlavePath());
-    window->ComboBox1.addItem(QString::fromStdString(second.SlavePath()));
+    test_support::PtyPair first, second;
+    auto window = MakeWindow(first.slavePath());
+    QCOMPARE(window->Comm1->CommName(), first.slavePath());
+    window->ComboBox1.addItem(QString::fromStdString(second.slavePath()));
     CHECKED(Pick(window->ComboBox1, window->ComboBox1.count() - 1));
-    QCOMPARE(window->Comm1->CommName(), second.SlavePath());
+    QCOMPARE(window->Comm1->CommName(), second.slavePath());
     CHECKED(Pick(window->ComboBox1, window->ComboBox1.findText("ttyNONE")));
     QCOMPARE(window->Comm1->CommName(), std::string("ttyNONE"));
   }
 
   void ownRateMakesTheBoxEditableAndAListedRateEndsIt() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     QComboBox& rate = window->ComboBox2;
     CHECKED(Pick(rate, 0));
     QVERIFY(rate.isEditable());
@@ -205,21 +206,21 @@ class PortPanelTest : public QObject {
   }
 
   void typedRateOpensThePortAtThatRate() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     CHECKED(Pick(window->ComboBox2, 0));
     Type(window->ComboBox2, "250000");
     QCOMPARE(window->Comm1->BaudRate(), 250000u);
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     QVERIFY(window->Comm1->PortOpen());
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: %1 Opened 250000 None 8 1")
-                                          .arg(QString::fromStdString(device.SlavePath())));
-    QCOMPARE(device.OutputBaudRate(), 250000u);
+                                          .arg(QString::fromStdString(device.slavePath())));
+    QCOMPARE(device.SlaveLineSettings().value().baudRate, 250000u);
   }
 
   void typedLeadingZerosReadAsTheNumber() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     CHECKED(Pick(window->ComboBox2, 0));
     Type(window->ComboBox2, "0096");
     QCOMPARE(window->Comm1->BaudRate(), 96u);
@@ -258,8 +259,8 @@ class PortPanelTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, modifiers);
     QFETCH(QString, field);
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     QComboBox& rate = window->ComboBox2;
     CHECKED(Pick(rate, 0));
     Type(rate, "12");
@@ -276,8 +277,8 @@ class PortPanelTest : public QObject {
   }
 
   void keyFilterWorksOnTheListTooAndLeavesNavigation() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     QComboBox& rate = window->ComboBox2;
     QTest::keyClick(&rate, Qt::Key_Space);  // a list opens its drop-down on a blank
     QVERIFY(!rate.view()->isVisible());
@@ -302,8 +303,8 @@ class PortPanelTest : public QObject {
   void pastedTextKeepsItsDigitsOnly() {
     QFETCH(QString, clipboard);
     QFETCH(QString, field);
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     QComboBox& rate = window->ComboBox2;
     CHECKED(Pick(rate, 0));
     QTest::keyClick(&rate, Qt::Key_Backspace);  // the prompt was selected: the field is empty
@@ -327,8 +328,8 @@ class PortPanelTest : public QObject {
   void badRateWarnsAndKeepsThePortClosed() {
     QFETCH(QString, typed);
     QFETCH(bool, clearFirst);
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     // The box on and the timer off: the timer must not follow the box on a refused open.
     window->cbAutoSend.setChecked(true);
     window->Timer1.stop();
@@ -386,13 +387,13 @@ class PortPanelTest : public QObject {
   }
 
   void portHeldByAnotherProgramStaysClosed() {
-    ui_test::PseudoTerminal device;
+    test_support::PtyPair device;
     device.HoldExclusively();
-    auto window = MakeWindow(device.SlavePath());
+    auto window = MakeWindow(device.slavePath());
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     CHECKED(LooksClosed(*window));
     QVERIFY(!window->Comm1->PortOpen());
-    const QString port = QString::fromStdString(device.SlavePath());
+    const QString port = QString::fromStdString(device.slavePath());
     QCOMPARE(window->edStatus.text(),
              QStringLiteral(" STATUS: %1 Error opening serial port").arg(port));
     QCOMPARE(watcher_->boxes.size(), std::size_t(1));
@@ -413,8 +414,8 @@ class PortPanelTest : public QObject {
   }
 
   void deviceThatGoesAwayClosesThePort() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     window->cbAutoSend.setChecked(true);
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     CHECKED(LooksOpen(*window));
@@ -424,14 +425,14 @@ class PortPanelTest : public QObject {
     QVERIFY(!window->Comm1->PortOpen());
     QCOMPARE(
         window->edStatus.text(),
-        QStringLiteral(" STATUS: %1 Port lost").arg(QString::fromStdString(device.SlavePath())));
+        QStringLiteral(" STATUS: %1 Port lost").arg(QString::fromStdString(device.slavePath())));
     QVERIFY(window->Timer1.isActive());  // follows cbAutoSend, as on any close
     QTest::qWait(200);                   // a second notice, if any, changes nothing
     QVERIFY(watcher_->boxes.empty());
     QCOMPARE(window->btnSwitch.text(), kOfferOpen);
 
-    ui_test::PseudoTerminal replacement;  // a new device opens as usual
-    window->ComboBox1.addItem(QString::fromStdString(replacement.SlavePath()));
+    test_support::PtyPair replacement;  // a new device opens as usual
+    window->ComboBox1.addItem(QString::fromStdString(replacement.slavePath()));
     CHECKED(Pick(window->ComboBox1, window->ComboBox1.count() - 1));
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     CHECKED(LooksOpen(*window));
@@ -442,8 +443,8 @@ class PortPanelTest : public QObject {
   }
 
   void autoSendTimerFollowsTheBoxAtOpenAndClose() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     window->cbAutoSend.setChecked(true);
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     QVERIFY(window->Timer1.isActive());
@@ -455,13 +456,13 @@ class PortPanelTest : public QObject {
   }
 
   void closingTheWindowWithThePortOpenReleasesThePort() {
-    ui_test::PseudoTerminal device;
-    auto window = MakeWindow(device.SlavePath());
+    test_support::PtyPair device;
+    auto window = MakeWindow(device.slavePath());
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     QVERIFY(window->Comm1->PortOpen());
     window->close();
     window.reset();  // the component closes the port on its way out
-    auto next = MakeWindow(device.SlavePath());
+    auto next = MakeWindow(device.slavePath());
     QTest::mouseClick(&next->btnSwitch, Qt::LeftButton);
     QVERIFY(next->Comm1->PortOpen());
   }

@@ -3,9 +3,7 @@
 #include <QStringEncoder>
 #include <QTextDocument>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/code_page.h"
 
 namespace ui {
 
@@ -15,12 +13,7 @@ QByteArray ToSystemCodePage(const QString& Text) {
 }
 
 bool SystemCodePageIsDoubleByte() {
-#ifdef _WIN32
-  const UINT codePage = GetACP();
-  return codePage == 936 || codePage == 950;  // GBK, Big5
-#else
-  return false;  // Qt's system encoding here is UTF-8, whatever the locale says
-#endif
+  return platform::SystemCodePageIsDoubleByte();
 }
 
 QByteArray SendAreaBytes(const QTextDocument& Document) {

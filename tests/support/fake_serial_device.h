@@ -1,10 +1,12 @@
 // A scripted serial device for what a pseudo-terminal cannot show: line errors and modem events,
 // partial and empty writes, refused settings and failures of every operation.
 //
-// The component owns the device (FakeSerialDevice); the test keeps the FakeLine behind it, which
-// outlives the device, so it can script before the open, play the far end while the port is open
-// and inspect what happened after the close. Pending operations are completed from the test
-// thread: the line stores the result and sets the record's event, as a driver would.
+// The component that opens it owns the device (FakeSerialDevice); the test keeps the FakeLine
+// behind it, which outlives the device, so it can script before the open, play the far end while
+// the port is open and inspect what happened after the close. It needs nothing but the platform
+// layer's interface, so engine and window tests alike can put it behind TComm (OpenerFor). Pending
+// operations are completed from the test thread: the line stores the result and sets the record's
+// event, as a driver would.
 //
 // Threads: every member of FakeLine is guarded by mutex_; the workers (read and write side), the
 // owner and the test thread all call in. changed_ is notified on every change, so the test can
@@ -23,7 +25,7 @@
 
 #include "platform/serial_device.h"
 
-namespace serial_test {
+namespace test_support {
 
 using namespace std::chrono_literals;
 
@@ -182,4 +184,4 @@ class FakeSerialDevice : public platform::SerialDevice {
 // An opener for TCommPlatform::OpenDevice that hands out devices on this line.
 std::function<platform::OpenResult(std::string_view)> OpenerFor(std::shared_ptr<FakeLine> line);
 
-}  // namespace serial_test
+}  // namespace test_support

@@ -1,10 +1,10 @@
-#include "tests/serial/fake_serial_device.h"
+#include "tests/support/fake_serial_device.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace serial_test {
+namespace test_support {
 
 using platform::Outcome;
 using platform::Status;
@@ -378,4 +378,4 @@ std::function<platform::OpenResult(std::string_view)> OpenerFor(std::shared_ptr<
   };
 }
 
-}  // namespace serial_test
+}  // namespace test_support

@@ -1,0 +1,19 @@
+#include <cerrno>
+
+#include "tests/support/this_system.h"
+
+namespace test_support {
+
+bool RunningOnWindows() {
+  return false;
+}
+
+int IoErrorCode() {
+  return EIO;
+}
+
+int AccessDeniedCode() {
+  return EACCES;
+}
+
+}  // namespace test_support
