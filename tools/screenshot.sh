@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # Takes a picture of the terminal's window as a user first sees it, on a virtual screen
-# (Xvfb), and saves it as docs/screenshot.png or the path given.
-#   bash tools/screenshot.sh [out.png]
+# (Xvfb), and saves it as docs/screenshot.png or the path given. tools/test.sh runs it after
+# the tests, with the program it built, so that the README's picture follows the window.
+#   bash tools/screenshot.sh [out.png [build folder]]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$top/docs/screenshot.png}")
+build=$(realpath -m "${2:-$top/build-run}")
 "$top/tools/install-deps.sh" build ui
-build="$top/build-run"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DTERMINAL_BUILD_TESTS=OFF -DTERMINAL_BUILD_BENCH=OFF
-cmake --build "$build" -j2
+cmake --build "$build" -j2 --target serial-terminal
 mkdir -p "$(dirname "$out")"
 
 # Runs on the virtual screen: start the program, wait until its window is mapped and has
 # painted itself (two pictures in a row alike), keep the last picture, end the program.
+# The pictures carry no time stamps, so that an unchanged window gives the same file.
 capture() {  # window id, output file, scratch folder
   local id=$1 out=$2 work=$3
-  import -window "$id" "$work/a.png"
+  local plain=(-define png:exclude-chunks=date,time)
+  import -window "$id" "${plain[@]}" "$work/a.png"
   for _ in $(seq 1 50); do
     sleep 0.2
-    import -window "$id" "$work/b.png"
+    import -window "$id" "${plain[@]}" "$work/b.png"
     if cmp -s "$work/a.png" "$work/b.png"; then
       cp "$work/b.png" "$out"
       echo "screenshot: $out"
@@ -32,7 +35,8 @@ capture() {  # window id, output file, scratch folder
 inside_x() {  # program, output file
   local program=$1 out=$2 work id="" pid status=1
   work=$(mktemp -d)
-  "$program" &
+  # The save folder shown is in the home folder: a neutral one, whoever takes the picture.
+  HOME=/home/user XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" "$program" &
   pid=$!
   for _ in $(seq 1 300); do
     id=$(xwininfo -root -children 2>/dev/null | awk '/: \("serial-terminal" / {print $1; exit}')

@@ -1,5 +1,6 @@
-// The About box, reached from the window's context menu and F1 on Linux (the title-bar menu
-// belongs to the window manager there) and from the system menu on Windows.
+// The About box, reached on every system from the 帮助 menu, the window's context menu and F1,
+// and on Windows from the system menu too (elsewhere the title-bar menu belongs to the window
+// manager).
 #include <QKeySequence>
 #include <QStringList>
 
@@ -13,6 +14,7 @@ void TFrmMain::AddAboutItem() {
   AboutAction.setShortcut(QKeySequence(Qt::Key_F1));
   AboutAction.setShortcutContext(Qt::WindowShortcut);
   connect(&AboutAction, &QAction::triggered, this, [this] { HandleSysCommand(IDM_ABOUT); });
+  HelpMenu->addAction(&AboutAction);
   addAction(&AboutAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   // Where the system has a title-bar menu (Windows), the item goes there too, after a separator.
@@ -25,7 +27,7 @@ bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
   // ours.
   if (const std::optional<std::uint32_t> command = platform::SystemMenuCommand(message))
     HandleSysCommand(*command);
-  return QWidget::nativeEvent(eventType, message, result);
+  return QMainWindow::nativeEvent(eventType, message, result);
 }
 
 void TFrmMain::HandleSysCommand(quint32 CmdType) {

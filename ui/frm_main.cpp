@@ -1,16 +1,31 @@
-// The window's life: building it, Comm1's stored settings, startup, the exit button, and the
-// way Comm1's notifications reach the main thread. Threads: see frm_main.h.
+// The window's life: building it, Comm1's stored settings, startup, the exit button, the way
+// Comm1's notifications reach the main thread, and the window's message and error boxes.
+// Threads: see frm_main.h.
 #include "ui/frm_main.h"
 
-#include "ui/integer_text.h"
+#include <QCoreApplication>
+
+#include "ui/conversions/integer_text.h"
 #include "ui/serial_ports.h"
 
 namespace ui {
+namespace {
+
+// The program's title as the error box shows it: the executable's name up to its first dot,
+// lower case after its first letter.
+QString ApplicationTitle() {
+  QString title = QCoreApplication::applicationName().section(u'.', 0, 0);
+  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+  return title;
+}
+
+}  // namespace
 
 TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
-    : QWidget(parent),
-      Panel1(this),
-      Panel2(this),
+    : QMainWindow(parent),
+      ClientArea(this),
+      Panel1(&ClientArea),
+      Panel2(&ClientArea),
       Panel3(&Panel1),
       Memo1(&Panel1),
       cbsendHex(&Panel2),
@@ -59,7 +74,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       PortListSource(std::move(Platform.PortListSource)),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
-      WindowRows(this),
+      WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),
       Memo2KeyFilter([this](quint16& Key, TShiftState Shift) { Memo2KeyDown(Key, Shift); }, this),
@@ -73,6 +88,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   LoadCommSettings();
   WatchNotifications();
   ConnectSendPanel();
+  ConnectCounters();
   FormCreate();
 }
 
@@ -119,8 +135,10 @@ void TFrmMain::WatchNotifications() {
 }
 
 void TFrmMain::FormCreate() {
-  setMinimumHeight(444);
-  setMinimumWidth(627);
+  // The stored window's limits hold for the client area; the main window's own minimum is
+  // that plus the bars.
+  ClientArea.setMinimumHeight(444);
+  ClientArea.setMinimumWidth(627);
 
   ShowReceived = true;
   RxCount = 0;
@@ -156,6 +174,12 @@ void TFrmMain::BitBtn1Click() {
 int TFrmMain::MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
   QMessageBox box(Icon, Caption, Text, QMessageBox::Ok, this);
   return box.exec();
+}
+
+void TFrmMain::ShowErrorBox(QString Text) {
+  // The message ends in a full stop, as a sentence does.
+  if (!Text.isEmpty() && Text.back() > u'.') Text += u'.';
+  MessageBox(Text, ApplicationTitle(), QMessageBox::Critical);
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 // TFrmMain: the terminal's one window. It holds every control, the serial component Comm1 and
 // the window's own state, and turns the user's choices into Comm1's settings and operations.
+// The stored window is its client area, one plain widget in the middle; what the program adds
+// goes around it, into the menu bar above and the status strip below (frm_main_frame.cpp).
 //
 // Threads: everything here runs on the main thread, the one that runs Qt's event loop. Comm1's
 // workers never touch the window: their notifications wait in Comm1's notification window until
@@ -17,6 +19,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,12 +38,12 @@
 
 #include "platform/port_listing.h"
 #include "serial/comm.h"
-#include "ui/file_sender.h"
-#include "ui/folder_picker.h"
+#include "ui/files/file_sender.h"
+#include "ui/files/folder_picker.h"
 #include "ui/image_list.h"
-#include "ui/key_down_filter.h"
-#include "ui/key_press_filter.h"
-#include "ui/receive_log_view.h"
+#include "ui/input/key_down_filter.h"
+#include "ui/input/key_press_filter.h"
+#include "ui/receive_area/receive_log_view.h"
 #include "ui/right_anchors.h"
 
 namespace ui {
@@ -47,13 +51,17 @@ namespace ui {
 // The command code of the About item (the system menu's item on Windows).
 inline constexpr quint32 IDM_ABOUT = 0xF200;
 
+// Whether the window holds the port open. The open/close button's caption, the lamps, which
+// controls can be used, Timer1 and the status line all follow from it (port_panel.cpp).
+enum class TPortState { Closed, Open };
+
 // Where the window meets the machine; tests put a pseudo-terminal or a fake port tree here.
 struct TFrmMainPlatform {
   serial::TCommPlatform Comm;                                      // how Comm1 opens ports
   std::string PortListSource = platform::DefaultPortListSource();  // where the port box looks
 };
 
-class TFrmMain : public QWidget {
+class TFrmMain : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -64,6 +72,8 @@ class TFrmMain : public QWidget {
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  public:
+  // The stored window: the main window's central widget, holding Panel1 and Panel2.
+  QWidget ClientArea;
   // The controls, in their declared order; each parent comes before its children, so that
   // members are destroyed children first. Each control's objectName is its member name.
   QFrame Panel1;
@@ -151,9 +161,10 @@ class TFrmMain : public QWidget {
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
 
   // Comm1's events.
-  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_view.cpp
+  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_panel.cpp
 
-  // Receive panel (receive_view.cpp) and saving (save_received.cpp).
+  // Receive panel (receive_panel.cpp), the counters' reset (counters.cpp) and saving
+  // (save_received.cpp).
   void btnStopShowClick();
   void Button6Click();
   void Button5Click();
@@ -169,30 +180,43 @@ class TFrmMain : public QWidget {
   int MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon);
 
  private:
-  void BuildControls();     // frm_main_layout.cpp
-  void SetTabOrder();       // frm_main_layout.cpp
+  void BuildControls();  // frm_main_layout.cpp
+  void SetTabOrder();    // frm_main_layout.cpp
+  // The frame around the client area (frm_main_frame.cpp).
+  void BuildFrame();
+  void ResizeClientArea(QSize Size);
   void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
   void WatchNotifications();
   void AddAboutItem();        // about.cpp
   QString AboutText() const;  // about.cpp
 
+  // The port's state and everything that shows it (port_panel.cpp). Note says, in the status
+  // line, why the port closed when the user did not close it.
+  void SetPortState(TPortState State, QString Note = {});
+  void ShowPortState();  // the look, Timer1 and the status line
+  void ShowPortLook();   // the button's caption, the lamps and which controls can be used
+  void OpenChosenPort();
   void UpdateStatus();
-  void UpdateTxCount();  // tx_count.cpp
-  void UpdateRxCount();  // receive_view.cpp
+  // The counters (counters.cpp).
+  void ConnectCounters();
+  void CountReceived(quint32 Bytes);
+  void CountSent(std::size_t Bytes);
+  void UpdateRxCount();
+  void UpdateTxCount();
   void ConnectReceivePanel();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
   void ReportReadFailure(const QString& FileName, const QString& Reason);
-  void ShowErrorBox(QString Text);
-  void ShowOpenLook();
-  void ShowClosedLook();
+  void ShowErrorBox(QString Text);  // frm_main.cpp
   void SetTimer1Enabled(bool Enabled);
   void MakeBaudRateEditable();
   bool CheckBaudRate();
-  void ReportFailedOpen(const QString& Thrown);
+  void ReportFailedOpen(const QString& Reason);
   void SetStaysOnTop(bool On);
 
   // The window's state.
+  TPortState PortState = TPortState::Closed;
+  QString PortNote;  // see SetPortState
   bool StayOnTop = false;
   bool ShowReceived = false;
   qint32 RxCount = 0;
@@ -204,6 +228,7 @@ class TFrmMain : public QWidget {
   bool CounterFramePending = false;
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
+  QMenu* HelpMenu = nullptr;                       // the menu bar's own, which deletes it
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

@@ -95,7 +95,8 @@ void MakeListOnly(QComboBox& box, const char* name, const QStringList& items, in
 void TFrmMain::BuildControls() {
   setWindowTitle(QStringLiteral("Varnok版串口调试软件V1.3B  任意波特率   "));
   setFont(WindowFont());
-  Fill(*this, kMoneyGreen);
+  BuildFrame();
+  Fill(ClientArea, kMoneyGreen);
 
   // Alignment: Panel2 at the bottom keeps its height, Panel3 on the left keeps its width,
   // Panel1 and Memo1 take what is left.
@@ -118,7 +119,6 @@ void TFrmMain::BuildControls() {
   Place(GroupBox1, "GroupBox1", 4, 0, 141, 161);
   Place(ImageOn, "ImageOn", 13, 127, 32, 32);
   ImageOn.setPixmap(PortOpenLamp());
-  ImageOn.setVisible(false);
   const struct {
     QLabel* label;
     const char* name;
@@ -137,7 +137,6 @@ void TFrmMain::BuildControls() {
   ImageOff.setPixmap(PortClosedLamp());
   ImageOff.setAlignment(Qt::AlignCenter);
   Place(btnSwitch, "btnSwitch", 53, 128, 79, 25);
-  btnSwitch.setText(QStringLiteral("打开串口"));
   MakeListOnly(ComboBox1, "ComboBox1", {}, 11);
   MakeListOnly(ComboBox2, "ComboBox2",
                {QStringLiteral("输入特定值"), "300", "600", "1200", "2400", "4800", "9600", "10416",
@@ -200,7 +199,6 @@ void TFrmMain::BuildControls() {
   MakeCaptionPanel(Panel4, "Panel4", QStringLiteral("发送区"), 96, 5, 49, 21);
   Place(btnSend, "btnSend", 85, 28, 60, 21);
   btnSend.setText(QStringLiteral("手动发送"));
-  btnSend.setEnabled(false);
   Place(Button3, "Button3", 187, 70, 81, 21);
   Button3.setText(QStringLiteral("选择发送文件"));
   Place(Button4, "Button4", 480, 70, 65, 21);
@@ -229,10 +227,13 @@ void TFrmMain::BuildControls() {
   Timer1.setInterval(1000);
   OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
 
+  // The port starts closed: its button, lamps and the controls it governs show that.
+  ShowPortLook();
   SetTabOrder();
 
-  // Stored at 698 × 531 inside the frame (706 × 558 with it), shown at the screen's centre.
-  resize(698, 531);
+  // The client area is stored at 698 × 531; the window is that plus the bars, at the screen's
+  // centre.
+  ResizeClientArea(QSize(698, 531));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));

@@ -110,40 +110,46 @@ QPixmap ExitGlyph() {
   return pixmap;
 }
 
+void PaintProgramIcon(QPainter& p, int size) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 64.0, size / 64.0);  // drawn on a 64 × 64 grid
+  // A terminal screen...
+  QLinearGradient case_(0, 0, 0, 64);
+  case_.setColorAt(0, QColor(255, 150, 40));
+  case_.setColorAt(1, QColor(210, 100, 0));
+  p.setPen(QPen(QColor(120, 60, 0), 2));
+  p.setBrush(case_);
+  p.drawRoundedRect(QRectF(3, 5, 58, 44), 7, 7);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(20, 40, 25));
+  p.drawRoundedRect(QRectF(9, 11, 46, 32), 3, 3);
+  p.setPen(QPen(QColor(90, 255, 120), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPolyline(QPolygonF({QPointF(16, 19), QPointF(24, 27), QPointF(16, 35)}));  // a prompt
+  p.drawLine(QPointF(29, 35), QPointF(42, 35));
+  // ...on a serial plug.
+  p.setPen(QPen(QColor(60, 60, 60), 2));
+  p.setBrush(QColor(190, 195, 200));
+  QPainterPath plug;
+  plug.moveTo(14, 52);
+  plug.lineTo(50, 52);
+  plug.lineTo(46, 62);
+  plug.lineTo(18, 62);
+  plug.closeSubpath();
+  p.drawPath(plug);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(50, 50, 50));
+  for (int pin = 0; pin < 5; ++pin)
+    p.drawEllipse(QPointF(21 + pin * 5.5, 56), 1.6, 1.6);
+  p.restore();
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64, 128}) {
     QPixmap pixmap = Blank(size);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    // A terminal screen...
-    QLinearGradient case_(0, 0, 0, 64);
-    case_.setColorAt(0, QColor(255, 150, 40));
-    case_.setColorAt(1, QColor(210, 100, 0));
-    p.setPen(QPen(QColor(120, 60, 0), 2));
-    p.setBrush(case_);
-    p.drawRoundedRect(QRectF(3, 5, 58, 44), 7, 7);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 40, 25));
-    p.drawRoundedRect(QRectF(9, 11, 46, 32), 3, 3);
-    p.setPen(QPen(QColor(90, 255, 120), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(16, 19), QPointF(24, 27), QPointF(16, 35)}));  // a prompt
-    p.drawLine(QPointF(29, 35), QPointF(42, 35));
-    // ...on a serial plug.
-    p.setPen(QPen(QColor(60, 60, 60), 2));
-    p.setBrush(QColor(190, 195, 200));
-    QPainterPath plug;
-    plug.moveTo(14, 52);
-    plug.lineTo(50, 52);
-    plug.lineTo(46, 62);
-    plug.lineTo(18, 62);
-    plug.closeSubpath();
-    p.drawPath(plug);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(50, 50, 50));
-    for (int pin = 0; pin < 5; ++pin)
-      p.drawEllipse(QPointF(21 + pin * 5.5, 56), 1.6, 1.6);
+    PaintProgramIcon(p, size);
     p.end();
     icon.addPixmap(pixmap);
   }

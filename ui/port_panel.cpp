@@ -1,18 +1,38 @@
-// The port panel: the five line-setting boxes, the open/close button with its two looks of the
-// window, the status line, and a baud rate of the user's own. Threads: see frm_main.h.
-#include "ui/digits_validator.h"
+// The port panel: the five line-setting boxes, the open/close button, the port's state and the
+// looks of the window that follow from it, the status line, and a baud rate of the user's own.
+// Threads: see frm_main.h.
+#include "ui/conversions/integer_text.h"
 #include "ui/frm_main.h"
-#include "ui/integer_text.h"
+#include "ui/input/digits_validator.h"
 
 namespace ui {
 namespace {
 
-// The open/close button's caption is the window's record of whether the port is open.
+// What the open/close button offers: to open a closed port, to close an open one.
 const QString kOfferOpen = QStringLiteral("打开串口");
 const QString kOfferClose = QStringLiteral("关闭串口");
 // Item 0 of the baud-rate box: asks for a rate of the user's own.
 const QString kOwnRate = QStringLiteral("输入特定值");
 const QString kWarning = QStringLiteral("警告");
+
+// How the window shows one state of the port.
+struct PortLook {
+  QString caption;       // btnSwitch
+  bool settingsEnabled;  // the five line-setting boxes
+  bool sendEnabled;      // btnSend
+  bool lampLit;          // ImageOn shows rather than ImageOff
+};
+
+PortLook LookOf(TPortState state) {
+  switch (state) {
+    case TPortState::Closed:
+      return {kOfferOpen, true, false, false};
+    case TPortState::Open:
+      // The settings the port was opened with stay in view and cannot change under it.
+      return {kOfferClose, false, true, true};
+  }
+  return {kOfferOpen, true, false, false};  // not reached: every state has its look above
+}
 
 QString FromComm(const std::string& text) {
   return QString::fromLocal8Bit(text);
@@ -35,32 +55,64 @@ void KeepDigitsOnly(QComboBox& box) {
 }  // namespace
 
 void TFrmMain::btnSwitchClick() {
-  if (btnSwitch.text() == kOfferOpen) {
-    if (!CheckBaudRate()) return;
-    QString thrown;
-    try {
-      Comm1->OpenPort();
-    } catch (const serial::ECommsError& error) {
-      thrown = QString::fromLocal8Bit(error.what());
-    }
-    if (!Comm1->PortOpen()) {
-      // A port that did not open keeps the closed look, and the user is told why.
-      ShowClosedLook();
-      SetTimer1Enabled(cbAutoSend.isChecked());
-      ReportFailedOpen(thrown);
+  switch (PortState) {
+    case TPortState::Closed:
+      OpenChosenPort();
       return;
-    }
-    ShowOpenLook();
-  } else {
-    Comm1->ClosePort();
-    ShowClosedLook();
+    case TPortState::Open:
+      Comm1->ClosePort();
+      SetPortState(TPortState::Closed);
+      return;
   }
+}
+
+void TFrmMain::OpenChosenPort() {
+  if (!CheckBaudRate()) return;
+  QString thrown;
+  try {
+    Comm1->OpenPort();
+  } catch (const serial::ECommsError& error) {
+    thrown = QString::fromLocal8Bit(error.what());
+  }
+  if (Comm1->PortOpen()) {
+    SetPortState(TPortState::Open);
+    return;
+  }
+  // A port that did not open keeps the closed look, and the user is told why.
+  QString reason = FromComm(Comm1->PortOpenError());
+  if (reason.isEmpty()) reason = thrown;
+  SetPortState(TPortState::Closed, reason);
+  ReportFailedOpen(reason);
+}
+
+void TFrmMain::SetPortState(TPortState State, QString Note) {
+  PortState = State;
+  PortNote = std::move(Note);
+  ShowPortState();
+}
+
+void TFrmMain::ShowPortState() {
+  ShowPortLook();
   SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
 }
 
+void TFrmMain::ShowPortLook() {
+  const PortLook look = LookOf(PortState);
+  btnSwitch.setText(look.caption);
+  for (QComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5}) {
+    box->setEnabled(look.settingsEnabled);
+  }
+  btnSend.setEnabled(look.sendEnabled);
+  // The lamp that goes out is hidden first: never are both lit.
+  QLabel& lit = look.lampLit ? ImageOn : ImageOff;
+  QLabel& dark = look.lampLit ? ImageOff : ImageOn;
+  dark.setVisible(false);
+  lit.setVisible(true);
+}
+
 void TFrmMain::SetTimer1Enabled(bool Enabled) {
-  // Switching on a running timer leaves its period running, as enabling an enabled one does.
+  // Switching on a timer that already runs keeps its period going; only a stopped one starts.
   if (!Enabled) {
     Timer1.stop();
   } else if (!Timer1.isActive()) {
@@ -77,31 +129,8 @@ bool TFrmMain::CheckBaudRate() {
   return false;
 }
 
-void TFrmMain::ShowOpenLook() {
-  btnSwitch.setText(kOfferClose);
-  for (QComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5}) {
-    box->setEnabled(false);
-  }
-  btnSend.setEnabled(true);
-  ImageOff.setVisible(false);
-  ImageOn.setVisible(true);
-}
-
-void TFrmMain::ShowClosedLook() {
-  btnSwitch.setText(kOfferOpen);
-  for (QComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5}) {
-    box->setEnabled(true);
-  }
-  btnSend.setEnabled(false);
-  ImageOn.setVisible(false);
-  ImageOff.setVisible(true);
-}
-
-void TFrmMain::ReportFailedOpen(const QString& Thrown) {
-  QString reason = FromComm(Comm1->PortOpenError());
-  if (reason.isEmpty()) reason = Thrown;
-  ShowStatus(edStatus, QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), reason));
-  QString details = reason;
+void TFrmMain::ReportFailedOpen(const QString& Reason) {
+  QString details = Reason;
   const QString system = FromComm(Comm1->PortOpenSystemError());
   if (!system.isEmpty()) details += QStringLiteral(": ") + system;
   MessageBox(QStringLiteral("无法打开串口 %1\n %2").arg(ComboBox1.currentText(), details), kWarning,
@@ -109,24 +138,33 @@ void TFrmMain::ReportFailedOpen(const QString& Thrown) {
 }
 
 void TFrmMain::UpdateStatus() {
-  if (btnSwitch.text() == kOfferClose) {
-    ShowStatus(edStatus,
-               QStringLiteral(" STATUS: %1 Opened %2 %3 %4 %5")
-                   .arg(ComboBox1.currentText(), QString::number(Comm1->BaudRate()),
-                        ComboBox3.currentText(), ComboBox4.currentText(), ComboBox5.currentText()));
-  } else {
-    ShowStatus(edStatus, QStringLiteral(" STATUS: COM Port Closed"));
+  switch (PortState) {
+    case TPortState::Closed:
+      ShowStatus(edStatus,
+                 PortNote.isEmpty()
+                     ? QStringLiteral(" STATUS: COM Port Closed")
+                     : QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), PortNote));
+      return;
+    case TPortState::Open:
+      ShowStatus(edStatus, QStringLiteral(" STATUS: %1 Opened %2 %3 %4 %5")
+                               .arg(ComboBox1.currentText(), QString::number(Comm1->BaudRate()),
+                                    ComboBox3.currentText(), ComboBox4.currentText(),
+                                    ComboBox5.currentText()));
+      return;
   }
 }
 
 void TFrmMain::Comm1RequestHangup() {
-  // A notice that comes after the port was closed (by the user, or by an earlier notice) is
-  // about a port that is no longer there.
-  if (btnSwitch.text() != kOfferClose) return;
-  Comm1->ClosePort();
-  ShowClosedLook();
-  SetTimer1Enabled(cbAutoSend.isChecked());
-  ShowStatus(edStatus, QStringLiteral(" STATUS: %1 Port lost").arg(ComboBox1.currentText()));
+  switch (PortState) {
+    case TPortState::Closed:
+      // A notice that comes after the port was closed (by the user, or by an earlier notice)
+      // is about a port that is no longer there.
+      return;
+    case TPortState::Open:
+      Comm1->ClosePort();
+      SetPortState(TPortState::Closed, QStringLiteral("Port lost"));
+      return;
+  }
 }
 
 void TFrmMain::ComboBox1Change() {

@@ -1,26 +1,14 @@
 // The send panel: the send area as text or as hexadecimal digits, with the button, Alt+S or the
 // auto-send timer, the Tx counter, and text files chosen and sent. Threads: see frm_main.h;
 // the file's pieces go out from the same event loop (file_sender.h).
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include "ui/code_page.h"
+#include "ui/conversions/code_page.h"
+#include "ui/conversions/hex_text.h"
 #include "ui/frm_main.h"
-#include "ui/hex_text.h"
 
 namespace ui {
-namespace {
-
-// The program's title as the error box shows it: the executable's name up to its first dot,
-// lower case after its first letter.
-QString ApplicationTitle() {
-  QString title = QCoreApplication::applicationName().section(u'.', 0, 0);
-  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
-  return title;
-}
-
-}  // namespace
 
 void TFrmMain::ConnectSendPanel() {
   connect(&btnSend, &QPushButton::clicked, this, &TFrmMain::btnSendClick);
@@ -65,9 +53,7 @@ void TFrmMain::SendText(std::string_view Text) {
 
 bool TFrmMain::SendCounted(std::string_view Text) {
   if (!Comm1->SendData(Text.data(), Text.size())) return false;
-  // The count is a signed 32-bit number that wraps past its top rather than overflow.
-  TxCount = static_cast<qint32>(static_cast<quint32>(TxCount) + static_cast<quint32>(Text.size()));
-  UpdateTxCount();
+  CountSent(Text.size());
   return true;
 }
 
@@ -114,12 +100,6 @@ void TFrmMain::SendFile(const QString& FileName) {
 
 void TFrmMain::ReportReadFailure(const QString& FileName, const QString& Reason) {
   ShowErrorBox(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, Reason));
-}
-
-void TFrmMain::ShowErrorBox(QString Text) {
-  // As an error that escapes a handler is shown: a full stop ends the message.
-  if (!Text.isEmpty() && Text.back() > u'.') Text += u'.';
-  MessageBox(Text, ApplicationTitle(), QMessageBox::Critical);
 }
 
 }  // namespace ui

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/hex_text.h"
+#include "ui/conversions/hex_text.h"
 
 namespace {
 

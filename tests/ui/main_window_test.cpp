@@ -1,10 +1,13 @@
 // The window at start and its window-level commands: every control as the user first sees it,
-// Comm1's settings, the layout as the window is resized, the tab order, the About box, staying
-// on top and the exit button.
+// Comm1's settings, the client area between the menu bar and the status strip, the layout as
+// the window is resized, the tab order, the About box, staying on top and the exit button.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFontDatabase>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -147,7 +150,7 @@ class MainWindowTest : public QObject {
   void settingsAtStart() {
     auto window = MakeWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("Varnok版串口调试软件V1.3B  任意波特率   "));
-    QCOMPARE(window->size(), QSize(698, 531));
+    QCOMPARE(window->centralWidget()->size(), QSize(698, 531));
     QVERIFY(!window->cbRecHex.isChecked());
     QVERIFY(window->cbAutoClean.isChecked());
     QVERIFY(!window->cbsendHex.isChecked());
@@ -251,13 +254,41 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Comm1->CommName(), std::string());
   }
 
-  void minimumSizeHolds() {
+  void clientAreaSitsBetweenTheBars() {
     auto window = MakeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->minimumSize(), QSize(627, 444));
+    QWidget* client = window->centralWidget();
+    QCOMPARE(client, &window->ClientArea);
+    QCOMPARE(window->Panel1.parentWidget(), client);
+    QCOMPARE(window->Panel2.parentWidget(), client);
+    const QRect bar = window->menuBar()->geometry();
+    const QRect strip = window->statusBar()->geometry();
+    QVERIFY(bar.height() > 0);
+    QVERIFY(strip.height() > 0);
+    QVERIFY(window->statusBar()->isVisible());
+    QCOMPARE(bar.top(), 0);
+    QCOMPARE(client->geometry(), QRect(0, bar.bottom() + 1, 698, 531));
+    QCOMPARE(strip.top(), client->geometry().bottom() + 1);
+    QCOMPARE(window->size(), QSize(698, 531 + bar.height() + strip.height()));
+    // Grown by the bars, and still at the centre of the screen.
+    const QPoint offCentre =
+        window->frameGeometry().center() - window->screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+  }
+
+  void minimumSizeHoldsForTheClientArea() {
+    auto window = MakeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* client = window->centralWidget();
+    QCOMPARE(client->minimumSize(), QSize(627, 444));
+    const int bars = window->menuBar()->height() + window->statusBar()->height();
+    QCOMPARE(window->minimumSize(), QSize(627, 444 + bars));
     window->resize(400, 300);
-    QCOMPARE(window->size(), QSize(627, 444));
+    QCOMPARE(window->size(), QSize(627, 444 + bars));
+    QCOMPARE(client->size(), QSize(627, 444));
   }
 
   void panelsFollowTheWindowSize_data() {
@@ -270,7 +301,10 @@ class MainWindowTest : public QObject {
     auto window = MakeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->resize(size);
+    // The client area takes the size; the bars add theirs around it.
+    const QSize frame = window->size() - window->centralWidget()->size();
+    window->resize(size + frame);
+    QTRY_COMPARE(window->centralWidget()->size(), size);
     const int w = size.width();
     const int h = size.height();
     QTRY_COMPARE(window->Panel2.geometry(), QRect(0, h - 115, w, 115));
@@ -305,11 +339,13 @@ class MainWindowTest : public QObject {
     auto window = MakeWindow();
     ShowActive(*window);
     ui_test::ModalWatcher watcher(QStringLiteral("关于"));
-    const QPoint where(560, 516);  // bare bottom panel, between the buttons: no menu of its own
-    QWidget* under = window->childAt(where);
+    // In the bare bottom panel, between the buttons: no menu of its own there.
+    const QWidget* client = window->centralWidget();
+    const QPoint where(560, 516);
+    QWidget* under = client->childAt(where);
     QCOMPARE(under, &window->Panel2);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFrom(window.get(), where),
-                            window->mapToGlobal(where));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFrom(client, where),
+                            client->mapToGlobal(where));
     QApplication::sendEvent(under, &click);
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
     QCOMPARE(watcher.menus.size(), std::size_t(1));
@@ -338,6 +374,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("关于"));
     window->HandleSysCommand(ui::IDM_ABOUT | 1);  // another command: no box (it would be modal)
     QCOMPARE(watcher.boxes.size(), std::size_t(2));
+  }
+
+  void helpMenuOpensTheAboutBox() {
+    auto window = MakeWindow();
+    ShowActive(*window);
+    QMenuBar* bar = window->menuBar();
+    QStringList titles;
+    for (const QAction* menu : bar->actions()) {
+      titles.append(menu->text());
+      // No Alt letter: Alt+S and the client area's Alt letters stay theirs.
+      QVERIFY2(QKeySequence::mnemonic(menu->text()).isEmpty(), qPrintable(menu->text()));
+    }
+    QCOMPARE(titles, QStringList({QStringLiteral("帮助")}));
+
+    ui_test::ModalWatcher watcher(QStringLiteral("关于"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[0]).center());
+    QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
+    QCOMPARE(watcher.menus.size(), std::size_t(1));
+    QCOMPARE(watcher.menus[0], QStringList({QStringLiteral("关于")}));
+    QCOMPARE(watcher.boxes[0].caption, QStringLiteral("关于"));
+    QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    window->HandleSysCommand(ui::IDM_ABOUT);  // the same box as the command's
+    QTRY_COMPARE(watcher.boxes.size(), std::size_t(2));
+    QCOMPARE(watcher.boxes[0].text, watcher.boxes[1].text);
   }
 
   void stayOnTopTwiceReturnsToNormal() {

@@ -436,6 +436,9 @@ class PortPanelTest : public QObject {
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     CHECKED(LooksOpen(*window));
     QVERIFY(window->Comm1->PortOpen());
+    QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);  // the lost port's word is gone
+    CHECKED(LooksClosed(*window));
+    QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: COM Port Closed"));
   }
 
   void autoSendTimerFollowsTheBoxAtOpenAndClose() {

@@ -8,7 +8,7 @@
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/receive_window.h"
 #include "tests/ui/scratch_folder.h"
-#include "ui/folder_picker.h"
+#include "ui/files/folder_picker.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
 #include "tests/ui/send_window.h"
-#include "ui/file_sender.h"
+#include "ui/files/file_sender.h"
 #include "ui/frm_main.h"
 
 namespace {

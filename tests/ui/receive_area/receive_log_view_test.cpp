@@ -1,0 +1,181 @@
+// The receive area on its own: rows wrapped at the view's width and recounted on resize,
+// selecting with the mouse and the keyboard across wrapped rows, copying, scrolling to the end,
+// undecodable bytes, and characters that arrive in pieces.
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+
+#include "ui/receive_area/receive_log_view.h"
+
+namespace {
+
+QByteArray Digits(int count) {
+  QByteArray bytes;
+  for (int i = 0; i < count; ++i)
+    bytes.append(static_cast<char>('0' + i % 10));
+  return bytes;
+}
+
+}  // namespace
+
+class ReceiveLogViewTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ui::TReceiveLogView> MakeView(int width = 400, int height = 300) {
+    auto view = std::make_unique<ui::TReceiveLogView>();
+    view->resize(width, height);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get(), 5000)) qWarning("view not exposed");
+    return view;
+  }
+
+  // The point in the viewport of a row's cell (the middle of its left half).
+  static QPoint PointOf(const ui::TReceiveLogView& view, qint64 row, qint64 cell) {
+    const QFontMetrics metrics(view.font());
+    const int cellPx = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int rowPx = metrics.height();
+    return {2 + static_cast<int>(cell) * cellPx + cellPx / 4,
+            2 + static_cast<int>(row - view.verticalScrollBar()->value()) * rowPx + rowPx / 2};
+  }
+
+ private slots:
+  void rowsAreRecountedOnResize() {
+    auto view = MakeView();
+    for (int i = 0; i < 10; ++i)
+      view->AppendBytes(Digits(100) + "\r\n");
+    view->AppendBytes(Digits(7));
+    for (const int width : {400, 250, 900, 160}) {
+      view->resize(width, 300);
+      QCoreApplication::processEvents();
+      const int columns = view->Columns();
+      const qint64 rowsOfLong = (100 + columns - 1) / columns;
+      QCOMPARE(view->LineCount(), 10 * rowsOfLong + 1);
+      QCOMPARE(view->RowCount(), 10 * rowsOfLong + 1);
+    }
+    view->AppendBytes("\n");  // an empty last line is not counted, but can be scrolled to
+    QCOMPARE(view->RowCount(), view->LineCount() + 1);
+  }
+
+  void aLineThatFillsItsRowExactlyTakesOneRow() {
+    auto view = MakeView();
+    const int columns = view->Columns();
+    view->AppendBytes(Digits(columns));
+    QCOMPARE(view->LineCount(), 1);
+    view->AppendBytes("x");
+    QCOMPARE(view->LineCount(), 2);
+  }
+
+  void selectAndCopyAcrossWrappedRows() {
+    auto view = MakeView();
+    const int columns = view->Columns();
+    const QByteArray line = Digits(3 * columns);
+    view->AppendBytes(line);
+    QCOMPARE(view->LineCount(), 3);
+
+    // The mouse from row 0, cell 5 to row 2, cell 3.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, PointOf(*view, 0, 5));
+    QTest::mouseMove(view->viewport(), PointOf(*view, 1, 0));
+    QTest::mouseMove(view->viewport(), PointOf(*view, 2, 3));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, PointOf(*view, 2, 3));
+    QCOMPARE(view->SelStart(), 5);
+    QCOMPARE(view->SelEnd(), 2 * columns + 3);
+    const QString expected = QString::fromLatin1(line.mid(5, 2 * columns - 2));
+    QCOMPARE(view->SelectedText(), expected);
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    // The keyboard: Shift+Down grows the selection by one row, Shift+Right by one character.
+    view->Select(0, 0);
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(view->SelectedText(), QString::fromLatin1(line.left(columns + 1)));
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(view->SelectedText(), QString::fromLatin1(line));
+  }
+
+  void copyKeepsLineEnds() {
+    auto view = MakeView();
+    view->AppendBytes("one\r\ntwo\nthree");
+    view->SelectAll();
+    view->Copy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one\r\ntwo\nthree"));
+    QCOMPARE(view->LineCount(), 3);
+  }
+
+  void scrollsToTheEnd() {
+    auto view = MakeView();
+    for (int i = 0; i < 300; ++i)
+      view->AppendBytes(QByteArray::number(i) + "\n");
+    view->MoveCaretToEnd();
+    QScrollBar* bar = view->verticalScrollBar();
+    QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); },
+                            5000));
+    QCOMPARE(bar->maximum() + bar->pageStep(), view->RowCount());
+    QVERIFY(QTest::qWaitFor([&] { return view->PaintedEnd() == view->ShownEnd(); }, 5000));
+    QCOMPARE(view->SelStart(), view->ShownEnd());
+    QCOMPARE(view->SelEnd(), view->ShownEnd());
+
+    bar->setValue(0);
+    view->ScrollToEnd();
+    QCOMPARE(bar->value(), bar->maximum());
+  }
+
+  void undecodableBytesShowReplacedAndStayAsReceived() {
+    auto view = MakeView();
+    const QByteArray received(
+        "A\xFF"
+        "B\xC3"
+        "C",
+        5);
+    view->AppendBytes(received);
+    const QString shown = view->Text();
+    QVERIFY(shown.startsWith(QStringLiteral("A\uFFFDB")));
+    QVERIFY(shown.contains(QChar(QChar::ReplacementCharacter)));
+    QVERIFY(shown.endsWith(QLatin1Char('C')));
+    QCOMPARE(view->Bytes(), received);
+  }
+
+  void aByteThatCutsACharacterShortStillShows() {
+    auto view = MakeView();
+    for (const char byte : QByteArray("a\xE4\nb\xC3"
+                                      "C"))
+      view->AppendBytes(QByteArray(1, byte));
+    QCOMPARE(view->Text(), QStringLiteral("a\uFFFD\nb\uFFFDC"));
+    QCOMPARE(view->LineCount(), 2);
+  }
+
+  void aCharacterInPiecesShowsWhole() {
+    auto view = MakeView();
+    const QByteArray smile = QStringLiteral("a😀b").toUtf8();
+    for (const char byte : smile) {
+      view->AppendBytes(QByteArray(1, byte));
+      const QString shown = view->Text();
+      QVERIFY2(!shown.contains(QChar(QChar::ReplacementCharacter)), qPrintable(shown));
+    }
+    QCOMPARE(view->Text(), QStringLiteral("a😀b"));
+    // A clear keeps the first bytes of a character still in flight.
+    const QByteArray zhong = QStringLiteral("中").toUtf8();
+    view->AppendBytes(zhong.left(2));
+    view->Clear();
+    view->AppendBytes(zhong.mid(2));
+    QCOMPARE(view->Text(), QStringLiteral("中"));
+  }
+
+  void wideCharactersTakeTwoCells() {
+    auto view = MakeView();
+    const int columns = view->Columns();
+    QString wide;
+    for (int i = 0; i < columns; ++i)
+      wide += QStringLiteral("中");
+    view->AppendBytes(wide.toUtf8());
+    QCOMPARE(view->LineCount(), 2);
+    QCOMPARE(view->Text(), wide);
+  }
+};
+
+QTEST_MAIN(ReceiveLogViewTest)
+#include "receive_log_view_test.moc"

@@ -1,0 +1,219 @@
+// The receive panel of the real window: chunks shown as text or hexadecimal groups, the zero
+// byte, characters split over chunks, auto-clean at 50 display lines, stopped display, clear,
+// reset, and a megabyte kept byte for byte; bytes come through a pseudo-terminal (one per
+// chunk, as the window reads) or straight to the handler where a chunk's bounds matter.
+#include <QTest>
+#include <random>
+#include <thread>
+
+#include "tests/ui/modal_watcher.h"
+#include "tests/ui/receive_window.h"
+#include "ui/receive_area/hex_text_display.h"
+
+namespace {
+
+QByteArray Printable() {
+  QByteArray bytes;
+  for (char c = 0x20; c < 0x7F; ++c)
+    bytes.append(c);
+  return bytes;
+}
+
+}  // namespace
+
+class ReceivePanelTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ui_test::ModalWatcher> watcher_;
+
+ private slots:
+  void init() { watcher_ = std::make_unique<ui_test::ModalWatcher>(); }
+  void cleanup() {
+    QVERIFY(watcher_->boxes.empty());
+    watcher_.reset();
+  }
+
+  void bytesToHexText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("three letters") << QByteArray("\x41\x42\x43") << "41 42 43";
+    QTest::newRow("zero, line feed, top") << QByteArray("\x00\x0A\xFF", 3) << "00 0A FF";
+    QTest::newRow("one byte") << QByteArray("\x7F") << "7F";
+    QTest::newRow("nothing") << QByteArray() << "";
+  }
+  void bytesToHexText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(ui::BytesToHexText(bytes), text);
+  }
+
+  void hexGroupsRunOnAcrossChunks() {
+    ui_test::ReceivingWindow window;
+    QTest::mouseClick(&window->cbRecHex, Qt::LeftButton);
+    window.Receive("AB");
+    window.Receive("C");
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("41 42 43 "));
+    QVERIFY(ui_test::ShowsRx(*window, 3));
+    // Through the port: one chunk per byte, the same groups.
+    QVERIFY(window.Device().WriteToSlave(std::string("\x00\xFF", 2)));
+    QVERIFY(QTest::qWaitFor([&] { return window->Memo1.Bytes().size() == 15; }, 10000));
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("41 42 43 00 FF "));
+    QCOMPARE(window->Memo1.Text(), QStringLiteral("41 42 43 00 FF "));
+  }
+
+  void textAndHexStandSideBySide() {
+    ui_test::ReceivingWindow window;
+    window.Receive("ok");
+    window->cbRecHex.setChecked(true);
+    window.Receive("ok");
+    window->cbRecHex.setChecked(false);
+    window.Receive("!");
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("ok6F 6B !"));
+  }
+
+  void printableAsciiArrivesByteForByte() {
+    ui_test::ReceivingWindow window;
+    const QByteArray sent = Printable() + "\r\n" + Printable();
+    QVERIFY(window.Device().WriteToSlave(sent.toStdString()));
+    QVERIFY(ui_test::ShowsRx(*window, sent.size()));
+    QCOMPARE(window->Memo1.Bytes(), sent);
+    QCOMPARE(window->Memo1.Text(), QString::fromLatin1(sent));
+  }
+
+  void charactersSplitOverChunksShowWhole() {
+    ui_test::ReceivingWindow window;
+    const QByteArray zhong = QStringLiteral("中").toUtf8();
+    window.Receive(zhong.left(1));
+    window.Receive(zhong.mid(1, 1));
+    QCOMPARE(window->Memo1.Text(), QString());  // nothing half shown
+    window.Receive(zhong.mid(2));
+    QCOMPARE(window->Memo1.Text(), QStringLiteral("中"));
+
+    const QByteArray sent = QStringLiteral("串口调试 ✓ 𝄞 end").toUtf8();
+    QVERIFY(window.Device().WriteToSlave(sent.toStdString()));
+    QVERIFY(ui_test::ShowsRx(*window, zhong.size() + sent.size()));
+    QCOMPARE(window->Memo1.Text(), QStringLiteral("中串口调试 ✓ 𝄞 end"));
+    QCOMPARE(window->Memo1.Bytes(), zhong + sent);
+  }
+
+  void aZeroByteIsLeftOutAloneInText() {
+    ui_test::ReceivingWindow window;
+    window.Receive(QByteArray("AB\0CD", 5));
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("ABCD"));
+    QVERIFY(ui_test::ShowsRx(*window, 5));
+    QVERIFY(window.Device().WriteToSlave(std::string("AB\0CD", 5)));
+    QVERIFY(ui_test::ShowsRx(*window, 10));
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("ABCDABCD"));
+    window->cbRecHex.setChecked(true);
+    window.Receive(QByteArray("\0", 1));
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("ABCDABCD00 "));
+  }
+
+  // The area is cleared before a chunk when it holds more than 50 display lines; a long line
+  // counts once per row it wraps into, and the empty line after the last line end not at all.
+  void autoCleanAtFiftyOneLines_data() {
+    QTest::addColumn<int>("rowsOfLongLine");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("50 lines: kept") << 2 << false;
+    QTest::newRow("51 lines: cleared") << 3 << true;
+  }
+  void autoCleanAtFiftyOneLines() {
+    QFETCH(int, rowsOfLongLine);
+    QFETCH(bool, cleared);
+    ui_test::ReceivingWindow window;
+    const int columns = window->Memo1.Columns();
+    QVERIFY(columns > 10);
+    QByteArray shown;
+    for (int i = 0; i < 48; ++i)
+      shown += "line\r\n";
+    shown += QByteArray((rowsOfLongLine - 1) * columns + 1, 'x') + "\r\n";
+    window.Receive(shown);
+    QCOMPARE(window->Memo1.LineCount(), 48 + rowsOfLongLine);
+    window.Receive("Z");
+    QCOMPARE(window->Memo1.Bytes(), cleared ? QByteArray("Z") : shown + "Z");
+    QVERIFY(ui_test::ShowsRx(*window, shown.size() + 1));
+  }
+
+  void autoCleanOffKeepsEverything() {
+    ui_test::ReceivingWindow window;
+    window->cbAutoClean.setChecked(false);
+    QByteArray shown;
+    for (int i = 0; i < 200; ++i)
+      shown += "line\n";
+    window.Receive(shown);
+    window.Receive("Z");
+    QCOMPARE(window->Memo1.Bytes(), shown + "Z");
+    QCOMPARE(window->Memo1.LineCount(), 201);
+  }
+
+  void stoppedDisplayCountsAndStillCleans() {
+    ui_test::ReceivingWindow window;
+    QTest::mouseClick(&window->btnStopShow, Qt::LeftButton);
+    QCOMPARE(window->btnStopShow.text(), QStringLiteral("继续显示"));
+    QVERIFY(window.Device().WriteToSlave("hidden"));
+    QVERIFY(ui_test::ShowsRx(*window, 6));
+    QCOMPARE(window->Memo1.Bytes(), QByteArray());
+
+    QTest::mouseClick(&window->btnStopShow, Qt::LeftButton);
+    QCOMPARE(window->btnStopShow.text(), QStringLiteral("停止显示"));
+    QByteArray lines;
+    for (int i = 0; i < 51; ++i)
+      lines += "l\n";
+    window.Receive(lines);
+    QTest::mouseClick(&window->btnStopShow, Qt::LeftButton);
+    window.Receive("x");  // more than 50 lines: cleared, and nothing shown
+    QCOMPARE(window->Memo1.Bytes(), QByteArray());
+    window.Receive("y");
+    QCOMPARE(window->Memo1.Bytes(), QByteArray());
+    QTest::mouseClick(&window->btnStopShow, Qt::LeftButton);
+    window.Receive("z");
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("z"));
+    QVERIFY(ui_test::ShowsRx(*window, 6 + lines.size() + 3));
+  }
+
+  void clearAndResetLeaveEachOtherAlone() {
+    ui_test::ReceivingWindow window;
+    QVERIFY(window.Device().WriteToSlave("12345"));
+    QVERIFY(ui_test::ShowsRx(*window, 5));
+    QTest::mouseClick(&window->Button6, Qt::LeftButton);
+    QCOMPARE(window->Memo1.Bytes(), QByteArray());
+    QCOMPARE(window->Memo1.LineCount(), 0);
+    QCOMPARE(window->edRx.text(), QStringLiteral("Rx:5"));
+    QCOMPARE(window->edTx.text(), QStringLiteral("Tx:0"));
+
+    window.Receive("kept");
+    QTest::mouseClick(&window->Button5, Qt::LeftButton);
+    QCOMPARE(window->edRx.text(), QStringLiteral("Rx:0"));
+    QCOMPARE(window->edTx.text(), QStringLiteral("Tx:0"));
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("kept"));
+    window.Receive("!");
+    QVERIFY(ui_test::ShowsRx(*window, 1));
+  }
+
+  void aMegabyteIsShownAndKeptByteForByte() {
+    ui_test::ReceivingWindow window;
+    window->cbAutoClean.setChecked(false);
+    std::mt19937 random(3);
+    std::string sent(1 << 20, '\0');
+    for (char& c : sent)
+      c = static_cast<char>(random() % 255 + 1);  // no zero bytes: text mode leaves them out
+    // The device writes on a thread of its own while the window's loop runs, as it would: the
+    // window reads only as fast as it shows, and the rest waits on the line.
+    bool written = false;
+    std::thread device(
+        [&] { written = window.Device().WriteToSlave(sent, std::chrono::seconds(60)); });
+    const bool counted = ui_test::ShowsRx(*window, static_cast<qint64>(sent.size()), 60000);
+    device.join();
+    QVERIFY(written);
+    QVERIFY(counted);
+    QCOMPARE(window->Memo1.Bytes(), QByteArray::fromStdString(sent));
+    // The view follows the end: the last byte gets painted.
+    QVERIFY(QTest::qWaitFor([&] { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); },
+                            10000));
+    QVERIFY(window->Memo1.ShownEnd() > static_cast<qint64>(sent.size()) - 4);
+  }
+};
+
+QTEST_MAIN(ReceivePanelTest)
+#include "receive_panel_test.moc"

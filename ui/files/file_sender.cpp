@@ -1,0 +1,96 @@
+#include "ui/files/file_sender.h"
+
+#include <utility>
+
+namespace ui {
+namespace {
+
+// How often a file that waits for the send worker checks that the port is still there: a port
+// that was closed reports nothing more, and its file would otherwise wait for ever.
+constexpr int kPortWatchMs = 200;
+
+}  // namespace
+
+FileSender::FileSender(SendPiece Send, PortIsOpen PortOpen, ReportFailure Report, QObject* parent)
+    : QObject(parent),
+      send_(std::move(Send)),
+      portOpen_(std::move(PortOpen)),
+      report_(std::move(Report)),
+      portWatch_(this) {
+  portWatch_.setInterval(kPortWatchMs);
+  connect(&portWatch_, &QTimer::timeout, this, &FileSender::WatchPort);
+}
+
+void FileSender::Add(std::unique_ptr<QFile> File) {
+  files_.push_back({std::move(File), LineEndConverter{}});
+  if (files_.size() == 1) HandOver();  // a later file waits for the one before it
+}
+
+void FileSender::SendQueueEmpty() {
+  inFlight_ = 0;
+  HandOver();
+}
+
+void FileSender::Stop() {
+  files_.clear();
+  inFlight_ = 0;
+  portWatch_.stop();
+  // The buffers go too: a stopped large file should not keep its pieces' memory.
+  std::vector<char>().swap(readBuffer_);
+  next_ = NextPiece{};
+}
+
+void FileSender::HandOver() {
+  while (!files_.empty() && inFlight_ < kPiecesInFlight) {
+    if (!next_.ready) Prepare();
+    const NextPiece piece = std::exchange(next_, NextPiece{});
+    if (piece.failed) {
+      // The box runs an event loop of its own, so it opens after this turn, not in the middle
+      // of handing over.
+      QMetaObject::invokeMethod(
+          this,
+          [this, name = files_.front().file->fileName(),
+           reason = files_.front().file->errorString()] { report_(name, reason); },
+          Qt::QueuedConnection);
+      files_.pop_front();
+      continue;
+    }
+    if (!piece.bytes.empty()) {
+      if (!send_(piece.bytes)) {
+        Stop();  // the port is gone: the rest of this file and the files after it with it
+        return;
+      }
+      ++inFlight_;
+    }
+    if (piece.ended) files_.pop_front();
+  }
+  // What is still in flight stays counted until the send worker reports its queue empty.
+  if (files_.empty()) {
+    portWatch_.stop();
+    return;
+  }
+  if (!next_.ready) Prepare();
+  if (!portWatch_.isActive()) portWatch_.start();
+}
+
+void FileSender::Prepare() {
+  QueuedFile& current = files_.front();
+  readBuffer_.resize(kPieceSize);
+  next_.ready = true;
+  next_.bytes.clear();
+  const qint64 got = current.file->read(readBuffer_.data(), qint64(readBuffer_.size()));
+  if (got < 0) {
+    next_.failed = true;
+    return;
+  }
+  current.lineEnds.Convert(std::string_view(readBuffer_.data(), std::size_t(got)), next_.bytes);
+  // A short read is no end by itself; the end is what the file says (or a read of nothing).
+  next_.ended = got == 0 || current.file->atEnd();
+  if (next_.ended) current.lineEnds.Finish(next_.bytes);
+}
+
+void FileSender::WatchPort() {
+  if (!portOpen_()) Stop();
+}
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+// Sends text files through the port in pieces, so that neither the window nor the send queue
+// has to hold a whole large file: each piece is read, its line ends are turned into CR LF, and
+// it is handed to the port; the next pieces follow when the send worker reports its queue
+// empty, a couple at a time so that the line stays busy while the window reacts. Files given
+// while one is being sent follow it, in order.
+//
+// Threads: main thread only. Every member is used by the window's handlers, by the send
+// worker's empty-queue event and by the timer below, all of which the main thread's event loop
+// runs one at a time, so nothing needs a lock.
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/conversions/line_ends.h"
+
+namespace ui {
+
+class FileSender : public QObject {
+  Q_OBJECT
+
+ public:
+  // Hands one converted piece to the port and counts it; false when the port refused it.
+  using SendPiece = std::function<bool(std::string_view Piece)>;
+  // Whether the port is still open, looked at while waiting for the send worker.
+  using PortIsOpen = std::function<bool()>;
+  // Shows a failure to read a file that was being sent.
+  using ReportFailure = std::function<void(const QString& FileName, const QString& Reason)>;
+
+  static constexpr std::size_t kPieceSize = 256 * 1024;
+  static constexpr int kPiecesInFlight = 4;
+
+  FileSender(SendPiece Send, PortIsOpen PortOpen, ReportFailure Report, QObject* parent);
+
+  // Sends an open file after those already under way; the first pieces go at once.
+  void Add(std::unique_ptr<QFile> File);
+  // The send worker has written everything it was given: the next pieces go.
+  void SendQueueEmpty();
+  // The port was closed or changed: what has not been handed over yet is dropped.
+  void Stop();
+
+ private:
+  struct QueuedFile {
+    std::unique_ptr<QFile> file;
+    LineEndConverter lineEnds;
+  };
+  // The first file's next piece, read and converted ahead so that it goes the moment the send
+  // worker asks for more, while the pieces after it are being read.
+  struct NextPiece {
+    bool ready = false;
+    bool ended = false;   // the file's last piece
+    bool failed = false;  // the file could not be read
+    std::string bytes;    // as sent
+  };
+
+  void HandOver();
+  void Prepare();  // reads and converts the first file's next piece into next_
+  void WatchPort();
+
+  SendPiece send_;
+  PortIsOpen portOpen_;
+  ReportFailure report_;
+  std::deque<QueuedFile> files_;
+  int inFlight_ = 0;              // pieces handed over since the queue was last reported empty
+  std::vector<char> readBuffer_;  // one piece as read
+  NextPiece next_;
+  QTimer portWatch_;  // runs while a file waits for the send worker
+};
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#include "ui/receive_area/hex_text_display.h"
+
+namespace ui {
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+QString BytesToHexText(QByteArrayView bytes) {
+  std::string groups;
+  AppendHexGroups(bytes, groups);
+  if (!groups.empty()) groups.pop_back();  // no blank after the last byte
+  return QString::fromLatin1(groups.data(), static_cast<qsizetype>(groups.size()));
+}
+
+void AppendHexGroups(QByteArrayView bytes, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + 3 * static_cast<std::size_t>(bytes.size()));
+  char* group = out.data() + at;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    group[0] = kDigits[value >> 4];
+    group[1] = kDigits[value & 0x0F];
+    group[2] = ' ';
+    group += 3;
+  }
+}
+
+}  // namespace ui

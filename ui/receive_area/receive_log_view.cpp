@@ -1,0 +1,498 @@
+#include "ui/receive_area/receive_log_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace ui {
+namespace {
+
+const QColor kInfoBk(0xFF, 0xFF, 0xE1);
+
+// The window's 宋体 where the machine has it: its Latin letters take half of a Chinese one, as
+// the cell grid needs. Else a face with the same property, else the system's fixed face.
+QFont GridFont() {
+  const QStringList installed = QFontDatabase::families();
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (const char* family :
+       {"宋体", "SimSun", "NSimSun", "Noto Sans Mono CJK SC", "Noto Sans Mono CJK TC"}) {
+    if (installed.contains(QString::fromUtf8(family))) {
+      font = QFont(QString::fromUtf8(family));
+      break;
+    }
+  }
+  font.setPixelSize(12);
+  font.setStyleHint(QFont::TypeWriter);
+  return font;
+}
+
+bool IsPlainAscii(const Cluster& c) {
+  return c.count == 1 && c.units[0] >= 0x20 && c.units[0] < 0x7F;
+}
+
+}  // namespace
+
+TReceiveLogView::TReceiveLogView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      widths_(GridFont()),
+      text_(widths_),
+      frame_(this),
+      scrollBarRedraw_(this) {
+  setFont(widths_.Font());
+  viewport()->setFont(widths_.Font());
+  viewport()->setCursor(Qt::IBeamCursor);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFocusPolicy(Qt::ClickFocus);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, kInfoBk);
+  colours.setColor(QPalette::Text, Qt::black);
+  setPalette(colours);
+  // Every paint covers its whole rectangle, so scrolling can move the pixels already drawn and
+  // a frame repaints only the rows that changed.
+  viewport()->setAutoFillBackground(false);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  frame_.setSingleShot(true);
+  frame_.setInterval(kFrameMs);
+  connect(&frame_, &QTimer::timeout, this, &TReceiveLogView::ShowFrame);
+  scrollBarRedraw_.setSingleShot(true);
+  scrollBarRedraw_.setInterval(kScrollBarRedrawMs);
+  connect(&scrollBarRedraw_, &QTimer::timeout, this,
+          [this] { verticalScrollBar()->setUpdatesEnabled(true); });
+  text_.SetColumns(ColumnsForWidth());
+
+  rawFont_ = QRawFont::fromFont(widths_.Font());
+  QString ascii;
+  for (char16_t c = 0x20; c < 0x7F; ++c)
+    ascii.append(QChar(c));
+  QList<quint32> glyphs =
+      rawFont_.isValid() ? rawFont_.glyphIndexesForString(ascii) : QList<quint32>();
+  if (glyphs.size() == ascii.size() && !glyphs.contains(0u))
+    asciiGlyphs_.assign(glyphs.begin(), glyphs.end());
+}
+
+void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
+  if (changedFrom_ < 0) changedFrom_ = text_.ShownEnd();
+  text_.Append(bytes);
+  RequestFrame();
+}
+
+void TReceiveLogView::Clear() {
+  text_.Clear();
+  anchor_ = caret_ = 0;
+  paintedEnd_ = 0;
+  repaintAll_ = true;
+  RequestFrame();
+}
+
+void TReceiveLogView::MoveCaretToEnd() {
+  if (anchor_ != caret_) repaintAll_ = true;  // the selection's highlight goes
+  anchor_ = caret_ = text_.ShownEnd();
+  followEnd_ = true;
+  RequestFrame();
+}
+
+void TReceiveLogView::ScrollToEnd() {
+  SyncScrollBar();
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  followEnd_ = false;
+}
+
+void TReceiveLogView::RequestFrame() {
+  scrollBarStale_ = true;
+  if (!framePending_) {
+    framePending_ = true;
+    frame_.start();
+  }
+}
+
+void TReceiveLogView::ShowFrame() {
+  framePending_ = false;
+  SyncScrollBar();
+  if (followEnd_) ScrollToEnd();
+  if (repaintAll_) {
+    viewport()->update();
+  } else if (changedFrom_ >= 0) {
+    // What was appended starts on this row; the rows above it are already on screen.
+    qint64 row = 0;
+    qint64 cell = 0;
+    RowCellOf(changedFrom_, row, cell);
+    const qint64 y = kMargin + (row - verticalScrollBar()->value()) * widths_.RowPixels();
+    const int top = static_cast<int>(std::clamp<qint64>(y, 0, viewport()->height()));
+    viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+  }
+  repaintAll_ = false;
+  changedFrom_ = -1;
+}
+
+void TReceiveLogView::scrollContentsBy(int, int dy) {
+  if (dy == 0) return;
+  const int pixels = dy * widths_.RowPixels();
+  if (std::abs(pixels) >= viewport()->height()) {
+    viewport()->update();
+    return;
+  }
+  viewport()->scroll(0, pixels);
+  viewport()->update(0, 0, viewport()->width(), kMargin);  // the margin stays blank
+}
+
+int TReceiveLogView::VisibleRows() const {
+  return std::max(1, (viewport()->height() - kMargin) / widths_.RowPixels());
+}
+
+int TReceiveLogView::ColumnsForWidth() const {
+  // One cell stays spare at the right: a wide character that starts in the last cell shows.
+  return std::max(1, (viewport()->width() - 2 * kMargin) / widths_.CellPixels() - 1);
+}
+
+void TReceiveLogView::SyncScrollBar() {
+  scrollBarStale_ = false;
+  const qint64 rows = text_.RowCount();
+  const int visible = VisibleRows();
+  const qint64 maximum = std::clamp<qint64>(rows - visible, 0, INT_MAX);
+  QScrollBar* bar = verticalScrollBar();
+  if (bar->maximum() != maximum && bar->updatesEnabled()) {
+    // Drawing the scroll bar costs more than the new rows; while data flows it is drawn a few
+    // times a second, not on every frame. Its range and value stay exact.
+    bar->setUpdatesEnabled(false);
+    scrollBarRedraw_.start();
+  }
+  bar->setPageStep(visible);
+  bar->setSingleStep(1);
+  bar->setRange(0, static_cast<int>(maximum));
+}
+
+void TReceiveLogView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  const int columns = ColumnsForWidth();
+  if (columns != text_.Columns()) {
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    const qint64 top = ByteAtRowCell(bar->value(), 0);
+    text_.SetColumns(columns);
+    SyncScrollBar();
+    if (atEnd) {
+      bar->setValue(bar->maximum());
+    } else {
+      qint64 row = 0;
+      qint64 cell = 0;
+      RowCellOf(top, row, cell);
+      bar->setValue(static_cast<int>(std::min<qint64>(row, INT_MAX)));
+    }
+  } else {
+    SyncScrollBar();
+  }
+}
+
+void TReceiveLogView::paintEvent(QPaintEvent* event) {
+  if (scrollBarStale_) SyncScrollBar();
+  const QRect area = event->rect();
+  QPainter painter(viewport());
+  painter.fillRect(area, palette().color(QPalette::Base));
+  painter.setFont(widths_.Font());
+  const int cellPx = widths_.CellPixels();
+  const int rowPx = widths_.RowPixels();
+  const int ascent = QFontMetrics(widths_.Font()).ascent();
+  const qint64 columns = text_.Columns();
+  // Rows are placed from the top row shown; only those in the rectangle are walked.
+  const qint64 topRow = verticalScrollBar()->value();
+  const qint64 firstRow = topRow + std::max(0, area.top() - kMargin) / rowPx;
+  const qint64 lastRow = topRow + std::max(0, area.bottom() - kMargin) / rowPx;
+  const qint64 selFrom = SelStart();
+  const qint64 selTo = SelEnd();
+  const QColor textColour = palette().color(QPalette::Text);
+  const QColor selectedText = palette().color(QPalette::HighlightedText);
+  const QColor selectedBack = palette().color(QPalette::Highlight);
+
+  qint64 line = 0;
+  qint64 rowInLine = 0;
+  text_.LocateRow(firstRow, line, rowInLine);
+  qint64 lineFirstRow = firstRow - rowInLine;
+  ReceiveText::Walker walker(text_, line, rowInLine * columns);
+
+  // Runs of plain ASCII on one row go to the painter together, as glyphs on the grid.
+  QString run;
+  QList<quint32> runGlyphs;
+  QList<QPointF> runPositions;
+  qint64 runRow = -1;
+  qint64 runCell = 0;
+  bool runSelected = false;
+  auto flush = [&] {
+    if (run.isEmpty()) return;
+    const int x = kMargin + static_cast<int>(runCell) * cellPx;
+    const int y = kMargin + static_cast<int>(runRow - topRow) * rowPx;
+    if (runSelected)
+      painter.fillRect(x, y, static_cast<int>(run.size()) * cellPx, rowPx, selectedBack);
+    painter.setPen(runSelected ? selectedText : textColour);
+    if (asciiGlyphs_.empty()) {
+      painter.drawText(x, y + ascent, run);
+    } else {
+      runGlyphs.clear();
+      runPositions.clear();
+      for (qsizetype i = 0; i < run.size(); ++i) {
+        runGlyphs.append(asciiGlyphs_[run[i].unicode() - 0x20]);
+        runPositions.append(QPointF(static_cast<qreal>(i * cellPx), 0));
+      }
+      QGlyphRun glyphs;
+      glyphs.setRawFont(rawFont_);
+      glyphs.setGlyphIndexes(runGlyphs);
+      glyphs.setPositions(runPositions);
+      painter.drawGlyphRun(QPointF(x, y + ascent), glyphs);
+    }
+    run.clear();
+  };
+
+  Cluster c;
+  qint64 painted = text_.ShownEnd() == 0 ? 0 : paintedEnd_;
+  while (walker.Next(c)) {
+    while (line < c.line) {
+      lineFirstRow += text_.RowsOfLine(line);
+      ++line;
+    }
+    const qint64 rowOfLine = std::min(c.cell / columns, text_.RowsOfLine(line) - 1);
+    const qint64 row = lineFirstRow + rowOfLine;
+    if (row > lastRow) break;
+    painted = std::max(painted, c.end);
+    if (c.lineBreak || c.cells == 0) continue;
+    const qint64 cell = c.cell - rowOfLine * columns;
+    const bool selected = c.begin >= selFrom && c.end <= selTo && selFrom < selTo;
+    if (IsPlainAscii(c)) {
+      if (!run.isEmpty() &&
+          (row != runRow || cell != runCell + run.size() || selected != runSelected))
+        flush();
+      if (run.isEmpty()) {
+        runRow = row;
+        runCell = cell;
+        runSelected = selected;
+      }
+      run.append(QChar(c.units[0]));
+      continue;
+    }
+    flush();
+    const int x = kMargin + static_cast<int>(cell) * cellPx;
+    const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
+    if (selected) painter.fillRect(x, y, c.cells * cellPx, rowPx, selectedBack);
+    if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells
+    painter.setPen(selected ? selectedText : textColour);
+    painter.drawText(x, y + ascent, QString(reinterpret_cast<const QChar*>(c.units), c.count));
+  }
+  flush();
+  paintedEnd_ = painted;
+
+  if (hasFocus() && selFrom == selTo) {
+    qint64 row = 0;
+    qint64 cell = 0;
+    RowCellOf(caret_, row, cell);
+    if (row >= firstRow && row <= lastRow) {
+      const int x = kMargin + static_cast<int>(cell) * cellPx;
+      const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
+      painter.fillRect(x, y, 1, rowPx, textColour);
+    }
+  }
+}
+
+void TReceiveLogView::RowCellOf(qint64 byte, qint64& row, qint64& cell) const {
+  const qint64 columns = text_.Columns();
+  ReceiveText::Walker walker(text_, byte);
+  Cluster c;
+  qint64 line;
+  qint64 cellInLine;
+  if (walker.Next(c)) {
+    line = c.line;
+    cellInLine = c.cell;
+  } else {
+    line = walker.Line();
+    cellInLine = walker.Cell();
+  }
+  const qint64 rowOfLine = std::min(cellInLine / columns, text_.RowsOfLine(line) - 1);
+  row = text_.FirstRowOf(line) + rowOfLine;
+  cell = cellInLine - rowOfLine * columns;
+}
+
+qint64 TReceiveLogView::ByteAtRowCell(qint64 row, double cell) const {
+  if (row < 0) return 0;
+  if (row >= text_.RowCount()) return text_.ShownEnd();
+  const qint64 columns = text_.Columns();
+  qint64 line = 0;
+  qint64 rowInLine = 0;
+  text_.LocateRow(row, line, rowInLine);
+  ReceiveText::Walker walker(text_, line, rowInLine * columns);
+  Cluster c;
+  while (walker.Next(c)) {
+    if (c.line != line || c.lineBreak || c.cell / columns != rowInLine) return c.begin;
+    const double local = static_cast<double>(c.cell - rowInLine * columns);
+    if (cell < local + c.cells / 2.0) return c.begin;
+  }
+  return text_.ShownEnd();
+}
+
+qint64 TReceiveLogView::PositionAt(const QPoint& point) const {
+  const qint64 row = verticalScrollBar()->value() +
+                     std::floor(static_cast<double>(point.y() - kMargin) / widths_.RowPixels());
+  const double cell = static_cast<double>(point.x() - kMargin) / widths_.CellPixels();
+  return ByteAtRowCell(row, cell);
+}
+
+qint64 TReceiveLogView::NextEdge(qint64 byte) const {
+  ReceiveText::Walker walker(text_, byte);
+  Cluster c;
+  return walker.Next(c) ? c.end : text_.ShownEnd();
+}
+
+qint64 TReceiveLogView::PreviousEdge(qint64 byte) const {
+  if (byte <= 0) return 0;
+  ReceiveText::Walker walker(text_, byte - 1);
+  Cluster c;
+  return walker.Next(c) ? c.begin : 0;
+}
+
+void TReceiveLogView::Select(qint64 from, qint64 to) {
+  anchor_ = std::clamp<qint64>(from, 0, text_.ShownEnd());
+  caret_ = std::clamp<qint64>(to, 0, text_.ShownEnd());
+  viewport()->update();
+}
+
+void TReceiveLogView::SelectAll() {
+  Select(0, text_.ShownEnd());
+}
+
+void TReceiveLogView::Copy() const {
+  if (SelStart() == SelEnd()) return;
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->setText(SelectedText());
+}
+
+void TReceiveLogView::MoveCaret(qint64 to, bool extend) {
+  caret_ = std::clamp<qint64>(to, 0, text_.ShownEnd());
+  if (!extend) anchor_ = caret_;
+  EnsureVisible(caret_);
+  viewport()->update();
+}
+
+void TReceiveLogView::EnsureVisible(qint64 byte) {
+  if (scrollBarStale_) SyncScrollBar();
+  qint64 row = 0;
+  qint64 cell = 0;
+  RowCellOf(byte, row, cell);
+  QScrollBar* bar = verticalScrollBar();
+  if (row < bar->value()) {
+    bar->setValue(static_cast<int>(std::min<qint64>(row, INT_MAX)));
+  } else if (row >= bar->value() + VisibleRows()) {
+    bar->setValue(static_cast<int>(std::min<qint64>(row - VisibleRows() + 1, INT_MAX)));
+  }
+}
+
+void TReceiveLogView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  MoveCaret(PositionAt(event->position().toPoint()), (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void TReceiveLogView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  MoveCaret(PositionAt(event->position().toPoint()), true);
+}
+
+void TReceiveLogView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && SelStart() != SelEnd()) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection()) clipboard->setText(SelectedText(), QClipboard::Selection);
+  }
+}
+
+void TReceiveLogView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A word: the run of letters and digits around the point.
+  const qint64 at = PositionAt(event->position().toPoint());
+  auto isWordAt = [this](qint64 from) {
+    ReceiveText::Walker walker(text_, from);
+    Cluster c;
+    return walker.Next(c) && c.begin == from && QChar(c.units[0]).isLetterOrNumber();
+  };
+  qint64 from = at;
+  while (from > 0 && isWordAt(PreviousEdge(from)))
+    from = PreviousEdge(from);
+  qint64 to = at;
+  while (to < text_.ShownEnd() && isWordAt(to))
+    to = NextEdge(to);
+  Select(from, to);
+}
+
+void TReceiveLogView::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Copy) {
+    Copy();
+    return;
+  }
+  if (event == QKeySequence::SelectAll) {
+    SelectAll();
+    return;
+  }
+  const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+  const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+  qint64 row = 0;
+  qint64 cell = 0;
+  RowCellOf(caret_, row, cell);
+  switch (event->key()) {
+    case Qt::Key_Left:
+      MoveCaret(PreviousEdge(caret_), extend);
+      return;
+    case Qt::Key_Right:
+      MoveCaret(NextEdge(caret_), extend);
+      return;
+    case Qt::Key_Up:
+      MoveCaret(row == 0 ? 0 : ByteAtRowCell(row - 1, static_cast<double>(cell)), extend);
+      return;
+    case Qt::Key_Down:
+      MoveCaret(ByteAtRowCell(row + 1, static_cast<double>(cell)), extend);
+      return;
+    case Qt::Key_PageUp:
+      MoveCaret(ByteAtRowCell(std::max<qint64>(0, row - VisibleRows()), static_cast<double>(cell)),
+                extend);
+      return;
+    case Qt::Key_PageDown:
+      MoveCaret(ByteAtRowCell(row + VisibleRows(), static_cast<double>(cell)), extend);
+      return;
+    case Qt::Key_Home:
+      MoveCaret(control ? 0 : ByteAtRowCell(row, 0), extend);
+      return;
+    case Qt::Key_End:
+      MoveCaret(control ? text_.ShownEnd() : ByteAtRowCell(row, 1e18), extend);
+      return;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+void TReceiveLogView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* copy = menu.addAction(QStringLiteral("复制(&C)"), this, &TReceiveLogView::Copy);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(SelStart() != SelEnd());
+  menu.addSeparator();
+  QAction* all = menu.addAction(QStringLiteral("全选(&A)"), this, &TReceiveLogView::SelectAll);
+  all->setShortcut(QKeySequence::SelectAll);
+  all->setEnabled(text_.ShownEnd() > 0);
+  menu.exec(event->globalPos());
+}
+
+void TReceiveLogView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void TReceiveLogView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+}  // namespace ui

@@ -1,0 +1,116 @@
+// The receive area: a read-only text view over the received bytes that lays out and paints only
+// the rows on screen. Rows have one height and text sits on a grid of cells (ReceiveText), so
+// the view works the same with a few lines or with hours of data in one unbroken hexadecimal
+// line. The mouse and the keyboard select, Ctrl+C and the context menu copy, long lines wrap at
+// the view's width.
+//
+// Appending only records the bytes and asks for a frame: the scroll bar and the picture catch up
+// at most once per frame (kFrameMs), so a burst of one-byte chunks costs no drawing per byte.
+//
+// Threads: main thread only, like every widget.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QByteArray>
+#include <QMenu>
+#include <QRawFont>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+#include "ui/receive_area/cell_widths.h"
+#include "ui/receive_area/receive_text.h"
+
+namespace ui {
+
+class TReceiveLogView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  static constexpr int kFrameMs = 16;
+  static constexpr int kScrollBarRedrawMs = 200;
+
+  explicit TReceiveLogView(QWidget* parent = nullptr);
+
+  // Only received bytes change it; the user reads, selects and copies.
+  bool isReadOnly() const { return true; }
+
+  void AppendBytes(QByteArrayView bytes);
+  void Clear();
+  // The selection collapses at the end, which is brought into view (at the next frame).
+  void MoveCaretToEnd();
+  // Scrolls to the end now.
+  void ScrollToEnd();
+
+  // Display lines: wrapped rows count; an empty last line does not.
+  qint64 LineCount() const { return text_.LineCount(); }
+  qint64 RowCount() const { return text_.RowCount(); }
+  int Columns() const { return text_.Columns(); }
+  // The bytes held, as received (what is saved), and their decoded text.
+  const ByteLog& Log() const { return text_.Bytes(); }
+  QByteArray Bytes() const { return text_.Bytes().Copy(0, text_.Size()); }
+  QString Text() const { return text_.TextOf(0, text_.ShownEnd()); }
+
+  // Selection, as byte offsets of the log at character edges.
+  qint64 SelStart() const { return std::min(anchor_, caret_); }
+  qint64 SelEnd() const { return std::max(anchor_, caret_); }
+  void Select(qint64 from, qint64 to);
+  void SelectAll();
+  QString SelectedText() const { return text_.TextOf(SelStart(), SelEnd()); }
+  void Copy() const;
+
+  // The end of the complete characters: what can be shown (a character's first bytes wait).
+  qint64 ShownEnd() const { return text_.ShownEnd(); }
+  // The byte after the last character painted so far: the end once the last byte is on screen.
+  qint64 PaintedEnd() const { return paintedEnd_; }
+  // The byte at a point of the viewport (a character edge).
+  qint64 PositionAt(const QPoint& point) const;
+  // Where a byte's character sits: its display row and the cell within that row.
+  void RowCellOf(qint64 byte, qint64& row, qint64& cell) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  static constexpr int kMargin = 2;
+
+  void RequestFrame();
+  void ShowFrame();
+  void SyncScrollBar();
+  int VisibleRows() const;
+  int ColumnsForWidth() const;
+  qint64 ByteAtRowCell(qint64 row, double cell) const;
+  qint64 NextEdge(qint64 byte) const;
+  qint64 PreviousEdge(qint64 byte) const;
+  void MoveCaret(qint64 to, bool extend);
+  void EnsureVisible(qint64 byte);
+
+  CellWidths widths_;
+  ReceiveText text_;
+  // Printable ASCII as the font's glyphs, drawn straight onto the grid without shaping text;
+  // empty when the font lacks one of them.
+  QRawFont rawFont_;
+  std::vector<quint32> asciiGlyphs_;
+  qint64 anchor_ = 0;
+  qint64 caret_ = 0;
+  qint64 paintedEnd_ = 0;
+  bool followEnd_ = false;
+  bool repaintAll_ = false;
+  bool framePending_ = false;  // frame_ runs (a flag is cheaper to ask than the timer)
+  qint64 changedFrom_ = -1;    // first byte appended since the last frame; -1: none
+  bool scrollBarStale_ = false;
+  QTimer frame_;
+  QTimer scrollBarRedraw_;
+};
+
+}  // namespace ui

@@ -1,0 +1,133 @@
+// What the receive area holds: the bytes as received (the log that is saved), and a compact
+// index over them from which the area lays out only what it shows. The index is kept as bytes
+// arrive, so every append costs what the appended bytes cost, however much is already held:
+// - the start of every logical line (a line ends after LF, CR or CR LF) and the cell at which
+//   its last character starts, so that the number of display rows a line wraps into at a given
+//   width is one division; rows are summed per block of lines, so a row is found quickly;
+// - checkpoints inside long lines (a byte where no character is half done, and its cell), so
+//   that laying out a row of a long line starts close to it.
+// A character is placed on the row of its first cell; wide characters at a row's end reach
+// into a spare cell at the right margin.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "ui/receive_area/byte_log.h"
+#include "ui/receive_area/cell_widths.h"
+#include "ui/receive_area/char_stream.h"
+
+namespace ui {
+
+// What one byte completed: one character, or a few (a replacement and the next character).
+struct Cluster {
+  qint64 begin = 0;  // first byte
+  qint64 end = 0;    // byte after the last
+  qint64 line = 0;
+  qint64 cell = 0;  // first cell within the line
+  int cells = 0;
+  int count = 0;
+  bool lineBreak = false;
+  char16_t units[CharStream::kMaxOut] = {};
+};
+
+class ReceiveText {
+ public:
+  explicit ReceiveText(CellWidths& widths) : widths_(&widths) {}
+
+  void Append(QByteArrayView bytes);
+  // Empties the area. The bytes of a character still incomplete stay, so that it shows whole
+  // when its last byte comes.
+  void Clear();
+
+  const ByteLog& Bytes() const { return log_; }
+  qint64 Size() const { return log_.Size(); }
+  // End of the bytes that make complete characters: what can be shown.
+  qint64 ShownEnd() const { return shownEnd_; }
+
+  // Row width in cells; a change recounts the rows of every line (once per resize).
+  void SetColumns(int columns);
+  int Columns() const { return columns_; }
+  // Display lines: wrapped rows count; an empty last line does not.
+  qint64 LineCount() const { return closedRows_ + (openHasChars_ ? RowsOf(openLastStart_) : 0); }
+  // Display rows to scroll over: the empty last line, where the caret then stands, included.
+  qint64 RowCount() const { return closedRows_ + RowsOf(openLastStart_); }
+  qint64 LogicalLineCount() const { return static_cast<qint64>(lineStart_.size()); }
+  qint64 LineStart(qint64 line) const { return lineStart_[static_cast<std::size_t>(line)]; }
+  qint64 LineEnd(qint64 line) const {
+    return line + 1 < LogicalLineCount() ? LineStart(line + 1) : shownEnd_;
+  }
+  qint64 RowsOfLine(qint64 line) const;
+  // The first display row of a logical line, and the logical line and its row for a display row.
+  qint64 FirstRowOf(qint64 line) const;
+  void LocateRow(qint64 row, qint64& line, qint64& rowInLine) const;
+  qint64 LineOfByte(qint64 byte) const;
+
+  // Walks the clusters in order from a place where no character is half done.
+  class Walker {
+   public:
+    // From the first cluster that starts at or after `cell` in `line`.
+    Walker(const ReceiveText& text, qint64 line, qint64 cell);
+    // From the first cluster that ends after `byte`.
+    Walker(const ReceiveText& text, qint64 byte);
+    // The next cluster; false at the end of what is shown.
+    bool Next(Cluster& out);
+    // Where the walk stands: after the last cluster handed out.
+    qint64 Line() const { return line_; }
+    qint64 Cell() const { return cell_; }
+
+   private:
+    void StartAtCheckpoint(qint64 line, qint64 byte, qint64 cell);
+    bool Step(Cluster& out);
+
+    const ReceiveText* text_;
+    CharStream stream_;
+    qint64 byte_ = 0;
+    qint64 line_ = 0;
+    qint64 startLine_ = 0;
+    qint64 cell_ = 0;
+    qint64 skipBeforeCell_ = -1;
+    qint64 skipBeforeByte_ = -1;
+  };
+
+  // Decoded text of [from, to), both cluster edges; for copying and tests.
+  QString TextOf(qint64 from, qint64 to) const;
+
+ private:
+  static constexpr qint64 kLinesPerBlock = 256;
+  static constexpr qint64 kCheckpointBytes = 1024;
+
+  struct Checkpoint {
+    qint64 byte;
+    qint64 cell;
+  };
+
+  qint64 RowsOf(qint64 lastStart) const { return lastStart / columns_ + 1; }
+  void TakeCluster(const char16_t* units, int count, qint64 end);
+  void CloseLine(qint64 nextStart);
+  void Recount();
+  // The last checkpoint of `line` at or before the byte, or at or before the cell.
+  Checkpoint CheckpointByByte(qint64 line, qint64 byte) const;
+  Checkpoint CheckpointByCell(qint64 line, qint64 cell) const;
+
+  CellWidths* widths_;
+  ByteLog log_;
+  CharStream stream_;
+  qint64 shownEnd_ = 0;
+  int columns_ = 80;
+
+  std::vector<qint64> lineStart_{0};          // every line, the open (last) one included
+  std::vector<std::uint32_t> lineLastStart_;  // closed lines: cell where the last character starts
+  std::vector<qint64> blockFirstRow_;         // closed lines: first row of each block of lines
+  std::vector<Checkpoint> checkpoints_;       // in byte order
+  qint64 closedRows_ = 0;
+  qint64 openCells_ = 0;
+  qint64 openLastStart_ = 0;
+  bool openHasChars_ = false;
+  bool afterCr_ = false;  // an LF right after a CR ends no second line
+  qint64 sinceCheckpoint_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+// The receive panel's handlers: received chunks into the receive area (as text or as
+// hexadecimal groups), auto-clean, stop/continue display, clear. Threads: see frm_main.h.
+#include <cstring>
+
+#include "ui/frm_main.h"
+#include "ui/receive_area/hex_text_display.h"
+
+namespace ui {
+namespace {
+
+constexpr qint64 kAutoCleanLines = 50;
+
+// Text mode leaves out zero bytes, and only those: the bytes after one in the same chunk show,
+// as they do when every byte comes in a chunk of its own.
+void AppendWithoutZeros(TReceiveLogView& area, QByteArrayView chunk) {
+  const char* at = chunk.data();
+  const char* const end = at + chunk.size();
+  while (at < end) {
+    const void* zero = std::memchr(at, 0, static_cast<std::size_t>(end - at));
+    const char* stop = zero ? static_cast<const char*>(zero) : end;
+    if (stop > at) area.AppendBytes(QByteArrayView(at, stop - at));
+    at = stop + 1;
+  }
+}
+
+}  // namespace
+
+void TFrmMain::ConnectReceivePanel() {
+  connect(&btnStopShow, &QPushButton::clicked, this, &TFrmMain::btnStopShowClick);
+  connect(&Button6, &QPushButton::clicked, this, &TFrmMain::Button6Click);
+  connect(&Button8, &QPushButton::clicked, this, &TFrmMain::Button8Click);
+  connect(&Button9, &QPushButton::clicked, this, &TFrmMain::Button9Click);
+}
+
+void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
+  if (cbAutoClean.isChecked() && Memo1.LineCount() > kAutoCleanLines) Memo1.Clear();
+  const QByteArrayView chunk(Buffer, BufferLength);
+  if (ShowReceived) {
+    if (cbRecHex.isChecked()) {
+      HexGroups.clear();
+      AppendHexGroups(chunk, HexGroups);
+      Memo1.AppendBytes(HexGroups);
+    } else {
+      AppendWithoutZeros(Memo1, chunk);
+    }
+    Memo1.MoveCaretToEnd();
+  }
+  CountReceived(BufferLength);
+}
+
+void TFrmMain::btnStopShowClick() {
+  ShowReceived = !ShowReceived;
+  btnStopShow.setText(ShowReceived ? QStringLiteral("停止显示") : QStringLiteral("继续显示"));
+}
+
+void TFrmMain::Button6Click() {
+  Memo1.Clear();
+}
+
+}  // namespace ui
