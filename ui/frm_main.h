@@ -212,11 +212,18 @@ class TFrmMain : public QMainWindow {
   void MakeBaudRateEditable();
   bool CheckBaudRate();
   void ReportFailedOpen(const QString& Reason);
+  // After the line settings reached an open port: a part the device refused is told in a box,
+  // and the status line shows what the device runs at instead of the boxes' texts.
+  void CheckLineSettingsTaken();
+  QString RefusedSettingText(serial::TLineSetting Setting) const;
   void SetStaysOnTop(bool On);
 
   // The window's state.
   TPortState PortState = TPortState::Closed;
   QString PortNote;  // see SetPortState
+  // The device's own settings, read back after it refused part of the chosen ones; empty while
+  // the device runs at what the boxes show.
+  std::optional<platform::LineState> LineInEffect;
   bool StayOnTop = false;
   bool ShowReceived = false;
   qint32 RxCount = 0;
