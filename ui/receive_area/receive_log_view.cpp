@@ -86,8 +86,8 @@ void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
   RequestFrame();
 }
 
-void TReceiveLogView::Clear() {
-  text_.Clear();
+void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
+  text_.Clear(kind);
   anchor_ = caret_ = 0;
   paintedEnd_ = 0;
   repaintAll_ = true;

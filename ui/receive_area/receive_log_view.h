@@ -36,7 +36,7 @@ class TReceiveLogView : public QAbstractScrollArea {
   bool isReadOnly() const { return true; }
 
   void AppendBytes(QByteArrayView bytes);
-  void Clear();
+  void Clear(ReceiveText::ClearKind kind);
   // The selection collapses at the end, which is brought into view (at the next frame).
   void MoveCaretToEnd();
   // Scrolls to the end now.

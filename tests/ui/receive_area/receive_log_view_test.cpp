@@ -157,12 +157,19 @@ class ReceiveLogViewTest : public QObject {
       QVERIFY2(!shown.contains(QChar(QChar::ReplacementCharacter)), qPrintable(shown));
     }
     QCOMPARE(view->Text(), QStringLiteral("a😀b"));
-    // A clear keeps the first bytes of a character still in flight.
+    // A clear between chunks keeps the first bytes of a character still in flight; the user's
+    // clear drops them with everything else.
     const QByteArray zhong = QStringLiteral("中").toUtf8();
     view->AppendBytes(zhong.left(2));
-    view->Clear();
+    view->Clear(ui::ReceiveText::ClearKind::KeepUnfinished);
     view->AppendBytes(zhong.mid(2));
     QCOMPARE(view->Text(), QStringLiteral("中"));
+    view->AppendBytes(zhong.left(2));
+    view->Clear(ui::ReceiveText::ClearKind::Everything);
+    QCOMPARE(view->Bytes(), QByteArray());
+    view->AppendBytes("new");
+    QCOMPARE(view->Bytes(), QByteArray("new"));
+    QCOMPARE(view->Text(), QStringLiteral("new"));
   }
 
   void wideCharactersTakeTwoCells() {
