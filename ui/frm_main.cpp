@@ -80,9 +80,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       Memo2KeyFilter([this](quint16& Key, TShiftState Shift) { Memo2KeyDown(Key, Shift); }, this),
       FileSending([this](std::string_view Piece) { return SendCounted(Piece); },
                   [this] { return Comm1->PortOpen(); },
-                  [this](const QString& FileName, const QString& Reason) {
-                    ReportReadFailure(FileName, Reason);
-                  },
+                  [this](const QString& FileName, const QString& Reason, qint64 Handed,
+                         qint64 Total) { ReportFileCutShort(FileName, Reason, Handed, Total); },
                   this) {
   BuildControls();
   LoadCommSettings();

@@ -206,7 +206,9 @@ class TFrmMain : public QMainWindow {
   void ConnectReceivePanel();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
-  void ReportReadFailure(const QString& FileName, const QString& Reason);
+  // A file that was not sent whole: unreadable (Reason), or the port closed under it.
+  void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
+                          qint64 Total);
   void ShowErrorBox(QString Text);  // frm_main.cpp
   void SetTimer1Enabled(bool Enabled);
   void MakeBaudRateEditable();
