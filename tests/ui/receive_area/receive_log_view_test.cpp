@@ -3,9 +3,11 @@
 // undecodable bytes, and characters that arrive in pieces.
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
+#include "ui/receive_area/lazy_text.h"
 #include "ui/receive_area/receive_log_view.h"
 
 namespace {
@@ -104,6 +106,37 @@ class ReceiveLogViewTest : public QObject {
     view->Copy();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one\r\ntwo\nthree"));
     QCOMPARE(view->LineCount(), 3);
+  }
+
+  // A large selection goes to the clipboard as its bytes and is decoded when pasted: the text
+  // is the same as a small copy's, and what happens to the log afterwards does not change it.
+  void aLargeCopyIsDecodedWhenPasted() {
+    auto view = MakeView();
+    QByteArray bytes;
+    for (int i = 0; bytes.size() <= 2 * ui::TReceiveLogView::kEagerCopyBytes; ++i)
+      bytes += "line " + QByteArray::number(i) + " 中文\r\n";
+    view->AppendBytes(bytes);
+    view->AppendBytes(QStringLiteral("中").toUtf8().left(2));  // not yet a character: not copied
+    view->Select(5, view->ShownEnd());
+    const QString expected = view->SelectedText();
+    QCOMPARE(expected, QString::fromUtf8(bytes.mid(5)));
+    view->Copy();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(qobject_cast<const ui::LazyText*>(data));
+    view->Clear(ui::ReceiveText::ClearKind::Everything);
+    view->AppendBytes("after");
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+    QCOMPARE(QApplication::clipboard()->text(), expected);  // asked again: the same
+  }
+
+  void aSmallCopyIsTextAtOnce() {
+    auto view = MakeView();
+    view->AppendBytes("small");
+    view->SelectAll();
+    view->Copy();
+    QVERIFY(!qobject_cast<const ui::LazyText*>(QApplication::clipboard()->mimeData()));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("small"));
   }
 
   void scrollsToTheEnd() {
