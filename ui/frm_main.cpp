@@ -74,6 +74,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       PortListSource(std::move(Platform.PortListSource)),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
+      Settings(Platform.SettingsFile),
+      RememberPlaceAction(this),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),
@@ -89,6 +91,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectSendPanel();
   ConnectCounters();
   FormCreate();
+  BuildOptions();
 }
 
 TFrmMain::~TFrmMain() = default;
