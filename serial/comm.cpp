@@ -189,11 +189,8 @@ void TComm::SetWriteTotalTimeoutConstant(Cardinal Value) {
   SetTimeout(WriteTotalTimeoutConstant_, Value);
 }
 
-void TComm::ApplyLineSettings() {
-  platform::LineState state;
-  // Without the device's current state the kept fields would be guesses: write nothing then.
-  if (!CommHandle->GetLineState(state).ok()) return;
-
+platform::LineState TComm::WantedLineState(const platform::LineState& onDevice) const {
+  platform::LineState state = onDevice;
   state.baudRate = BaudRate_;
   state.flags = platform::dcb::kBinary | FlagIf(ParityCheck_, platform::dcb::kParity) |
                 FlagIf(Outx_CtsFlow_, platform::dcb::kOutxCtsFlow) |
@@ -214,8 +211,68 @@ void TComm::ApplyLineSettings() {
   state.xonChar = XonChar_;
   state.xoffChar = XoffChar_;
   state.errorChar = ReplacedChar_;
-  // A refused state leaves the device as it was; the property keeps the value all the same.
-  CommHandle->SetLineState(state);
+  return state;
+}
+
+void TComm::ApplyLineSettings() {
+  LineSettingsRefusal_ = {};
+  platform::LineState onDevice;
+  // Without the device's current state the kept fields would be guesses: write nothing then.
+  if (!CommHandle->GetLineState(onDevice).ok()) return;
+  const platform::LineState wanted = WantedLineState(onDevice);
+  // The property keeps its value whatever the device answers; the answer is kept beside it.
+  if (CommHandle->SetLineState(wanted).ok()) return;
+  ApplyPartByPart(onDevice, wanted);
+}
+
+void TComm::ApplyPartByPart(const platform::LineState& onDevice,
+                            const platform::LineState& wanted) {
+  platform::LineState taken = onDevice;
+  auto tryPart = [&](TLineSetting part, const platform::LineState& trial) {
+    const platform::Outcome answer = CommHandle->SetLineState(trial);
+    if (answer.ok()) {
+      taken = trial;
+      return true;
+    }
+    if (LineSettingsRefusal_.Setting == TLineSetting::None) {
+      LineSettingsRefusal_.Setting = part;
+      LineSettingsRefusal_.Reason = answer;
+    }
+    return false;
+  };
+
+  platform::LineState trial = taken;
+  trial.baudRate = wanted.baudRate;
+  tryPart(TLineSetting::BaudRate, trial);
+
+  trial = taken;
+  trial.byteSize = wanted.byteSize;
+  trial.parity = wanted.parity;
+  trial.stopBits = wanted.stopBits;
+  if (!tryPart(TLineSetting::Framing, trial) && wanted.stopBits != platform::dcb::kOneStopBit) {
+    // Stop bits that do not go with the data bits (1.5 with more than 5) are the usual cause:
+    // the rest of the framing still reaches the line, with the one stop bit every size takes.
+    trial.stopBits = platform::dcb::kOneStopBit;
+    const platform::Outcome framingRefusal = LineSettingsRefusal_.Reason;
+    const bool firstRefusal = LineSettingsRefusal_.Setting == TLineSetting::Framing;
+    if (CommHandle->SetLineState(trial).ok()) {
+      taken = trial;
+      if (firstRefusal) {
+        LineSettingsRefusal_.Setting = TLineSetting::StopBits;
+        LineSettingsRefusal_.Reason = framingRefusal;
+      }
+    }
+  }
+
+  trial = wanted;
+  trial.baudRate = taken.baudRate;
+  trial.byteSize = taken.byteSize;
+  trial.parity = taken.parity;
+  trial.stopBits = taken.stopBits;
+  tryPart(TLineSetting::Other, trial);
+
+  platform::LineState inEffect;
+  if (CommHandle->GetLineState(inEffect).ok()) LineSettingsRefusal_.InEffect = inEffect;
 }
 
 void TComm::ApplyTimeouts() {

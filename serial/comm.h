@@ -40,6 +40,24 @@ class ECommsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Which part of the line settings a device refused (beyond the component's original members).
+enum class TLineSetting : Byte {
+  None,      // every part was taken
+  BaudRate,  // the rate
+  Framing,   // data bits and parity (with any stop bits)
+  StopBits,  // the stop bits alone: the rest of the framing was taken with one stop bit
+  Other,     // flow control, limits and special characters
+};
+
+// What the device made of the last application of the line settings.
+struct TLineSettingsRefusal {
+  TLineSetting Setting = TLineSetting::None;  // the first part refused
+  platform::Outcome Reason;                   // the device's answer to that part
+  // The line state read back from the device after the refusal; nothing when it could not be
+  // read (or when nothing was refused).
+  std::optional<platform::LineState> InEffect;
+};
+
 using TReceiveDataEvent = std::function<void(TComm& Sender, const char* Buffer, Word BufferLength)>;
 using TReceiveErrorEvent = std::function<void(TComm& Sender, Cardinal EventMask)>;
 using TModemStateChangeEvent = std::function<void(TComm& Sender, Cardinal ModemEvent)>;
@@ -180,8 +198,16 @@ class TComm {
   // or nothing when no reason is known. Valid from OnRequestHangup until the next OpenPort.
   std::optional<platform::Outcome> HangupReason() const;
 
+  // Beyond the component's original members: what the device made of the line settings at the
+  // last open or the last change while open. A device that refuses the whole state gets every
+  // part it takes (rate, framing, stop bits, the rest, in that order), so one refused part
+  // never keeps the others from the line; the first refused part is told here.
+  const TLineSettingsRefusal& LineSettingsRefusal() const { return LineSettingsRefusal_; }
+
  private:
   void ApplyLineSettings();
+  platform::LineState WantedLineState(const platform::LineState& onDevice) const;
+  void ApplyPartByPart(const platform::LineState& onDevice, const platform::LineState& wanted);
   void ApplyTimeouts();
   void StopReceiveWorker();
   void StopSendWorker();
@@ -222,6 +248,7 @@ class TComm {
   Byte CommPort_ = 1;
   std::string PortOpenError_;
   std::string PortOpenSystemError_;
+  TLineSettingsRefusal LineSettingsRefusal_;
   std::string Output_;
   Word InBufferSize_ = 2048;
   Word InputLen_ = 1;

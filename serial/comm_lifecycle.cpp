@@ -30,6 +30,7 @@ void TComm::FailOpen(const char* reason, const platform::Outcome& why) {
 void TComm::OpenPort() {
   PortOpenError_.clear();
   PortOpenSystemError_.clear();
+  LineSettingsRefusal_ = {};
   if (CommHandle) {
     PortOpenError_ = "This serial port already opened";
     return;
@@ -126,6 +127,7 @@ std::optional<platform::Outcome> TComm::HangupReason() const {
 void TComm::ClosePort() {
   PortOpenError_.clear();
   PortOpenSystemError_.clear();
+  LineSettingsRefusal_ = {};
   if (!CommHandle) return;
   StopReceiveWorker();
   StopSendWorker();

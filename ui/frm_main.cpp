@@ -74,15 +74,16 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       PortListSource(std::move(Platform.PortListSource)),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
+      Settings(Platform.SettingsFile),
+      RememberPlaceAction(this),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),
       Memo2KeyFilter([this](quint16& Key, TShiftState Shift) { Memo2KeyDown(Key, Shift); }, this),
       FileSending([this](std::string_view Piece) { return SendCounted(Piece); },
                   [this] { return Comm1->PortOpen(); },
-                  [this](const QString& FileName, const QString& Reason) {
-                    ReportReadFailure(FileName, Reason);
-                  },
+                  [this](const QString& FileName, const QString& Reason, qint64 Handed,
+                         qint64 Total) { ReportFileCutShort(FileName, Reason, Handed, Total); },
                   this) {
   BuildControls();
   LoadCommSettings();
@@ -90,6 +91,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectSendPanel();
   ConnectCounters();
   FormCreate();
+  BuildOptions();
 }
 
 TFrmMain::~TFrmMain() = default;

@@ -45,6 +45,7 @@
 #include "ui/input/key_press_filter.h"
 #include "ui/receive_area/receive_log_view.h"
 #include "ui/right_anchors.h"
+#include "ui/settings/settings_store.h"
 
 namespace ui {
 
@@ -59,6 +60,7 @@ enum class TPortState { Closed, Open };
 struct TFrmMainPlatform {
   serial::TCommPlatform Comm;                                      // how Comm1 opens ports
   std::string PortListSource = platform::DefaultPortListSource();  // where the port box looks
+  QString SettingsFile = SettingsStore::DefaultFile();  // where the added options are kept
 };
 
 class TFrmMain : public QMainWindow {
@@ -70,6 +72,7 @@ class TFrmMain : public QMainWindow {
 
  protected:
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+  void closeEvent(QCloseEvent* event) override;  // window_options.cpp
 
  public:
   // The stored window: the main window's central widget, holding Panel1 and Panel2.
@@ -187,6 +190,9 @@ class TFrmMain : public QMainWindow {
   void ResizeClientArea(QSize Size);
   void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
   void WatchNotifications();
+  // The added options kept between runs (window_options.cpp).
+  void BuildOptions();
+  void SavePlace();
   void AddAboutItem();        // about.cpp
   QString AboutText() const;  // about.cpp
 
@@ -206,17 +212,26 @@ class TFrmMain : public QMainWindow {
   void ConnectReceivePanel();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
-  void ReportReadFailure(const QString& FileName, const QString& Reason);
+  // A file that was not sent whole: unreadable (Reason), or the port closed under it.
+  void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
+                          qint64 Total);
   void ShowErrorBox(QString Text);  // frm_main.cpp
   void SetTimer1Enabled(bool Enabled);
   void MakeBaudRateEditable();
   bool CheckBaudRate();
   void ReportFailedOpen(const QString& Reason);
+  // After the line settings reached an open port: a part the device refused is told in a box,
+  // and the status line shows what the device runs at instead of the boxes' texts.
+  void CheckLineSettingsTaken();
+  QString RefusedSettingText(serial::TLineSetting Setting) const;
   void SetStaysOnTop(bool On);
 
   // The window's state.
   TPortState PortState = TPortState::Closed;
   QString PortNote;  // see SetPortState
+  // The device's own settings, read back after it refused part of the chosen ones; empty while
+  // the device runs at what the boxes show.
+  std::optional<platform::LineState> LineInEffect;
   bool StayOnTop = false;
   bool ShowReceived = false;
   qint32 RxCount = 0;
@@ -228,7 +243,10 @@ class TFrmMain : public QMainWindow {
   bool CounterFramePending = false;
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
-  QMenu* HelpMenu = nullptr;                       // the menu bar's own, which deletes it
+  QMenu* HelpMenu = nullptr;  // the menu bar's own, which deletes it
+  QMenu* ViewMenu = nullptr;  // likewise
+  SettingsStore Settings;
+  QAction RememberPlaceAction;
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

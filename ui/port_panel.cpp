@@ -1,6 +1,8 @@
 // The port panel: the five line-setting boxes, the open/close button, the port's state and the
 // looks of the window that follow from it, the status line, and a baud rate of the user's own.
 // Threads: see frm_main.h.
+#include <iterator>
+
 #include "ui/conversions/integer_text.h"
 #include "ui/frm_main.h"
 #include "ui/input/digits_validator.h"
@@ -44,6 +46,21 @@ void ShowStatus(QLineEdit& status, const QString& text) {
   status.setCursorPosition(0);
 }
 
+// A line state in the status line's words: rate, parity, data bits, stop bits, as the boxes
+// name them.
+QString LineSettingsText(const platform::LineState& state) {
+  static const char* const kParities[] = {"None", "Odd", "Even", "Mark", "Space"};
+  static const char* const kStopBits[] = {"1", "1.5", "2"};
+  const QString parity = state.parity < std::size(kParities)
+                             ? QString::fromLatin1(kParities[state.parity])
+                             : QString::number(state.parity);
+  const QString stopBits = state.stopBits < std::size(kStopBits)
+                               ? QString::fromLatin1(kStopBits[state.stopBits])
+                               : QString::number(state.stopBits);
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(QString::number(state.baudRate), parity, QString::number(state.byteSize), stopBits);
+}
+
 // The edit belongs to the box's line edit, which Qt deletes with it.
 void KeepDigitsOnly(QComboBox& box) {
   QStringList items;
@@ -75,7 +92,9 @@ void TFrmMain::OpenChosenPort() {
     thrown = QString::fromLocal8Bit(error.what());
   }
   if (Comm1->PortOpen()) {
+    LineInEffect.reset();
     SetPortState(TPortState::Open);
+    CheckLineSettingsTaken();
     return;
   }
   // A port that did not open keeps the closed look, and the user is told why.
@@ -137,6 +156,42 @@ void TFrmMain::ReportFailedOpen(const QString& Reason) {
              QMessageBox::Warning);
 }
 
+void TFrmMain::CheckLineSettingsTaken() {
+  const serial::TLineSettingsRefusal& refusal = Comm1->LineSettingsRefusal();
+  if (refusal.Setting == serial::TLineSetting::None) return;
+  LineInEffect = refusal.InEffect;
+  UpdateStatus();
+  const QString inEffect =
+      LineInEffect ? LineSettingsText(*LineInEffect) : QStringLiteral("无法读出设备的设置");
+  MessageBox(
+      QStringLiteral("串口 %1 不接受所选的设置：\n %2（%3）\n 串口仍然打开，设备现在的设置是：%4")
+          .arg(ComboBox1.currentText(), RefusedSettingText(refusal.Setting),
+               FromComm(refusal.Reason.Message()), inEffect),
+      kWarning, QMessageBox::Warning);
+}
+
+QString TFrmMain::RefusedSettingText(serial::TLineSetting Setting) const {
+  const QString stopBits = ComboBox5.currentText();
+  const QString dataBits = ComboBox4.currentText();
+  switch (Setting) {
+    case serial::TLineSetting::None:
+      break;
+    case serial::TLineSetting::BaudRate:
+      return QStringLiteral("设备不接受波特率 %1").arg(Comm1->BaudRate());
+    case serial::TLineSetting::Framing:
+      return QStringLiteral("设备不接受 %1 位数据位、%2 校验、%3 位停止位")
+          .arg(dataBits, ComboBox3.currentText(), stopBits);
+    case serial::TLineSetting::StopBits:
+      // The one rule every system shares: 1.5 stop bits only with 5 data bits, 2 not with 5.
+      if (Comm1->StopBits() == serial::TStopBits::_1_5)
+        return QStringLiteral("1.5 位停止位只能配 5 位数据位，不能配 %1 位").arg(dataBits);
+      return QStringLiteral("设备不接受 %1 位数据位配 %2 位停止位").arg(dataBits, stopBits);
+    case serial::TLineSetting::Other:
+      return QStringLiteral("设备不接受所选的流量控制或控制字符");
+  }
+  return {};
+}
+
 void TFrmMain::UpdateStatus() {
   switch (PortState) {
     case TPortState::Closed:
@@ -146,10 +201,14 @@ void TFrmMain::UpdateStatus() {
                      : QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), PortNote));
       return;
     case TPortState::Open:
-      ShowStatus(edStatus, QStringLiteral(" STATUS: %1 Opened %2 %3 %4 %5")
-                               .arg(ComboBox1.currentText(), QString::number(Comm1->BaudRate()),
-                                    ComboBox3.currentText(), ComboBox4.currentText(),
-                                    ComboBox5.currentText()));
+      ShowStatus(edStatus,
+                 QStringLiteral(" STATUS: %1 Opened %2")
+                     .arg(ComboBox1.currentText(),
+                          LineInEffect ? LineSettingsText(*LineInEffect)
+                                       : QStringLiteral("%1 %2 %3 %4")
+                                             .arg(QString::number(Comm1->BaudRate()),
+                                                  ComboBox3.currentText(), ComboBox4.currentText(),
+                                                  ComboBox5.currentText())));
       return;
   }
 }

@@ -33,7 +33,8 @@ void TFrmMain::ConnectReceivePanel() {
 }
 
 void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
-  if (cbAutoClean.isChecked() && Memo1.LineCount() > kAutoCleanLines) Memo1.Clear();
+  if (cbAutoClean.isChecked() && Memo1.LineCount() > kAutoCleanLines)
+    Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
   const QByteArrayView chunk(Buffer, BufferLength);
   if (ShowReceived) {
     if (cbRecHex.isChecked()) {
@@ -54,7 +55,7 @@ void TFrmMain::btnStopShowClick() {
 }
 
 void TFrmMain::Button6Click() {
-  Memo1.Clear();
+  Memo1.Clear(ReceiveText::ClearKind::Everything);
 }
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/frm_main.h"
 
@@ -31,8 +33,14 @@ void TFrmMain::Button9Click() {
 
 void TFrmMain::Button8Click() {
   const QString folder = edPath.text();
-  // One level only: a folder whose parent is missing is not made, and the save then fails.
-  if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
+  // One level only: a folder whose parent is missing is not made, and the save then fails with
+  // the folder's own reason.
+  QString folderFailure;
+  if (!QFileInfo(folder).isDir()) {
+    std::error_code failed;
+    std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()), failed);
+    if (failed) folderFailure = QString::fromLocal8Bit(failed.message());
+  }
 
   const QString stamp = SaveClock().toString(kStampPattern);
   QString name = SaveName(folder, stamp, 0);
@@ -42,25 +50,41 @@ void TFrmMain::Button8Click() {
   for (int suffix = 1;
        !file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered); ++suffix) {
     if (!QFileInfo::exists(name) || suffix > kMaxSuffix) {
-      ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, file.errorString()));
+      const QString reason = folderFailure.isEmpty() ? file.errorString() : folderFailure;
+      ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason));
       return;
     }
     name = SaveName(folder, stamp, suffix);
     file.setFileName(name);
   }
 
-  bool written = true;
   const ByteLog& log = Memo1.Log();
-  log.ForEachRun(0, log.Size(), [&](QByteArrayView run) {
-    if (written && file.write(run.data(), run.size()) != run.size()) written = false;
+  const qint64 wanted = log.Size();
+  qint64 written = 0;
+  QString reason;
+  log.ForEachRun(0, wanted, [&](QByteArrayView run) {
+    // A write that the disk cuts short returns what it took without an error; the next write
+    // of the rest fails with the system's reason, which is the one worth telling.
+    for (qint64 done = 0; reason.isEmpty() && done < run.size();) {
+      const qint64 took = file.write(run.data() + done, run.size() - done);
+      if (took <= 0) {
+        reason = file.errorString();
+        break;
+      }
+      done += took;
+      written += took;
+    }
   });
-  if (!written) {
-    const QString reason = file.errorString();
-    file.close();
-    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason));
+  // Closing can fail too (a full disk or a lost network folder); its reason counts as much.
+  file.close();
+  if (reason.isEmpty() && file.error() != QFileDevice::NoError) reason = file.errorString();
+  if (!reason.isEmpty()) {
+    // The file stays as the disk left it; its size says that it is not the whole area.
+    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2. Only %3 of %4 bytes were written; "
+                                "the file stays as it is")
+                     .arg(name, reason, QString::number(written), QString::number(wanted)));
     return;
   }
-  file.close();
   MessageBox(name + QStringLiteral("\n\n\t已保存"), QStringLiteral("信息"), QMessageBox::Warning);
 }
 

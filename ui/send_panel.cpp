@@ -98,8 +98,22 @@ void TFrmMain::SendFile(const QString& FileName) {
   FileSending.Add(std::move(file));
 }
 
-void TFrmMain::ReportReadFailure(const QString& FileName, const QString& Reason) {
-  ShowErrorBox(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, Reason));
+void TFrmMain::ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
+                                  qint64 Total) {
+  const QString handed = QStringLiteral("%1 of the file's %2 bytes were handed to the port")
+                             .arg(QString::number(Handed), QString::number(Total));
+  if (!Reason.isEmpty()) {
+    QString text = QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, Reason);
+    if (Handed > 0) text += QStringLiteral(". %1; the rest was not sent").arg(handed);
+    ShowErrorBox(text);
+    return;
+  }
+  // Tx counted every piece the port took; those still queued when it closed never left.
+  MessageBox(
+      QStringLiteral("文件没有发送完：%1\n %2 字节中的 %3 字节已交给串口，其余没有发送。\n "
+                     "串口关闭时仍在发送队列中的数据已丢弃。")
+          .arg(QDir::toNativeSeparators(FileName), QString::number(Total), QString::number(Handed)),
+      QStringLiteral("警告"), QMessageBox::Warning);
 }
 
 }  // namespace ui

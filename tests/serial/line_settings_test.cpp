@@ -163,6 +163,132 @@ TEST_F(LineSettings, NothingIsWrittenWhenTheStateCannotBeRead) {
   EXPECT_EQ(line->TimeoutsSet().size(), 1u);
 }
 
+// A device that refuses part of the line state: every other part still reaches the line, the
+// first refused part is told with the device's answer, and what the device runs at is read back.
+constexpr int kRefusedCode = 22;
+
+struct RefusalCase {
+  const char* what;
+  std::function<bool(const platform::LineState&)> refuses;  // the device's rule
+  std::function<void(TComm&)> set;
+  serial::TLineSetting refused;
+  std::function<void(const platform::LineState&)> inEffect;
+};
+
+class Refusals : public LineSettings, public ::testing::WithParamInterface<RefusalCase> {
+ protected:
+  Refusals() {
+    platform::LineState onDevice{};
+    onDevice.baudRate = 38400;
+    onDevice.byteSize = 8;
+    onDevice.stopBits = dcb::kOneStopBit;
+    line->SetLineStateOnDevice(onDevice);
+    comm->SetBaudRate(38400);  // what the device keeps when a rate is refused, open or not
+    line->SetLineStateRule([refuses = GetParam().refuses](const platform::LineState& s) {
+      return refuses(s) ? Outcome::Of(Status::Failed, kRefusedCode) : Outcome::Success();
+    });
+  }
+  void ExpectRefusal() {
+    const serial::TLineSettingsRefusal& refusal = comm->LineSettingsRefusal();
+    EXPECT_EQ(refusal.Setting, GetParam().refused);
+    EXPECT_EQ(refusal.Reason.systemCode, kRefusedCode);
+    ASSERT_TRUE(refusal.InEffect.has_value());
+    GetParam().inEffect(*refusal.InEffect);
+    GetParam().inEffect(line->DeviceLineState());  // read back, not guessed
+  }
+};
+
+TEST_P(Refusals, AtOpenTheRestIsAppliedAndTheRefusalTold) {
+  GetParam().set(*comm);
+  comm->OpenPort();
+  ASSERT_TRUE(comm->PortOpen());  // a refused setting does not fail the open
+  ExpectRefusal();
+}
+
+TEST_P(Refusals, WhileOpenTheRestIsAppliedAndTheRefusalTold) {
+  OpenAndSettle();
+  EXPECT_EQ(comm->LineSettingsRefusal().Setting, serial::TLineSetting::None);
+  GetParam().set(*comm);
+  ExpectRefusal();
+}
+
+bool OneAndAHalfStopBitsWithMoreThanFive(const platform::LineState& s) {
+  return s.stopBits == dcb::kOne5StopBits && s.byteSize != 5;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Refusals,
+    ::testing::Values(RefusalCase{"1.5 stop bits with 8 data bits keep the rate",
+                                  OneAndAHalfStopBitsWithMoreThanFive,
+                                  [](TComm& c) {
+                                    c.SetBaudRate(19200);
+                                    c.SetStopBits(serial::TStopBits::_1_5);
+                                  },
+                                  serial::TLineSetting::StopBits,
+                                  [](const platform::LineState& s) {
+                                    EXPECT_EQ(s.baudRate, 19200u);
+                                    EXPECT_EQ(s.byteSize, 8);
+                                    EXPECT_EQ(s.stopBits, dcb::kOneStopBit);
+                                  }},
+                      RefusalCase{"1.5 stop bits with 7 data bits keep the parity",
+                                  OneAndAHalfStopBitsWithMoreThanFive,
+                                  [](TComm& c) {
+                                    c.SetByteSize(serial::TByteSize::_7);
+                                    c.SetParity(serial::TParity::Even);
+                                    c.SetStopBits(serial::TStopBits::_1_5);
+                                  },
+                                  serial::TLineSetting::StopBits,
+                                  [](const platform::LineState& s) {
+                                    EXPECT_EQ(s.byteSize, 7);
+                                    EXPECT_EQ(s.parity, dcb::kEvenParity);
+                                    EXPECT_EQ(s.stopBits, dcb::kOneStopBit);
+                                  }},
+                      RefusalCase{"a refused rate keeps the device's and takes the framing",
+                                  [](const platform::LineState& s) { return s.baudRate == 7; },
+                                  [](TComm& c) {
+                                    c.SetBaudRate(7);
+                                    c.SetStopBits(serial::TStopBits::_2);
+                                  },
+                                  serial::TLineSetting::BaudRate,
+                                  [](const platform::LineState& s) {
+                                    EXPECT_EQ(s.baudRate, 38400u);
+                                    EXPECT_EQ(s.stopBits, dcb::kTwoStopBits);
+                                  }},
+                      RefusalCase{"refused data bits keep the device's",
+                                  [](const platform::LineState& s) { return s.byteSize == 5; },
+                                  [](TComm& c) {
+                                    c.SetBaudRate(4800);
+                                    c.SetByteSize(serial::TByteSize::_5);
+                                  },
+                                  serial::TLineSetting::Framing,
+                                  [](const platform::LineState& s) {
+                                    EXPECT_EQ(s.baudRate, 4800u);
+                                    EXPECT_EQ(s.byteSize, 8);
+                                  }},
+                      RefusalCase{"refused flow control keeps the line settings",
+                                  [](const platform::LineState& s) {
+                                    return (s.flags & dcb::kOutxCtsFlow) != 0;
+                                  },
+                                  [](TComm& c) {
+                                    c.SetBaudRate(57600);
+                                    c.SetOutx_CtsFlow(true);
+                                  },
+                                  serial::TLineSetting::Other,
+                                  [](const platform::LineState& s) {
+                                    EXPECT_EQ(s.baudRate, 57600u);
+                                    EXPECT_EQ(s.flags & dcb::kOutxCtsFlow, 0u);
+                                  }}),
+    [](const auto& tested) { return CaseName(tested.param.what); });
+
+TEST_F(LineSettings, AStateTakenWholeIsWrittenOnceAndNothingIsTold) {
+  comm->SetStopBits(serial::TStopBits::_2);
+  comm->OpenPort();
+  ASSERT_TRUE(comm->PortOpen());
+  EXPECT_EQ(line->LineStatesSet().size(), 1u);
+  EXPECT_EQ(comm->LineSettingsRefusal().Setting, serial::TLineSetting::None);
+  EXPECT_FALSE(comm->LineSettingsRefusal().InEffect.has_value());
+}
+
 struct SetterCase {
   const char* what;
   bool timeout;                           // the time-out record, else the line state

@@ -23,6 +23,11 @@ void FakeLine::SetLineStateOnDevice(const platform::LineState& state) {
   std::lock_guard lock(mutex_);
   deviceState_ = state;
 }
+void FakeLine::SetLineStateRule(std::function<Outcome(const platform::LineState&)> rule) {
+  std::lock_guard lock(mutex_);
+  lineStateRule_ = std::move(rule);
+}
+
 void FakeLine::SetGetLineStateOutcome(Outcome value) {
   std::lock_guard lock(mutex_);
   getLineState_ = value;
@@ -125,6 +130,11 @@ std::vector<std::uint32_t> FakeLine::ReadCounts() const {
   std::lock_guard lock(mutex_);
   return readCounts_;
 }
+platform::LineState FakeLine::DeviceLineState() const {
+  std::lock_guard lock(mutex_);
+  return deviceState_;
+}
+
 std::vector<platform::LineState> FakeLine::LineStatesSet() const {
   std::lock_guard lock(mutex_);
   return lineStates_;
@@ -245,9 +255,10 @@ Outcome FakeSerialDevice::SetLineState(const platform::LineState& state) {
   std::lock_guard lock(line_->mutex_);
   line_->calls_.push_back("SetLineState");
   line_->lineStates_.push_back(state);
-  line_->deviceState_ = state;
+  const Outcome answer = line_->lineStateRule_ ? line_->lineStateRule_(state) : Outcome::Success();
+  if (answer.ok()) line_->deviceState_ = state;
   line_->changed_.notify_all();
-  return Outcome::Success();
+  return answer;
 }
 
 Outcome FakeSerialDevice::SetTimeouts(const platform::Timeouts& timeouts) {

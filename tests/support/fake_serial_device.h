@@ -54,6 +54,9 @@ class FakeLine {
   void SetSetupQueuesOutcome(platform::Outcome value);
   void SetLineStateOnDevice(const platform::LineState& state);
   void SetGetLineStateOutcome(platform::Outcome value);
+  // How the device answers each SetLineState: a refusal leaves the device's state as it was,
+  // as a driver does. Without a rule every state is taken.
+  void SetLineStateRule(std::function<platform::Outcome(const platform::LineState&)> rule);
   void SetEventMaskOutcome(platform::Outcome value);
   void SetClearErrors(platform::Outcome outcome, std::uint32_t errors);
   // true: every write without a scripted step goes pending until CompleteWrite.
@@ -80,6 +83,7 @@ class FakeLine {
   std::vector<WriteCall> WriteCalls() const;
   std::vector<std::uint32_t> ReadCounts() const;  // what each Read asked for
   std::vector<platform::LineState> LineStatesSet() const;
+  platform::LineState DeviceLineState() const;  // what the device runs at now
   std::vector<platform::Timeouts> TimeoutsSet() const;
   std::vector<std::string> Calls() const;  // names of the owner-side calls, in order
   std::vector<std::uint32_t> Purges() const;
@@ -130,6 +134,7 @@ class FakeLine {
 
   bool characterDevice_ = true;
   platform::Outcome setupQueues_;
+  std::function<platform::Outcome(const platform::LineState&)> lineStateRule_;
   platform::LineState deviceState_{28, 9600, 1, 0, 2048, 512, 8, 0, 0, 0x11, 0x13, 0, 0, 0, 0};
   platform::Outcome getLineState_;
   platform::Outcome eventMask_;

@@ -386,10 +386,10 @@ class MainWindowTest : public QObject {
       // No Alt letter: Alt+S and the client area's Alt letters stay theirs.
       QVERIFY2(QKeySequence::mnemonic(menu->text()).isEmpty(), qPrintable(menu->text()));
     }
-    QCOMPARE(titles, QStringList({QStringLiteral("帮助")}));
+    QCOMPARE(titles, QStringList({QStringLiteral("显示"), QStringLiteral("帮助")}));
 
     ui_test::ModalWatcher watcher(QStringLiteral("关于"));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[0]).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().last()).center());
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
     QCOMPARE(watcher.menus.size(), std::size_t(1));
     QCOMPARE(watcher.menus[0], QStringList({QStringLiteral("关于")}));

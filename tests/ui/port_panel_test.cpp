@@ -130,7 +130,9 @@ class PortPanelTest : public QObject {
     QTest::newRow("space parity") << "ComboBox3" << 4 << "9600 Space 8 1";
     QTest::newRow("5 data bits") << "ComboBox4" << 0 << "9600 None 5 1";
     QTest::newRow("7 data bits") << "ComboBox4" << 2 << "9600 None 7 1";
-    QTest::newRow("1.5 stop bits") << "ComboBox5" << 1 << "9600 None 8 1.5";
+    // The device refuses 1.5 stop bits with 8 data bits: the rest reaches the line, the window
+    // says so, and the status line shows what the device runs at.
+    QTest::newRow("1.5 stop bits") << "ComboBox5" << 1 << "9600 None 8 1";
     QTest::newRow("2 stop bits") << "ComboBox5" << 2 << "9600 None 8 2";
     QTest::newRow("300 baud") << "ComboBox2" << 1 << "300 None 8 1";
     QTest::newRow("115200 baud") << "ComboBox2" << 12 << "115200 None 8 1";
@@ -155,12 +157,17 @@ class PortPanelTest : public QObject {
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: %1 Opened %2")
                                           .arg(QString::fromStdString(device.slavePath()), status));
     // A pseudo-terminal keeps the rate and the stop bits it is given (it forces 8 data bits
-    // without parity whatever it is told). One and a half stop bits go only with 5 data bits:
-    // the line refuses the pairing and keeps what it had, which the window does not report.
-    if (status.endsWith(" 1.5")) return;
+    // without parity whatever it is told).
     QCOMPARE(QString::number(device.SlaveLineSettings().value().baudRate),
              status.section(' ', 0, 0));
     QCOMPARE(device.SlaveLineSettings().value().twoStopBits, status.endsWith(" 2"));
+    const bool refused = box == "ComboBox5" && index == 1;
+    QCOMPARE(watcher_->boxes.size(), std::size_t(refused ? 1 : 0));
+    if (refused) {
+      QCOMPARE(watcher_->boxes[0].caption, QStringLiteral("警告"));
+      QVERIFY(watcher_->boxes[0].text.contains(QStringLiteral("1.5 位停止位只能配 5 位数据位")));
+      QVERIFY(watcher_->boxes[0].text.contains(QStringLiteral("9600 None 8 1")));
+    }
   }
 
   void portNamePickedReachesComm() {

@@ -191,6 +191,26 @@ class ReceivePanelTest : public QObject {
     QVERIFY(ui_test::ShowsRx(*window, 1));
   }
 
+  void clearDropsHalfACharacterToo() {
+    ui_test::ReceivingWindow window;
+    const QByteArray zhong = QStringLiteral("中").toUtf8();
+    window.Receive("old line\r\n");
+    window.Receive(zhong.left(1));
+    QTest::mouseClick(&window->Button6, Qt::LeftButton);
+    window.Receive("new\r\n");
+    // What is saved is what the area holds: nothing from before the clear.
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("new\r\n"));
+    QCOMPARE(window->Memo1.Text(), QStringLiteral("new\r\n"));
+    // The character's own rest, arriving after the clear, is no character either.
+    QTest::mouseClick(&window->Button6, Qt::LeftButton);
+    window.Receive(zhong.left(2));
+    QTest::mouseClick(&window->Button6, Qt::LeftButton);
+    window.Receive(zhong.mid(2) + "ok");
+    QCOMPARE(window->Memo1.Bytes(), zhong.mid(2) + "ok");
+    QVERIFY(window->Memo1.Text().endsWith(QStringLiteral("ok")));
+    QVERIFY(!window->Memo1.Text().contains(QStringLiteral("中")));
+  }
+
   void aMegabyteIsShownAndKeptByteForByte() {
     ui_test::ReceivingWindow window;
     window->cbAutoClean.setChecked(false);

@@ -1,9 +1,12 @@
 // Saving the receive area: the file's name from the clock, its bytes, the save folder made one
 // level deep, failures shown with the system's reason and no file, two saves in one second, and
 // the folder picker's answer as the save folder.
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
 
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/receive_window.h"
@@ -19,6 +22,29 @@ QByteArray Contents(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return "<missing>";
   return file.readAll();
 }
+
+// While it lives, files this process writes cannot grow past `limit` bytes: a write that would
+// cross it is cut short and the next one fails (EFBIG), as on a disk that fills up mid-save.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the failure, not the signal, is wanted
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit cut = previous_;
+    cut.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &cut);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int) = SIG_DFL;
+};
 
 }  // namespace
 
@@ -129,6 +155,53 @@ class SaveReceivedTest : public QObject {
     SaveInto(window, Folder(scratch));
     QCOMPARE(Contents(Folder(scratch) + QStringLiteral("Rec240315140732.txt")),
              QByteArray("data!"));
+  }
+
+  void aSaveCutShortTellsTheReasonAndTheSize_data() {
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("written");
+    // The first write is cut short: without care the reason is lost ("Unknown error").
+    QTest::newRow("full after 4 KiB") << qint64(4096) << qint64(4096);
+    // Nothing fits: the file is made, and stays, empty.
+    QTest::newRow("full at once") << qint64(0) << qint64(0);
+  }
+  void aSaveCutShortTellsTheReasonAndTheSize() {
+    QFETCH(qint64, limit);
+    QFETCH(qint64, written);
+    ui_test::ReceivingWindow window;
+    window->cbAutoClean.setChecked(false);
+    const QByteArray data(10000, 'x');
+    window.Receive(data);
+    ui_test::ScratchFolder scratch;
+    {
+      FileSizeLimit full(static_cast<rlim_t>(limit));
+      SaveInto(window, Folder(scratch));
+    }
+    const QString name = Folder(scratch) + QStringLiteral("Rec240315140732.txt");
+    QCOMPARE(Contents(name), data.left(written));  // the partly written file stays
+    QCOMPARE(watcher_->boxes.size(), std::size_t{1});
+    QCOMPARE(watcher_->boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(watcher_->boxes[0].text,
+             QStringLiteral("Cannot create file \"%1\". File too large. Only %2 of 10000 bytes "
+                            "were written; the file stays as it is.")
+                 .arg(name)
+                 .arg(written));
+  }
+
+  void aFolderThatCannotBeMadeTellsItsOwnReason() {
+    ui_test::ReceivingWindow window;
+    window.Receive("data");
+    // Nobody may make a folder in /sys, not even root: the folder's own reason is told, not the
+    // open's "No such file or directory" that follows from it.
+    const QString folder = QStringLiteral("/sys/rec%1/").arg(QCoreApplication::applicationPid());
+    SaveInto(window, folder);
+    QCOMPARE(watcher_->boxes.size(), std::size_t{1});
+    const QString text = watcher_->boxes[0].text;
+    const QString start =
+        QStringLiteral("Cannot create file \"%1Rec240315140732.txt\". ").arg(folder);
+    QVERIFY2(text == start + QStringLiteral("Operation not permitted.") ||
+                 text == start + QStringLiteral("Permission denied."),
+             qPrintable(text));
   }
 
   void thePickedFolderBecomesTheSaveFolder_data() {

@@ -148,6 +148,15 @@ class SendFileTest : public QObject {
     QVERIFY(!window->Comm1->PortOpen());
     const QString counted = window->edTx.text();
     QVERIFY(counted.mid(3).toLongLong() < content.size());
+    // The window says that the file did not go out whole, and how much of it the port took.
+    QTRY_COMPARE(watcher_->boxes.size(), std::size_t(1));
+    const ui_test::SeenBox& box = watcher_->boxes.front();
+    QCOMPARE(box.caption, QStringLiteral("警告"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("文件没有发送完：")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("%1 字节中的").arg(content.size())),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("串口关闭时仍在发送队列中的数据已丢弃")),
+             qPrintable(box.text));
     window->Memo2.setPlainText("x");
     QTest::mouseClick(&window->Button4, Qt::LeftButton);  // a closed port takes nothing
     window->btnSendClick();

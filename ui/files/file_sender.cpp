@@ -22,7 +22,8 @@ FileSender::FileSender(SendPiece Send, PortIsOpen PortOpen, ReportFailure Report
 }
 
 void FileSender::Add(std::unique_ptr<QFile> File) {
-  files_.push_back({std::move(File), LineEndConverter{}});
+  const qint64 total = File->size();
+  files_.push_back({std::move(File), LineEndConverter{}, total, 0});
   if (files_.size() == 1) HandOver();  // a later file waits for the one before it
 }
 
@@ -32,6 +33,8 @@ void FileSender::SendQueueEmpty() {
 }
 
 void FileSender::Stop() {
+  // A file on a port that never took any of it is not reported: a refused send is silent.
+  if (!files_.empty() && files_.front().handed > 0) Report(files_.front(), QString());
   files_.clear();
   inFlight_ = 0;
   portWatch_.stop();
@@ -45,13 +48,7 @@ void FileSender::HandOver() {
     if (!next_.ready) Prepare();
     const NextPiece piece = std::exchange(next_, NextPiece{});
     if (piece.failed) {
-      // The box runs an event loop of its own, so it opens after this turn, not in the middle
-      // of handing over.
-      QMetaObject::invokeMethod(
-          this,
-          [this, name = files_.front().file->fileName(),
-           reason = files_.front().file->errorString()] { report_(name, reason); },
-          Qt::QueuedConnection);
+      Report(files_.front(), files_.front().file->errorString());
       files_.pop_front();
       continue;
     }
@@ -62,6 +59,7 @@ void FileSender::HandOver() {
       }
       ++inFlight_;
     }
+    files_.front().handed += piece.fileBytes;
     if (piece.ended) files_.pop_front();
   }
   // What is still in flight stays counted until the send worker reports its queue empty.
@@ -83,10 +81,22 @@ void FileSender::Prepare() {
     next_.failed = true;
     return;
   }
+  next_.fileBytes = got;
   current.lineEnds.Convert(std::string_view(readBuffer_.data(), std::size_t(got)), next_.bytes);
   // A short read is no end by itself; the end is what the file says (or a read of nothing).
   next_.ended = got == 0 || current.file->atEnd();
   if (next_.ended) current.lineEnds.Finish(next_.bytes);
+}
+
+void FileSender::Report(const QueuedFile& file, const QString& reason) {
+  // The box runs an event loop of its own, so it opens after this turn, not in the middle of
+  // handing over.
+  QMetaObject::invokeMethod(
+      this,
+      [this, name = file.file->fileName(), reason, handed = file.handed, total = file.total] {
+        report_(name, reason, handed, total);
+      },
+      Qt::QueuedConnection);
 }
 
 void FileSender::WatchPort() {

@@ -32,8 +32,11 @@ class FileSender : public QObject {
   using SendPiece = std::function<bool(std::string_view Piece)>;
   // Whether the port is still open, looked at while waiting for the send worker.
   using PortIsOpen = std::function<bool()>;
-  // Shows a failure to read a file that was being sent.
-  using ReportFailure = std::function<void(const QString& FileName, const QString& Reason)>;
+  // Tells that a file was not sent whole: it could not be read (Reason: the system's words), or
+  // the port stopped taking its pieces (Reason empty). Handed is how many of the file's bytes
+  // had been handed to the port by then, of Total.
+  using ReportFailure = std::function<void(const QString& FileName, const QString& Reason,
+                                           qint64 Handed, qint64 Total)>;
 
   static constexpr std::size_t kPieceSize = 256 * 1024;
   static constexpr int kPiecesInFlight = 4;
@@ -44,26 +47,31 @@ class FileSender : public QObject {
   void Add(std::unique_ptr<QFile> File);
   // The send worker has written everything it was given: the next pieces go.
   void SendQueueEmpty();
-  // The port was closed or changed: what has not been handed over yet is dropped.
+  // The port was closed or changed: what has not been handed over yet is dropped, and a file
+  // that was under way is reported as cut short.
   void Stop();
 
  private:
   struct QueuedFile {
     std::unique_ptr<QFile> file;
     LineEndConverter lineEnds;
+    qint64 total = 0;   // the file's size when it was given
+    qint64 handed = 0;  // the file's bytes whose pieces the port took
   };
   // The first file's next piece, read and converted ahead so that it goes the moment the send
   // worker asks for more, while the pieces after it are being read.
   struct NextPiece {
     bool ready = false;
-    bool ended = false;   // the file's last piece
-    bool failed = false;  // the file could not be read
-    std::string bytes;    // as sent
+    bool ended = false;    // the file's last piece
+    bool failed = false;   // the file could not be read
+    std::string bytes;     // as sent
+    qint64 fileBytes = 0;  // the file's bytes it holds, before the line ends were made CR LF
   };
 
   void HandOver();
   void Prepare();  // reads and converts the first file's next piece into next_
   void WatchPort();
+  void Report(const QueuedFile& file, const QString& reason);
 
   SendPiece send_;
   PortIsOpen portOpen_;

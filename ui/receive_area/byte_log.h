@@ -1,5 +1,7 @@
 // The receive area's bytes, kept in fixed pages: appending never moves what is stored (no
-// doubling and copying of one big buffer), and clearing gives the memory back.
+// doubling and copying of one big buffer), and clearing gives the memory back. A stored byte
+// never changes, so a snapshot of a range shares the pages instead of copying them (a page that
+// a snapshot holds is never written again: clearing starts afresh rather than reuse it).
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +15,19 @@ namespace ui {
 
 class ByteLog {
  public:
+  // Some of the log's bytes as they were when taken, whatever the log does afterwards.
+  class Range {
+   public:
+    qint64 Size() const { return to_ - from_; }
+    void ForEachRun(const std::function<void(QByteArrayView)>& piece) const;
+
+   private:
+    friend class ByteLog;
+    std::vector<std::shared_ptr<const char[]>> pages_;  // from the one holding from_ on
+    qint64 from_ = 0;                                   // within pages_.front()
+    qint64 to_ = 0;
+  };
+
   static constexpr int kPageBits = 18;  // 256 KiB pages
   static constexpr qint64 kPageSize = qint64{1} << kPageBits;
 
@@ -26,9 +41,11 @@ class ByteLog {
   // Hands [from, to) to `piece` in contiguous runs, in order.
   void ForEachRun(qint64 from, qint64 to, const std::function<void(QByteArrayView)>& piece) const;
   QByteArray Copy(qint64 from, qint64 to) const;
+  // [from, to) without copying a byte.
+  Range Snapshot(qint64 from, qint64 to) const;
 
  private:
-  std::vector<std::unique_ptr<char[]>> pages_;
+  std::vector<std::shared_ptr<char[]>> pages_;
   qint64 size_ = 0;
 };
 

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cmath>
 
+#include "ui/receive_area/lazy_text.h"
+
 namespace ui {
 namespace {
 
@@ -86,8 +88,8 @@ void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
   RequestFrame();
 }
 
-void TReceiveLogView::Clear() {
-  text_.Clear();
+void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
+  text_.Clear(kind);
   anchor_ = caret_ = 0;
   paintedEnd_ = 0;
   repaintAll_ = true;
@@ -367,8 +369,17 @@ void TReceiveLogView::SelectAll() {
 
 void TReceiveLogView::Copy() const {
   if (SelStart() == SelEnd()) return;
+  PutSelection(QClipboard::Clipboard);
+}
+
+void TReceiveLogView::PutSelection(QClipboard::Mode mode) const {
   QClipboard* clipboard = QApplication::clipboard();
-  clipboard->setText(SelectedText());
+  if (SelEnd() - SelStart() <= kEagerCopyBytes) {
+    clipboard->setText(SelectedText(), mode);
+    return;
+  }
+  // A large selection: its bytes now, their text when a program pastes it.
+  clipboard->setMimeData(new LazyText(text_.Bytes().Snapshot(SelStart(), SelEnd())), mode);
 }
 
 void TReceiveLogView::MoveCaret(qint64 to, bool extend) {
@@ -406,8 +417,7 @@ void TReceiveLogView::mouseMoveEvent(QMouseEvent* event) {
 
 void TReceiveLogView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && SelStart() != SelEnd()) {
-    QClipboard* clipboard = QApplication::clipboard();
-    if (clipboard->supportsSelection()) clipboard->setText(SelectedText(), QClipboard::Selection);
+    if (QApplication::clipboard()->supportsSelection()) PutSelection(QClipboard::Selection);
   }
 }
 

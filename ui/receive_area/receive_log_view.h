@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
+#include <QClipboard>
 #include <QMenu>
 #include <QRawFont>
 #include <QString>
@@ -36,7 +37,7 @@ class TReceiveLogView : public QAbstractScrollArea {
   bool isReadOnly() const { return true; }
 
   void AppendBytes(QByteArrayView bytes);
-  void Clear();
+  void Clear(ReceiveText::ClearKind kind);
   // The selection collapses at the end, which is brought into view (at the next frame).
   void MoveCaretToEnd();
   // Scrolls to the end now.
@@ -57,7 +58,10 @@ class TReceiveLogView : public QAbstractScrollArea {
   void Select(qint64 from, qint64 to);
   void SelectAll();
   QString SelectedText() const { return text_.TextOf(SelStart(), SelEnd()); }
+  // Puts the selection on the clipboard. A selection of more than kEagerCopyBytes goes as its
+  // bytes, decoded only when pasted, so that copying hours of data does not stall the window.
   void Copy() const;
+  static constexpr qint64 kEagerCopyBytes = 1 << 20;
 
   // The end of the complete characters: what can be shown (a character's first bytes wait).
   qint64 ShownEnd() const { return text_.ShownEnd(); }
@@ -84,6 +88,7 @@ class TReceiveLogView : public QAbstractScrollArea {
  private:
   static constexpr int kMargin = 2;
 
+  void PutSelection(QClipboard::Mode mode) const;
   void RequestFrame();
   void ShowFrame();
   void SyncScrollBar();

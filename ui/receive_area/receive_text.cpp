@@ -81,8 +81,8 @@ void ReceiveText::CloseLine(qint64 nextStart) {
   openHasChars_ = false;
 }
 
-void ReceiveText::Clear() {
-  log_.KeepFrom(shownEnd_);
+void ReceiveText::Clear(ClearKind kind) {
+  log_.KeepFrom(kind == ClearKind::Everything ? log_.Size() : shownEnd_);
   shownEnd_ = 0;
   lineStart_.assign(1, 0);
   lineLastStart_.clear();
@@ -96,8 +96,12 @@ void ReceiveText::Clear() {
   openCells_ = 0;
   openLastStart_ = 0;
   openHasChars_ = false;
-  // The decoder and afterCr_ stay: they belong to bytes still to come (the kept half of a
-  // character, the LF of a CR LF), not to what was shown.
+  // Between chunks the decoder and afterCr_ stay: they belong to bytes still to come (the kept
+  // half of a character, the LF of a CR LF), not to what was shown.
+  if (kind == ClearKind::Everything) {
+    stream_ = CharStream();
+    afterCr_ = false;
+  }
 }
 
 void ReceiveText::SetColumns(int columns) {

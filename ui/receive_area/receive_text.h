@@ -38,9 +38,15 @@ class ReceiveText {
   explicit ReceiveText(CellWidths& widths) : widths_(&widths) {}
 
   void Append(QByteArrayView bytes);
-  // Empties the area. The bytes of a character still incomplete stay, so that it shows whole
-  // when its last byte comes.
-  void Clear();
+  // What a clear leaves for the bytes still to come.
+  enum class ClearKind {
+    // Between chunks (auto-clean): the bytes of a character still incomplete stay, so that it
+    // shows whole when its last byte comes, and a CR's LF still ends no second line.
+    KeepUnfinished,
+    // The user's clear: nothing received before it stays, not even half a character.
+    Everything,
+  };
+  void Clear(ClearKind kind);
 
   const ByteLog& Bytes() const { return log_; }
   qint64 Size() const { return log_.Size(); }

@@ -37,7 +37,13 @@ struct PlayedPort {
   bool open = true;
   bool accepts = true;
   std::vector<std::string> pieces;
-  std::vector<QString> failures;
+  std::vector<QString> failures;  // files that could not be read: "name: reason"
+  struct CutShort {
+    QString name;
+    qint64 handed;
+    qint64 total;
+  };
+  std::vector<CutShort> cutShort;  // files the port stopped taking
 
   std::unique_ptr<FileSender> Sender() {
     return std::make_unique<FileSender>(
@@ -47,8 +53,11 @@ struct PlayedPort {
           return true;
         },
         [this] { return open; },
-        [this](const QString& name, const QString& reason) {
-          failures.push_back(name + ": " + reason);
+        [this](const QString& name, const QString& reason, qint64 handed, qint64 total) {
+          if (reason.isEmpty())
+            cutShort.push_back({name, handed, total});
+          else
+            failures.push_back(name + ": " + reason);
         },
         nullptr);
   }
@@ -110,6 +119,31 @@ class FileSenderTest : public QObject {
     port.accepts = true;
     sender->SendQueueEmpty();
     QCOMPARE(int(port.pieces.size()), FileSender::kPiecesInFlight);  // only the first round
+    // The file is told as cut short, with the part of it that the port took.
+    QTRY_COMPARE(port.cutShort.size(), std::size_t(1));
+    QVERIFY(port.cutShort[0].name.endsWith(QStringLiteral("refused.txt")));
+    QCOMPARE(port.cutShort[0].handed, FileSender::kPiecesInFlight * qint64(FileSender::kPieceSize));
+    QCOMPARE(port.cutShort[0].total, qint64(content.size()));
+  }
+
+  void stopTellsAFileUnderWayAndNoOther() {
+    PlayedPort port;
+    auto sender = port.Sender();
+    sender->Stop();  // nothing under way: nothing to tell
+    const QByteArray content = Lines(10 * qsizetype(FileSender::kPieceSize));
+    sender->Add(Opened(std::make_unique<QFile>(files_.MakeFile("stopped.txt", content))));
+    sender->SendQueueEmpty();
+    sender->Stop();
+    QTRY_COMPARE(port.cutShort.size(), std::size_t(1));
+    QCOMPARE(port.cutShort[0].handed,
+             2 * FileSender::kPiecesInFlight * qint64(FileSender::kPieceSize));
+    QCOMPARE(port.cutShort[0].total, qint64(content.size()));
+    // A file the port never took any of (a closed port) goes silently, as any refused send.
+    port.accepts = false;
+    sender->Add(Opened(std::make_unique<QFile>(files_.MakeFile("closed.txt", "abc\n"))));
+    QTest::qWait(50);
+    QCOMPARE(port.cutShort.size(), std::size_t(1));
+    QVERIFY(port.failures.empty());
   }
 
   void closedPortIsNoticedWhileWaiting() {
@@ -138,6 +172,7 @@ class FileSenderTest : public QObject {
     QTRY_COMPARE(port.failures.size(), std::size_t(1));
     QCOMPARE(port.failures.front(), name + QStringLiteral(": Input/output error"));
     QVERIFY(port.All().size() < std::size_t(content.size()));  // the failed file stops
+    QVERIFY(port.cutShort.empty());
     QVERIFY(QByteArray::fromStdString(port.All()).endsWith("next\r\n"));
   }
 };

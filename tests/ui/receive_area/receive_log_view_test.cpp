@@ -3,9 +3,11 @@
 // undecodable bytes, and characters that arrive in pieces.
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
+#include "ui/receive_area/lazy_text.h"
 #include "ui/receive_area/receive_log_view.h"
 
 namespace {
@@ -106,6 +108,37 @@ class ReceiveLogViewTest : public QObject {
     QCOMPARE(view->LineCount(), 3);
   }
 
+  // A large selection goes to the clipboard as its bytes and is decoded when pasted: the text
+  // is the same as a small copy's, and what happens to the log afterwards does not change it.
+  void aLargeCopyIsDecodedWhenPasted() {
+    auto view = MakeView();
+    QByteArray bytes;
+    for (int i = 0; bytes.size() <= 2 * ui::TReceiveLogView::kEagerCopyBytes; ++i)
+      bytes += "line " + QByteArray::number(i) + " 中文\r\n";
+    view->AppendBytes(bytes);
+    view->AppendBytes(QStringLiteral("中").toUtf8().left(2));  // not yet a character: not copied
+    view->Select(5, view->ShownEnd());
+    const QString expected = view->SelectedText();
+    QCOMPARE(expected, QString::fromUtf8(bytes.mid(5)));
+    view->Copy();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(qobject_cast<const ui::LazyText*>(data));
+    view->Clear(ui::ReceiveText::ClearKind::Everything);
+    view->AppendBytes("after");
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+    QCOMPARE(QApplication::clipboard()->text(), expected);  // asked again: the same
+  }
+
+  void aSmallCopyIsTextAtOnce() {
+    auto view = MakeView();
+    view->AppendBytes("small");
+    view->SelectAll();
+    view->Copy();
+    QVERIFY(!qobject_cast<const ui::LazyText*>(QApplication::clipboard()->mimeData()));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("small"));
+  }
+
   void scrollsToTheEnd() {
     auto view = MakeView();
     for (int i = 0; i < 300; ++i)
@@ -157,12 +190,19 @@ class ReceiveLogViewTest : public QObject {
       QVERIFY2(!shown.contains(QChar(QChar::ReplacementCharacter)), qPrintable(shown));
     }
     QCOMPARE(view->Text(), QStringLiteral("a😀b"));
-    // A clear keeps the first bytes of a character still in flight.
+    // A clear between chunks keeps the first bytes of a character still in flight; the user's
+    // clear drops them with everything else.
     const QByteArray zhong = QStringLiteral("中").toUtf8();
     view->AppendBytes(zhong.left(2));
-    view->Clear();
+    view->Clear(ui::ReceiveText::ClearKind::KeepUnfinished);
     view->AppendBytes(zhong.mid(2));
     QCOMPARE(view->Text(), QStringLiteral("中"));
+    view->AppendBytes(zhong.left(2));
+    view->Clear(ui::ReceiveText::ClearKind::Everything);
+    QCOMPARE(view->Bytes(), QByteArray());
+    view->AppendBytes("new");
+    QCOMPARE(view->Bytes(), QByteArray("new"));
+    QCOMPARE(view->Text(), QStringLiteral("new"));
   }
 
   void wideCharactersTakeTwoCells() {

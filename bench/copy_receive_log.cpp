@@ -1,0 +1,79 @@
+// Copying a large receive log: the receive area holds the megabytes given (default 100) of text
+// lines; Ctrl+A and Ctrl+C are timed on the main thread (the stall the user feels), then the
+// clipboard's text is asked for, as a program that pastes it would (on X11 the window hands it
+// over then, on the main thread too). Beside them, what decoding the whole selection costs at
+// once, which is what a copy did before it went lazy. Peak memory growth is reported for each.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/copy_receive_log [megabytes]
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "ui/receive_area/receive_log_view.h"
+
+namespace {
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  const long megabytes = argc > 1 ? std::atol(argv[1]) : 100;
+  ui::TReceiveLogView view;
+  view.resize(545, 414);
+  view.show();
+
+  QByteArray chunk;
+  for (int line = 0; chunk.size() < 64 * 1024; ++line)
+    chunk += "line " + QByteArray::number(line) + " of received text, 中文 too\r\n";
+  while (view.Log().Size() < megabytes * 1024 * 1024)
+    view.AppendBytes(chunk);
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 50)
+    QApplication::processEvents();
+  const double mb = double(view.Log().Size()) / (1024 * 1024);
+
+  const long before = ResidentKiB();
+  QElapsedTimer timer;
+  timer.start();
+  view.SelectAll();  // what Ctrl+A and Ctrl+C do
+  view.Copy();
+  const double copyMs = double(timer.nsecsElapsed()) / 1e6;
+  const long afterCopy = ResidentKiB();
+
+  timer.restart();
+  const qsizetype pasted = QApplication::clipboard()->text().size();
+  const double pasteMs = double(timer.nsecsElapsed()) / 1e6;
+  const long afterPaste = ResidentKiB();
+
+  timer.restart();
+  const qsizetype eager = view.SelectedText().size();
+  const double eagerMs = double(timer.nsecsElapsed()) / 1e6;
+
+  std::printf("log of %.1f MB, %lld characters selected\n", mb, static_cast<long long>(pasted));
+  std::printf("%-44s %10s %14s\n", "step", "ms", "memory MB");
+  std::printf("%-44s %10.1f %14.1f\n", "select all and copy (main-thread stall)", copyMs,
+              double(afterCopy - before) / 1024);
+  std::printf("%-44s %10.1f %14.1f\n", "paste: the clipboard's text asked for", pasteMs,
+              double(afterPaste - afterCopy) / 1024);
+  std::printf("%-44s %10.1f %14s\n", "decoding the selection at once (old copy)", eagerMs, "-");
+  return eager == pasted ? 0 : 1;
+}
