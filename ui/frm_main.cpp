@@ -121,8 +121,15 @@ void TFrmMain::LoadCommSettings() {
   // Closing the port joins the workers; doing it from inside the delivery of the notice would
   // run the close in the middle of the component's own dispatch, so it waits for the next turn
   // of the event loop.
-  comm.SetOnRequestHangup([this](serial::TComm&) {
-    QMetaObject::invokeMethod(this, &TFrmMain::Comm1RequestHangup, Qt::QueuedConnection);
+  // What the notice says is taken now: by the next turn a close and a new open may have come
+  // between, and the notice must not act on that one.
+  comm.SetOnRequestHangup([this](serial::TComm& Sender) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, open = OpenNumber, reason = Sender.HangupReason()] {
+          Comm1RequestHangup(open, reason);
+        },
+        Qt::QueuedConnection);
   });
 }
 

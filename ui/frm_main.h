@@ -176,7 +176,8 @@ class TFrmMain : public QMainWindow {
   // Where saving meets the machine; tests put a fixed clock and a scripted picker here.
   std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
   FolderDialog FolderPicker = SystemFolderDialog;
-  void Comm1RequestHangup();
+  // A worker of the open numbered Open met a failure (Reason, when known) and ended.
+  void Comm1RequestHangup(quint64 Open, const std::optional<platform::Outcome>& Reason);
 
   // Every message box of the window goes through here: modal, one OK button; the result is
   // the button that closed it.
@@ -228,7 +229,8 @@ class TFrmMain : public QMainWindow {
 
   // The window's state.
   TPortState PortState = TPortState::Closed;
-  QString PortNote;  // see SetPortState
+  quint64 OpenNumber = 0;  // counts the opens, so that a late notice finds its own
+  QString PortNote;        // see SetPortState
   // The device's own settings, read back after it refused part of the chosen ones; empty while
   // the device runs at what the boxes show.
   std::optional<platform::LineState> LineInEffect;

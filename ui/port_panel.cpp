@@ -92,6 +92,7 @@ void TFrmMain::OpenChosenPort() {
     thrown = QString::fromLocal8Bit(error.what());
   }
   if (Comm1->PortOpen()) {
+    ++OpenNumber;
     LineInEffect.reset();
     SetPortState(TPortState::Open);
     CheckLineSettingsTaken();
@@ -213,15 +214,18 @@ void TFrmMain::UpdateStatus() {
   }
 }
 
-void TFrmMain::Comm1RequestHangup() {
+void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Outcome>& Reason) {
+  // A notice about an open that has ended already (closed by the user, or by an earlier notice,
+  // perhaps opened again since) is about a port that is no longer there.
+  if (Open != OpenNumber) return;
   switch (PortState) {
     case TPortState::Closed:
-      // A notice that comes after the port was closed (by the user, or by an earlier notice)
-      // is about a port that is no longer there.
       return;
     case TPortState::Open:
       Comm1->ClosePort();
-      SetPortState(TPortState::Closed, QStringLiteral("Port lost"));
+      SetPortState(TPortState::Closed,
+                   Reason ? QStringLiteral("Port lost: ") + FromComm(Reason->Message())
+                          : QStringLiteral("Port lost"));
       return;
   }
 }

@@ -430,9 +430,11 @@ class PortPanelTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window->btnSwitch.text(), kOfferOpen, 10000);
     CHECKED(LooksClosed(*window));
     QVERIFY(!window->Comm1->PortOpen());
-    QCOMPARE(
-        window->edStatus.text(),
-        QStringLiteral(" STATUS: %1 Port lost").arg(QString::fromStdString(device.slavePath())));
+    // The status line says why, in the system's words.
+    const QString lost =
+        QStringLiteral(" STATUS: %1 Port lost: ").arg(QString::fromStdString(device.slavePath()));
+    QVERIFY2(window->edStatus.text().startsWith(lost), qPrintable(window->edStatus.text()));
+    QVERIFY2(window->edStatus.text().size() > lost.size(), qPrintable(window->edStatus.text()));
     QVERIFY(window->Timer1.isActive());  // follows cbAutoSend, as on any close
     QTest::qWait(200);                   // a second notice, if any, changes nothing
     QVERIFY(watcher_->boxes.empty());
