@@ -1,8 +1,10 @@
 // The whole engine over real pseudo-terminals: the test holds the master and plays the device,
 // the component opens the slave by its path as it would open a serial port.
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +218,35 @@ TEST_F(PtyComm, ARefusedSettingIsKeptAndTheOpenGoesOn) {
   EXPECT_EQ(comm.StopBits(), serial::TStopBits::_1_5);
   ASSERT_TRUE(pty.WriteToSlave("x"));
   EXPECT_TRUE(PumpUntil(comm, [&] { return log.received == "x"; }));
+}
+
+TEST_F(PtyComm, ARefusedPartIsToldAndTheRestReachesTheLine) {
+  if (test_support::RunningOnWindows())
+    GTEST_SKIP() << "the port's settings cannot be seen from the test's end of the Windows test "
+                    "line (a relay joins the two)";
+  comm.SetBaudRate(19200);
+  comm.SetStopBits(serial::TStopBits::_1_5);  // with 8 data bits: refused by the driver
+  OpenAndSettle();
+  serial::TLineSettingsRefusal refusal = comm.LineSettingsRefusal();
+  EXPECT_EQ(refusal.Setting, serial::TLineSetting::StopBits);
+  EXPECT_EQ(refusal.Reason.systemCode, EINVAL);
+  ASSERT_TRUE(refusal.InEffect.has_value());
+  EXPECT_EQ(refusal.InEffect->baudRate, 19200u);
+  EXPECT_EQ(refusal.InEffect->stopBits, platform::dcb::kOneStopBit);
+  std::optional<test_support::PtyPair::LineSettings> settings = pty.SlaveLineSettings();
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(settings->baudRate, 19200u);  // the rate was not held back by the stop bits
+  EXPECT_FALSE(settings->twoStopBits);
+
+  // A rate the line refuses (0 would hang it up) leaves the one it has, and says so.
+  comm.SetStopBits(serial::TStopBits::_2);
+  comm.SetBaudRate(0);
+  refusal = comm.LineSettingsRefusal();
+  EXPECT_EQ(refusal.Setting, serial::TLineSetting::BaudRate);
+  settings = pty.SlaveLineSettings();
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(settings->baudRate, 19200u);
+  EXPECT_TRUE(settings->twoStopBits);  // applied all the same
 }
 
 class OpenFailures : public ::testing::Test {
