@@ -194,6 +194,9 @@ class TComm {
   // The system's own words for the last failed open ("No such file or directory"), empty when
   // the last open succeeded or failed for a reason of the component's own.
   const std::string& PortOpenSystemError() const { return PortOpenSystemError_; }
+  // Beyond the component's original members: the system's answer itself, for a window that
+  // tells the user what to do about it (platform/open_problem.h).
+  const platform::Outcome& PortOpenFailure() const { return PortOpenFailure_; }
   // Why the workers of the current open asked for a hang-up: the failing operation's outcome,
   // or nothing when no reason is known. Valid from OnRequestHangup until the next OpenPort.
   std::optional<platform::Outcome> HangupReason() const;
@@ -248,6 +251,7 @@ class TComm {
   Byte CommPort_ = 1;
   std::string PortOpenError_;
   std::string PortOpenSystemError_;
+  platform::Outcome PortOpenFailure_;
   TLineSettingsRefusal LineSettingsRefusal_;
   std::string Output_;
   Word InBufferSize_ = 2048;

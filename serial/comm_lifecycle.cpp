@@ -25,11 +25,13 @@ constexpr std::uint32_t kWorkerStopWaitMs = 10000;
 void TComm::FailOpen(const char* reason, const platform::Outcome& why) {
   PortOpenError_ = reason;
   PortOpenSystemError_ = why.ok() ? std::string() : why.Message();
+  PortOpenFailure_ = why;
 }
 
 void TComm::OpenPort() {
   PortOpenError_.clear();
   PortOpenSystemError_.clear();
+  PortOpenFailure_ = {};
   LineSettingsRefusal_ = {};
   if (CommHandle) {
     PortOpenError_ = "This serial port already opened";
@@ -127,6 +129,7 @@ std::optional<platform::Outcome> TComm::HangupReason() const {
 void TComm::ClosePort() {
   PortOpenError_.clear();
   PortOpenSystemError_.clear();
+  PortOpenFailure_ = {};
   LineSettingsRefusal_ = {};
   if (!CommHandle) return;
   StopReceiveWorker();

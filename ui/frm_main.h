@@ -221,6 +221,7 @@ class TFrmMain : public QMainWindow {
   void MakeBaudRateEditable();
   bool CheckBaudRate();
   void ReportFailedOpen(const QString& Reason);
+  QString OpenAdvice() const;  // what the user can do about a failed open, where we know
   // After the line settings reached an open port: a part the device refused is told in a box,
   // and the status line shows what the device runs at instead of the boxes' texts.
   void CheckLineSettingsTaken();

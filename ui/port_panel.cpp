@@ -3,6 +3,7 @@
 // Threads: see frm_main.h.
 #include <iterator>
 
+#include "platform/open_problem.h"
 #include "ui/conversions/integer_text.h"
 #include "ui/frm_main.h"
 #include "ui/input/digits_validator.h"
@@ -153,8 +154,36 @@ void TFrmMain::ReportFailedOpen(const QString& Reason) {
   QString details = Reason;
   const QString system = FromComm(Comm1->PortOpenSystemError());
   if (!system.isEmpty()) details += QStringLiteral(": ") + system;
-  MessageBox(QStringLiteral("无法打开串口 %1\n %2").arg(ComboBox1.currentText(), details), kWarning,
-             QMessageBox::Warning);
+  QString text = QStringLiteral("无法打开串口 %1\n %2").arg(ComboBox1.currentText(), details);
+  const QString advice = OpenAdvice();
+  if (!advice.isEmpty()) text += QStringLiteral("\n ") + advice;
+  MessageBox(text, kWarning, QMessageBox::Warning);
+}
+
+QString TFrmMain::OpenAdvice() const {
+  // Without a port there is nothing the system could have been asked about.
+  if (ComboBox1.currentText().isEmpty())
+    return QStringLiteral("没有选择串口：端口列表是空的，请接上设备后再试。");
+  switch (platform::ClassifyOpenFailure(Comm1->PortOpenFailure())) {
+    case platform::OpenProblem::NoPermission: {
+      const QString group = QString::fromLocal8Bit(platform::DeviceGroup(Comm1->CommName()));
+      if (group.isEmpty())
+        return QStringLiteral(
+            "没有打开此设备的权限：请把用户加入设备所属的用户组（Debian 上是 "
+            "dialout），然后重新登录。");
+      return QStringLiteral(
+                 "没有打开此设备的权限：设备属于用户组 %1，请把用户加入该组（sudo "
+                 "adduser $USER %1），然后重新登录。")
+          .arg(group);
+    }
+    case platform::OpenProblem::InUse:
+      return QStringLiteral("设备正被其他程序使用，请先在那个程序里关闭它。");
+    case platform::OpenProblem::NotFound:
+      return QStringLiteral("设备不存在，或已被拔出。");
+    case platform::OpenProblem::Other:
+      break;
+  }
+  return {};
 }
 
 void TFrmMain::CheckLineSettingsTaken() {

@@ -14,12 +14,17 @@
 namespace platform {
 
 OpenResult OpenSerialDevice(std::string_view portName) {
-  std::string path(portName);
-  if (!portName.starts_with('/')) path = "/dev/" + path;
-  return posix::TerminalDevice::Open(path);
+  return posix::TerminalDevice::Open(posix::DevicePath(portName));
 }
 
 namespace posix {
+
+std::string DevicePath(std::string_view portName) {
+  std::string path(portName);
+  if (!portName.starts_with('/')) path = "/dev/" + path;
+  return path;
+}
+
 namespace {
 
 Outcome Failure(int code) {

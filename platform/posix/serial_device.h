@@ -57,6 +57,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/posix/device_core.h"
 #include "platform/posix/line_event_operation.h"
@@ -66,6 +67,9 @@
 #include "platform/serial_device.h"
 
 namespace platform::posix {
+
+// The device a port name means: "/dev/" + name, or a name that starts with "/" as it stands.
+std::string DevicePath(std::string_view portName);
 
 class TerminalDevice final : public SerialDevice {
  public:

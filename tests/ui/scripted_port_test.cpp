@@ -2,6 +2,7 @@
 // lost, a hang-up of an earlier open arriving after the user opened again, and a line setting
 // that the device refuses.
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 #include "platform/outcome.h"
@@ -109,6 +110,48 @@ class ScriptedPortTest : public QObject {
     QTest::qWait(200);
     QVERIFY(window->Comm1->PortOpen());
     QCOMPARE(window->btnSwitch.text(), QStringLiteral("关闭串口"));
+  }
+
+  // A failed open says what the user can do, where the system's answer tells enough.
+  void aFailedOpenSaysWhatToDo_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("no permission, the device's group named")
+        << "/dev/null" << EACCES << "设备属于用户组 root，请把用户加入该组";
+    QTest::newRow("no permission, no device to look at")
+        << "ttyGONE" << EACCES << "请把用户加入设备所属的用户组（Debian 上是 dialout）";
+    QTest::newRow("in use") << "COM7" << EBUSY << "设备正被其他程序使用";
+    QTest::newRow("vanished between listing and opening")
+        << "COM7" << ENOENT << "设备不存在，或已被拔出";
+    QTest::newRow("no port chosen") << "" << ENOENT << "没有选择串口";
+    QTest::newRow("nothing more to say") << "COM7" << EIO << "";
+  }
+  void aFailedOpenSaysWhatToDo() {
+    QFETCH(QString, port);
+    QFETCH(int, code);
+    QFETCH(QString, advice);
+    ui::TFrmMainPlatform platform;
+    platform.Comm.OpenDevice = [code](std::string_view) {
+      return platform::OpenResult{nullptr, Outcome::Of(Status::Failed, code)};
+    };
+    platform.PortListSource = scratch_.PathText();
+    platform.SettingsFile = scratch_.Path() + QStringLiteral("/settings.ini");
+    ui::TFrmMain window(std::move(platform));
+    if (!port.isEmpty()) window.ComboBox1.addItem(port);
+    window.ComboBox1.setCurrentIndex(port.isEmpty() ? -1 : 0);
+    window.ComboBox1Change();
+    window.btnSwitchClick();
+    QVERIFY(!window.Comm1->PortOpen());
+    QCOMPARE(watcher_->boxes.size(), std::size_t(1));
+    const QString text = watcher_->boxes[0].text;
+    QVERIFY2(text.contains(QString::fromLocal8Bit(platform::SystemErrorText(code))),
+             qPrintable(text));
+    const QStringList lines = text.split(u'\n');
+    if (advice.isEmpty())
+      QCOMPARE(lines.size(), 2);  // the port and the reason, nothing more
+    else
+      QVERIFY2(lines.size() == 3 && lines[2].contains(advice), qPrintable(text));
   }
 
   void aRefusedRateIsToldAndTheDevicesShown() {
