@@ -40,10 +40,17 @@ void TFrmMain::ConnectSendPanel() {
 void TFrmMain::btnSendClick() {
   const QByteArray text = SendAreaBytes(*Memo2.document());
   const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
+  // Nothing to send stays refused: no line ending or checksum goes alone.
   if (cbsendHex.isChecked()) {
-    SendText(HexTextToBytes(bytes, SystemCodePageIsDoubleByte()));
-  } else {
+    std::string frame = HexTextToBytes(bytes, SystemCodePageIsDoubleByte());
+    if (!frame.empty()) frame += ChecksumBytes(SendChecksum, frame);
+    SendText(frame);
+  } else if (SendEnding == SendLineEnd::None || bytes.empty()) {
     SendText(bytes);
+  } else {
+    std::string line(bytes);
+    line += SendLineEndBytes(SendEnding);
+    SendText(line);
   }
 }
 
