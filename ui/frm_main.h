@@ -216,6 +216,10 @@ class TFrmMain : public QMainWindow {
   void ConnectReceivePanel();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
+  // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
+  std::string SendAreaOutput() const;
+  // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
+  void ShowSkippedTicks(qint64 Count);
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -256,8 +260,10 @@ class TFrmMain : public QMainWindow {
   // an action outliving its group is what Qt allows.
   QActionGroup LineEndGroup{nullptr};
   QActionGroup ChecksumGroup{nullptr};
-  SendLineEnd SendEnding = SendLineEnd::None;      // after each text send
-  Checksum SendChecksum = Checksum::None;          // after each hexadecimal send
+  SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
+  Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
+  qint64 SkippedTicks = 0;
+  QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

@@ -1,9 +1,11 @@
 // The 发送 menu: the options this program adds to sending, kept between runs and restored at
 // start. The line ending goes after each text send; the checksum after each hexadecimal send,
 // computed over its bytes. Both are off at first, so that sends go out as they always have.
+// Also the status strip's count of skipped auto-send ticks (send_panel.cpp).
 // Threads: see frm_main.h.
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "ui/frm_main.h"
 
@@ -20,6 +22,11 @@ QString Latin1(std::string_view text) {
 }  // namespace
 
 void TFrmMain::BuildSendMenu() {
+  // The skipped auto-send ticks, in the status strip; shown only once a tick was skipped.
+  SkippedTicksLabel.setObjectName(QStringLiteral("SkippedTicksLabel"));
+  statusBar()->addWidget(&SkippedTicksLabel);
+  ShowSkippedTicks(0);
+
   SendMenu = new QMenu(QStringLiteral("发送"), menuBar());
   SendMenu->setObjectName(QStringLiteral("SendMenu"));
   menuBar()->insertMenu(HelpMenu->menuAction(), SendMenu);
