@@ -114,6 +114,8 @@ void TFrmMain::Button4Click() {
 }
 
 void TFrmMain::SendFile(const QString& FileName) {
+  // Only the length the file has now is sent (FileSender). On Windows the file would also be
+  // opened denying writers for the send; QFile has no way to ask for that.
   auto file = std::make_unique<QFile>(FileName);
   if (!file->open(QIODevice::ReadOnly)) {
     ShowErrorBox(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file->errorString()));
