@@ -5,7 +5,6 @@
 // Threads: see frm_main.h.
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QStatusBar>
 
 #include "ui/frm_main.h"
 
@@ -22,9 +21,9 @@ QString Latin1(std::string_view text) {
 }  // namespace
 
 void TFrmMain::BuildSendMenu() {
-  // The skipped auto-send ticks, in the status strip; shown only once a tick was skipped.
+  // The skipped auto-send ticks; they join the status strip at the first skipped tick
+  // (ShowSkippedTicks), since even hidden they would change the strip's height at start.
   SkippedTicksLabel.setObjectName(QStringLiteral("SkippedTicksLabel"));
-  statusBar()->addWidget(&SkippedTicksLabel);
   ShowSkippedTicks(0);
 
   SendMenu = new QMenu(QStringLiteral("发送"), menuBar());

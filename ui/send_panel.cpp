@@ -3,6 +3,7 @@
 // the file's pieces go out from the same event loop (file_sender.h).
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <algorithm>
 
 #include "ui/conversions/code_page.h"
@@ -100,6 +101,8 @@ void TFrmMain::Timer1Timer() {
 void TFrmMain::ShowSkippedTicks(qint64 Count) {
   SkippedTicks = Count;
   SkippedTicksLabel.setText(QStringLiteral("跳过 %1 次自动发送").arg(Count));
+  if (Count != 0 && SkippedTicksLabel.parent() != statusBar())
+    statusBar()->addWidget(&SkippedTicksLabel);
   SkippedTicksLabel.setVisible(Count != 0);
 }
 

@@ -2,6 +2,7 @@
 // digits, byte for byte; the Tx counter; Alt+S and the combinations it refuses; auto-send and
 // its period; sends longer than 65535 bytes.
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -250,9 +251,12 @@ class SendPanelTest : public QObject {
   void autoSendIntoAStuckLineSkipsTicksInsteadOfQueueing() {
     ui_test::DrainedDevice device(false);
     auto window = windows_.MakeOpen(device.SlavePath());
-    auto* skippedLabel = window->findChild<QLabel*>(QStringLiteral("SkippedTicksLabel"));
-    QVERIFY(skippedLabel);
-    QVERIFY(!skippedLabel->isVisible());
+    // What the status strip shows of the skipped ticks (nothing while none was skipped).
+    const auto skippedShown = [&] {
+      auto* label = window->statusBar()->findChild<QLabel*>(QStringLiteral("SkippedTicksLabel"));
+      return label && label->isVisible() ? label->text() : QString();
+    };
+    QCOMPARE(skippedShown(), QString());
     QByteArray area;
     for (int i = 0; area.size() < 1000; ++i)
       area += QByteArray::number(i) + ' ';
@@ -277,8 +281,7 @@ class SendPanelTest : public QObject {
     QCOMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg(sent * qsizetype(send)));
     const qsizetype skipped = ticks.size() - sent;
     QVERIFY(skipped > 0);
-    QVERIFY(skippedLabel->isVisible());
-    QCOMPARE(skippedLabel->text(), QStringLiteral("跳过 %1 次自动发送").arg(skipped));
+    QCOMPARE(skippedShown(), QStringLiteral("跳过 %1 次自动发送").arg(skipped));
 
     QTest::mouseClick(&window->btnSend, Qt::LeftButton);  // still waiting: never held back
     QCOMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg((sent + 1) * qsizetype(send)));
@@ -288,10 +291,10 @@ class SendPanelTest : public QObject {
     QCOMPARE(window->Comm1->SendQueueBytes(), std::size_t(0));
 
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);  // closed: the count stays
-    QVERIFY(skippedLabel->isVisible());
+    QCOMPARE(skippedShown(), QStringLiteral("跳过 %1 次自动发送").arg(skipped));
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);  // opened again: counted anew
     QVERIFY(window->Comm1->PortOpen());
-    QVERIFY(!skippedLabel->isVisible());
+    QCOMPARE(skippedShown(), QString());
   }
 
   // A tick runs the send; with nothing to send, or a closed port, nothing goes and nothing
