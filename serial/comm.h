@@ -5,7 +5,9 @@
 // Threads: every member is used on the owner thread only. While the port is open two workers run
 // (TReadThread, TWriteThread); they get copies of the device, the stop event and the notification
 // window's target at open and never touch the component, except SendEmptyFlag, which the send
-// worker stores to and nobody reads, and HangupNote, which guards itself: a worker writes it
+// worker stores to and nobody reads, BytesWritten, an atomic count that only the send worker
+// adds to while it runs (the owner reads it, and resets it only while no worker runs), and
+// HangupNote, which guards itself: a worker writes it
 // before it posts a hang-up, the owner reads it after the delivery. ClosePort (and the
 // destructor) returns only after both workers have ended, so nothing they use is released under
 // them.
@@ -206,6 +208,11 @@ class TComm {
   // part it takes (rate, framing, stop bits, the rest, in that order), so one refused part
   // never keeps the others from the line; the first refused part is told here.
   const TLineSettingsRefusal& LineSettingsRefusal() const { return LineSettingsRefusal_; }
+  // Beyond the component's original members: how many of the bytes that SendData took have not
+  // reached the device yet (0 while closed). A caller that sends on a timer holds back while
+  // they pile up, instead of queueing without bound into a line that does not drain. After the
+  // send worker ended by itself (a hang-up) the bytes it never wrote stay counted until close.
+  std::size_t SendQueueBytes() const;
 
  private:
   void ApplyLineSettings();
@@ -238,6 +245,10 @@ class TComm {
   std::unique_ptr<platform::MessageWindow> NotifyWindow_;
   std::shared_ptr<platform::ThreadMessageQueue> SendQueue;
   std::atomic<bool> SendEmptyFlag{true};
+  // Bytes queued by SendData (owner thread) and bytes the send worker wrote (it adds after each
+  // write; the owner reads). Both are reset only while no send worker runs.
+  std::uint64_t BytesQueued = 0;
+  std::atomic<std::uint64_t> BytesWritten{0};
   THangupNote HangupNote;  // both workers write (it guards itself), the owner reads
   // COMM_OPEN_ENDED markers posted by closes, and markers delivered; while fewer are delivered
   // than posted, the notices delivered come from an earlier open.

@@ -115,6 +115,7 @@ void TComm::OpenPort() {
   SendWorker->NotifyWindow = NotifyWindow_->target();
   SendWorker->HangupNote = &HangupNote;
   SendWorker->SendEmptyFlag = &SendEmptyFlag;
+  SendWorker->BytesWritten = &BytesWritten;
   SendWorker->MessageQueue = SendQueue;
   SendWorker->SetPriority(platform::ThreadPriority::AboveNormal);
 
@@ -177,6 +178,9 @@ void TComm::StopSendWorker() {
   // never ran left in it.
   if (SendQueue) SendQueue->Close(TWriteThread::DropRequest);
   SendQueue.reset();
+  // No worker runs now: what it never wrote went with its queue.
+  BytesQueued = 0;
+  BytesWritten.store(0, std::memory_order_relaxed);
 }
 
 bool TComm::SendData(const char* Data, std::size_t Length) {
@@ -190,7 +194,15 @@ bool TComm::SendData(const char* Data, std::size_t Length) {
   if (!SendQueue->Post(request)) return false;  // the block is still ours and goes here
   block.release();                              // the send worker owns it now
   SendEmptyFlag = false;
+  BytesQueued += Length;
   return true;
+}
+
+std::size_t TComm::SendQueueBytes() const {
+  if (!SendWorker) return 0;
+  // The worker only counts bytes that were queued before, and this thread did the queueing.
+  const std::uint64_t written = BytesWritten.load(std::memory_order_acquire);
+  return written >= BytesQueued ? 0 : static_cast<std::size_t>(BytesQueued - written);
 }
 
 void TComm::SetPortOpen(bool Value) {

@@ -123,6 +123,7 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
     if (written == 0 && piece != 0 && CloseSignalled()) return false;
     remaining -= written;
     offset += written;
+    if (BytesWritten) BytesWritten->fetch_add(written, std::memory_order_release);
   } while (remaining != 0);
   return true;
 }

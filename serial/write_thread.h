@@ -3,10 +3,11 @@
 //
 // Threads: the public fields (here and in TCommWorker) are written by the owner before Resume()
 // and only read afterwards by the worker, except *SendEmptyFlag, a one-byte flag that both write
-// and nobody reads (atomic so that the two stores are well defined). MessageQueue is shared by
-// design: the owner posts, the worker takes, waits and finally closes it. The write record and
-// event live on the body's stack, and a block is released only after the write that reads it has
-// ended.
+// and nobody reads (atomic so that the two stores are well defined), and *BytesWritten, which
+// only the worker adds to, after each write, and the owner reads (atomic for that). MessageQueue is
+// shared by design: the owner posts, the worker takes, waits and finally closes it. The write
+// record and event live on the body's stack, and a block is released only after the write that
+// reads it has ended.
 #pragma once
 
 #include <atomic>
@@ -26,6 +27,7 @@ class TWriteThread : public TCommWorker {
   ~TWriteThread() override;
 
   std::atomic<bool>* SendEmptyFlag = nullptr;
+  std::atomic<std::uint64_t>* BytesWritten = nullptr;  // what the device took, added up
   // The worker's own queue; the component posts COMM_WRITE_REQUEST to it.
   std::shared_ptr<platform::ThreadMessageQueue> MessageQueue;
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,8 @@
 
 #include "platform/port_listing.h"
 #include "serial/comm.h"
+#include "ui/conversions/checksum.h"
+#include "ui/conversions/send_line_end.h"
 #include "ui/files/file_sender.h"
 #include "ui/files/folder_picker.h"
 #include "ui/image_list.h"
@@ -194,6 +197,7 @@ class TFrmMain : public QMainWindow {
   // The added options kept between runs (window_options.cpp).
   void BuildOptions();
   void SavePlace();
+  void BuildSendMenu();       // send_options.cpp
   void AddAboutItem();        // about.cpp
   QString AboutText() const;  // about.cpp
 
@@ -213,6 +217,10 @@ class TFrmMain : public QMainWindow {
   void ConnectReceivePanel();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
+  // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
+  std::string SendAreaOutput() const;
+  // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
+  void ShowSkippedTicks(qint64 Count);
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -250,6 +258,15 @@ class TFrmMain : public QMainWindow {
   QMenu* ViewMenu = nullptr;  // likewise
   SettingsStore Settings;
   QAction RememberPlaceAction;
+  QMenu* SendMenu = nullptr;  // the menu bar's own, like ViewMenu
+  // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
+  // an action outliving its group is what Qt allows.
+  QActionGroup LineEndGroup{nullptr};
+  QActionGroup ChecksumGroup{nullptr};
+  SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
+  Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
+  qint64 SkippedTicks = 0;
+  QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

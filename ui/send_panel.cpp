@@ -3,6 +3,8 @@
 // the file's pieces go out from the same event loop (file_sender.h).
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
+#include <algorithm>
 
 #include "ui/conversions/code_page.h"
 #include "ui/conversions/hex_text.h"
@@ -38,13 +40,21 @@ void TFrmMain::ConnectSendPanel() {
 }
 
 void TFrmMain::btnSendClick() {
+  SendText(SendAreaOutput());
+}
+
+std::string TFrmMain::SendAreaOutput() const {
   const QByteArray text = SendAreaBytes(*Memo2.document());
   const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
+  // Nothing to send stays nothing: no line ending or checksum goes alone.
   if (cbsendHex.isChecked()) {
-    SendText(HexTextToBytes(bytes, SystemCodePageIsDoubleByte()));
-  } else {
-    SendText(bytes);
+    std::string frame = HexTextToBytes(bytes, SystemCodePageIsDoubleByte());
+    if (!frame.empty()) frame += ChecksumBytes(SendChecksum, frame);
+    return frame;
   }
+  std::string line(bytes);
+  if (!line.empty()) line += SendLineEndBytes(SendEnding);
+  return line;
 }
 
 void TFrmMain::SendText(std::string_view Text) {
@@ -76,7 +86,24 @@ void TFrmMain::SpinEdit1Change() {
 
 void TFrmMain::Timer1Timer() {
   // The send runs whether or not the port is open; a closed port refuses it.
-  if (!Memo2.document()->isEmpty()) btnSendClick();
+  if (Memo2.document()->isEmpty()) return;
+  const std::string bytes = SendAreaOutput();
+  // A line that drains slower than the timer fills would grow the send queue without end: while
+  // more than a second of line time still waits (and more than this tick), the tick is skipped.
+  const std::size_t bound = std::max<std::size_t>(Comm1->BaudRate() / 10, bytes.size());
+  if (Comm1->SendQueueBytes() > bound) {
+    ShowSkippedTicks(SkippedTicks + 1);
+    return;
+  }
+  SendText(bytes);
+}
+
+void TFrmMain::ShowSkippedTicks(qint64 Count) {
+  SkippedTicks = Count;
+  SkippedTicksLabel.setText(QStringLiteral("跳过 %1 次自动发送").arg(Count));
+  if (Count != 0 && SkippedTicksLabel.parent() != statusBar())
+    statusBar()->addWidget(&SkippedTicksLabel);
+  SkippedTicksLabel.setVisible(Count != 0);
 }
 
 void TFrmMain::Button3Click() {
@@ -90,6 +117,8 @@ void TFrmMain::Button4Click() {
 }
 
 void TFrmMain::SendFile(const QString& FileName) {
+  // Only the length the file has now is sent (FileSender). On Windows the file would also be
+  // opened denying writers for the send; QFile has no way to ask for that.
   auto file = std::make_unique<QFile>(FileName);
   if (!file->open(QIODevice::ReadOnly)) {
     ShowErrorBox(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file->errorString()));

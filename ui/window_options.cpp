@@ -30,6 +30,7 @@ void TFrmMain::BuildOptions() {
     SavePlace();
   });
   ViewMenu->addAction(&RememberPlaceAction);
+  BuildSendMenu();
 
   if (RememberPlaceAction.isChecked()) restoreGeometry(Settings.Value(kPlace).toByteArray());
   if (!Settings.DamagedFileMovedTo().isEmpty()) {

@@ -142,6 +142,42 @@ TEST_F(SendWorker, CloseWhileAWriteIsPendingEndsItAndReleasesTheBlock) {
   // check fails the run otherwise).
 }
 
+// What waits in the send queue: every byte SendData took, less what the device took, partial
+// writes included; nothing while closed, and nothing after a close that dropped what waited.
+TEST_F(SendWorker, SendQueueBytesCountsWhatTheDeviceHasNotTakenYet) {
+  EXPECT_EQ(comm->SendQueueBytes(), 0u);
+  line->SetWritesPend(true);
+  OpenAndSettle();
+  EXPECT_EQ(comm->SendQueueBytes(), 0u);
+  ASSERT_TRUE(comm->SendData("first ", 6));
+  ASSERT_TRUE(comm->SendData("second!", 7));
+  EXPECT_EQ(comm->SendQueueBytes(), 13u);
+  const auto waiting = [&](std::size_t bytes) {
+    return PumpUntil(*comm, [&] { return comm->SendQueueBytes() == bytes; });
+  };
+  ASSERT_TRUE(line->CompleteWrite(2));  // partial: the rest of "first " is written again
+  EXPECT_TRUE(waiting(11));
+  ASSERT_TRUE(line->CompleteWrite(4));
+  EXPECT_TRUE(waiting(7));
+  ASSERT_TRUE(comm->SendData("x", 1));  // queued while the device is behind
+  EXPECT_EQ(comm->SendQueueBytes(), 8u);
+  ASSERT_TRUE(line->CompleteWrite(7));
+  ASSERT_TRUE(line->CompleteWrite(1));
+  EXPECT_TRUE(waiting(0));
+  EXPECT_EQ(line->Written(), "first second!x");
+
+  ASSERT_TRUE(comm->SendData("stuck", 5));
+  ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.WritePendingLocked(); }));
+  ASSERT_TRUE(comm->SendData("queued", 6));
+  EXPECT_EQ(comm->SendQueueBytes(), 11u);
+  comm->ClosePort();
+  EXPECT_EQ(comm->SendQueueBytes(), 0u);
+  OpenAndSettle();  // a new open starts from nothing
+  EXPECT_EQ(comm->SendQueueBytes(), 0u);
+  ASSERT_TRUE(comm->SendData("ab", 2));
+  EXPECT_EQ(comm->SendQueueBytes(), 2u);
+}
+
 enum class WriteFailure { AtOnce, Completion };
 
 struct SendFailureCase {

@@ -90,6 +90,31 @@ class SendFileTest : public QObject {
     QTRY_COMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg(sent.size()));
   }
 
+  // A file written to while it is sent (a log still being written): what it held when the send
+  // began goes out, and nothing that came later.
+  void fileGoesOutAsItWasWhenTheSendBegan() {
+    const qsizetype piece = qsizetype(ui::FileSender::kPieceSize);
+    const QByteArray lines = NumberedLines(6 * piece + 1000);
+    const QByteArray content = lines + "half a line\r";  // its LF comes with the growth
+    const QByteArray sent = QByteArray(lines).replace("\n", "\r\n") + "half a line\r\n";
+
+    ui_test::DrainedDevice device;
+    auto window = windows_.MakeOpen(device.SlavePath());
+    const QString name = files_.MakeFile("growing.txt", content);
+    window->edSendFile.setText(name);
+    QTest::mouseClick(&window->Button4, Qt::LeftButton);
+    {
+      // The first pieces are handed over; the rest is read later, after this growth.
+      QFile grow(name);
+      QVERIFY(grow.open(QIODevice::WriteOnly | QIODevice::Append));
+      QVERIFY(grow.write("\n" + QByteArray("written later\n").repeated(100000)) > 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window->edTx.text(), QStringLiteral("Tx:%1").arg(sent.size()), 20000);
+    const QByteArray received = Bytes(ui_test::ReceivedBeforeMarker(*window, device));
+    QCOMPARE(received.size(), sent.size());
+    QVERIFY(received == sent);
+  }
+
   // A device that takes nothing: the window hands over only the first pieces, not the whole
   // file, and the rest follows once the device reads.
   void piecesWaitForTheSendWorker() {

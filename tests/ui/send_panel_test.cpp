@@ -2,7 +2,9 @@
 // digits, byte for byte; the Tx counter; Alt+S and the combinations it refuses; auto-send and
 // its period; sends longer than 65535 bytes.
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "tests/ui/drained_device.h"
@@ -241,6 +243,58 @@ class SendPanelTest : public QObject {
     const std::string received = ui_test::ReceivedBeforeMarker(*window, device);
     QCOMPARE(qsizetype(received.size()), 4 * sends);
     QCOMPARE(Bytes(received), QByteArray("tick").repeated(sends));
+  }
+
+  // Into a device that reads nothing, ticks are skipped while more than a second of line time
+  // waits: the queue stays bounded, the status strip counts each skipped tick, manual sends
+  // still go, and every tick that was sent arrives whole once the device reads.
+  void autoSendIntoAStuckLineSkipsTicksInsteadOfQueueing() {
+    ui_test::DrainedDevice device(false);
+    auto window = windows_.MakeOpen(device.SlavePath());
+    // What the status strip shows of the skipped ticks (nothing while none was skipped).
+    const auto skippedShown = [&] {
+      auto* label = window->statusBar()->findChild<QLabel*>(QStringLiteral("SkippedTicksLabel"));
+      return label && label->isVisible() ? label->text() : QString();
+    };
+    QCOMPARE(skippedShown(), QString());
+    QByteArray area;
+    for (int i = 0; area.size() < 1000; ++i)
+      area += QByteArray::number(i) + ' ';
+    area.truncate(1000);
+    const std::size_t send = 1000;
+    // A second of line time, at least one send; a tick adds its send on top.
+    const std::size_t bound = std::max<std::size_t>(window->Comm1->BaudRate() / 10, send) + send;
+    window->Memo2.setPlainText(QString::fromLatin1(area));
+    window->SpinEdit1.setValue(1);
+    QSignalSpy ticks(&window->Timer1, &QTimer::timeout);
+    window->cbAutoSend.setChecked(true);
+    std::size_t mostWaiting = 0;
+    // Far more than the pseudo-terminal's buffer, so that the line is stuck for most ticks.
+    QTRY_VERIFY_WITH_TIMEOUT((mostWaiting = std::max(mostWaiting, window->Comm1->SendQueueBytes()),
+                              ticks.size() >= 1500),
+                             30000);
+    window->cbAutoSend.setChecked(false);
+    QVERIFY2(mostWaiting <= bound, qPrintable(QString::number(mostWaiting)));
+    QVERIFY(window->Comm1->SendQueueBytes() <= bound);
+
+    const qsizetype sent = window->edTx.text().mid(3).toLongLong() / qsizetype(send);
+    QCOMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg(sent * qsizetype(send)));
+    const qsizetype skipped = ticks.size() - sent;
+    QVERIFY(skipped > 0);
+    QCOMPARE(skippedShown(), QStringLiteral("跳过 %1 次自动发送").arg(skipped));
+
+    QTest::mouseClick(&window->btnSend, Qt::LeftButton);  // still waiting: never held back
+    QCOMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg((sent + 1) * qsizetype(send)));
+
+    device.StartReading();
+    QCOMPARE(Bytes(ui_test::ReceivedBeforeMarker(*window, device)), area.repeated(sent + 1));
+    QCOMPARE(window->Comm1->SendQueueBytes(), std::size_t(0));
+
+    QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);  // closed: the count stays
+    QCOMPARE(skippedShown(), QStringLiteral("跳过 %1 次自动发送").arg(skipped));
+    QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);  // opened again: counted anew
+    QVERIFY(window->Comm1->PortOpen());
+    QCOMPARE(skippedShown(), QString());
   }
 
   // A tick runs the send; with nothing to send, or a closed port, nothing goes and nothing

@@ -1,6 +1,7 @@
 #include "tests/ui/send_window.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <string_view>
 
 namespace ui_test {
@@ -20,6 +21,7 @@ SendWindow::SendWindow() {
 std::unique_ptr<ui::TFrmMain> SendWindow::Make(const std::string& portPath) const {
   ui::TFrmMainPlatform platform;
   platform.PortListSource = ports_.PathText();
+  platform.SettingsFile = SettingsFile();
   auto window = std::make_unique<ui::TFrmMain>(std::move(platform));
   window->ComboBox1.addItem(QString::fromStdString(portPath));
   window->ComboBox1.setCurrentIndex(0);
@@ -35,6 +37,14 @@ std::unique_ptr<ui::TFrmMain> SendWindow::MakeOpen(const std::string& portPath) 
   QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
   if (!window->Comm1->PortOpen()) qWarning("port did not open: %s", portPath.c_str());
   return window;
+}
+
+QString SendWindow::SettingsFile() const {
+  return ports_.Path() + QStringLiteral("/settings.ini");
+}
+
+void SendWindow::ForgetSettings() const {
+  QFile::remove(SettingsFile());
 }
 
 std::string ReceivedWhenAtLeast(const DrainedDevice& device, std::size_t size) {

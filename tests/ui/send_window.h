@@ -20,6 +20,11 @@ class SendWindow {
   std::unique_ptr<ui::TFrmMain> Make(const std::string& portPath) const;
   // The same, with the port opened by its button.
   std::unique_ptr<ui::TFrmMain> MakeOpen(const std::string& portPath) const;
+  // The windows made keep their added options in a scratch file of this object's: a window made
+  // after another starts with what that one chose, as after a restart. Forgetting them starts
+  // the next window with the defaults.
+  QString SettingsFile() const;
+  void ForgetSettings() const;
 
  private:
   ScratchFolder ports_;

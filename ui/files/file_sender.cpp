@@ -23,7 +23,7 @@ FileSender::FileSender(SendPiece Send, PortIsOpen PortOpen, ReportFailure Report
 
 void FileSender::Add(std::unique_ptr<QFile> File) {
   const qint64 total = File->size();
-  files_.push_back({std::move(File), LineEndConverter{}, total, 0});
+  files_.push_back({std::move(File), LineEndConverter{}, total, 0, 0});
   if (files_.size() == 1) HandOver();  // a later file waits for the one before it
 }
 
@@ -76,15 +76,19 @@ void FileSender::Prepare() {
   readBuffer_.resize(kPieceSize);
   next_.ready = true;
   next_.bytes.clear();
-  const qint64 got = current.file->read(readBuffer_.data(), qint64(readBuffer_.size()));
+  // The file is sent as it was when it was given: what is written to it meanwhile stays out.
+  const qint64 wanted = qMin(qint64(readBuffer_.size()), current.total - current.read);
+  const qint64 got = wanted <= 0 ? 0 : current.file->read(readBuffer_.data(), wanted);
   if (got < 0) {
     next_.failed = true;
     return;
   }
+  current.read += got;
   next_.fileBytes = got;
   current.lineEnds.Convert(std::string_view(readBuffer_.data(), std::size_t(got)), next_.bytes);
-  // A short read is no end by itself; the end is what the file says (or a read of nothing).
-  next_.ended = got == 0 || current.file->atEnd();
+  // A short read is no end by itself; the end is the length at the start (or a read of
+  // nothing, from a file cut shorter meanwhile).
+  next_.ended = got == 0 || current.read >= current.total;
   if (next_.ended) current.lineEnds.Finish(next_.bytes);
 }
 

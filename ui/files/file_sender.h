@@ -55,7 +55,8 @@ class FileSender : public QObject {
   struct QueuedFile {
     std::unique_ptr<QFile> file;
     LineEndConverter lineEnds;
-    qint64 total = 0;   // the file's size when it was given
+    qint64 total = 0;   // the file's size when it was given: no more of it is ever read
+    qint64 read = 0;    // the file's bytes read so far
     qint64 handed = 0;  // the file's bytes whose pieces the port took
   };
   // The first file's next piece, read and converted ahead so that it goes the moment the send
