@@ -27,10 +27,12 @@ remove_package() {
 trap remove_package EXIT
 
 failures=0
+passes=0
 check() {  # what is checked, command...
   local what=$1; shift
   if "$@"; then
     echo "ok:   $what"
+    passes=$((passes + 1))
   else
     echo "FAIL: $what"
     failures=$((failures + 1))
@@ -84,8 +86,12 @@ check "the metainfo is valid" appstreamcli validate --no-net "/usr/share/metainf
 check "the icons are installed in every size and as SVG" icons_installed
 check "the manual page is installed" test -s /usr/share/man/man1/serial-terminal.1.gz
 
+# The runner's summary, as a test program ends with its own.
+summary() { echo "package: $passes passed, $failures failed"; }
 if [ "$failures" -ne 0 ]; then
   echo "test-package: $failures check(s) failed" >&2
+  trap 'remove_package; summary' EXIT
   exit 1
 fi
 echo "test-package: every check passed"
+trap 'remove_package; summary' EXIT
