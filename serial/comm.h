@@ -222,6 +222,7 @@ class TComm {
   void StopReceiveWorker();
   void StopSendWorker();
   void FailOpen(const char* reason, const platform::Outcome& why);
+  void ForgetLastAnswers();
   void MarkOpenEnded() noexcept;
   static void DropNotification(const platform::Message& Message);
 

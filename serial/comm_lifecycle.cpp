@@ -28,11 +28,16 @@ void TComm::FailOpen(const char* reason, const platform::Outcome& why) {
   PortOpenFailure_ = why;
 }
 
-void TComm::OpenPort() {
+void TComm::ForgetLastAnswers() {
+  // What the last open or close was told by the device belongs to it alone.
   PortOpenError_.clear();
   PortOpenSystemError_.clear();
   PortOpenFailure_ = {};
   LineSettingsRefusal_ = {};
+}
+
+void TComm::OpenPort() {
+  ForgetLastAnswers();
   if (CommHandle) {
     PortOpenError_ = "This serial port already opened";
     return;
@@ -128,10 +133,7 @@ std::optional<platform::Outcome> TComm::HangupReason() const {
 }
 
 void TComm::ClosePort() {
-  PortOpenError_.clear();
-  PortOpenSystemError_.clear();
-  PortOpenFailure_ = {};
-  LineSettingsRefusal_ = {};
+  ForgetLastAnswers();
   if (!CommHandle) return;
   StopReceiveWorker();
   StopSendWorker();
