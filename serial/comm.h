@@ -213,6 +213,11 @@ class TComm {
   // they pile up, instead of queueing without bound into a line that does not drain. After the
   // send worker ended by itself (a hang-up) the bytes it never wrote stay counted until close.
   std::size_t SendQueueBytes() const;
+  // Beyond the component's original members: drops every byte that SendData took and the device
+  // has not taken yet (the queued requests, the write under way, the device's output queue), so
+  // that a cancelled file stops now rather than after what was queued ahead of it. Sends that
+  // come after the call go as usual. Owner thread; nothing happens while closed.
+  void ClearSendQueue();
 
  private:
   void ApplyLineSettings();
@@ -250,6 +255,10 @@ class TComm {
   // write; the owner reads). Both are reset only while no send worker runs.
   std::uint64_t BytesQueued = 0;
   std::atomic<std::uint64_t> BytesWritten{0};
+  // Write requests posted (owner) and the last request that ClearSendQueue drops (owner writes,
+  // the send worker reads); the worker numbers the requests it takes in the same order.
+  std::uint64_t RequestsQueued = 0;
+  std::atomic<std::uint64_t> DropRequestsThrough{0};
   THangupNote HangupNote;  // both workers write (it guards itself), the owner reads
   // COMM_OPEN_ENDED markers posted by closes, and markers delivered; while fewer are delivered
   // than posted, the notices delivered come from an earlier open.

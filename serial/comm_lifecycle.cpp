@@ -121,6 +121,7 @@ void TComm::OpenPort() {
   SendWorker->HangupNote = &HangupNote;
   SendWorker->SendEmptyFlag = &SendEmptyFlag;
   SendWorker->BytesWritten = &BytesWritten;
+  SendWorker->DropRequestsThrough = &DropRequestsThrough;
   SendWorker->MessageQueue = SendQueue;
   SendWorker->SetPriority(platform::ThreadPriority::AboveNormal);
 
@@ -183,6 +184,8 @@ void TComm::StopSendWorker() {
   // No worker runs now: what it never wrote went with its queue.
   BytesQueued = 0;
   BytesWritten.store(0, std::memory_order_relaxed);
+  RequestsQueued = 0;
+  DropRequestsThrough.store(0, std::memory_order_relaxed);
 }
 
 bool TComm::SendData(const char* Data, std::size_t Length) {
@@ -197,7 +200,16 @@ bool TComm::SendData(const char* Data, std::size_t Length) {
   block.release();                              // the send worker owns it now
   SendEmptyFlag = false;
   BytesQueued += Length;
+  ++RequestsQueued;
   return true;
+}
+
+void TComm::ClearSendQueue() {
+  if (!SendWorker) return;
+  // First the mark, so that a request the worker takes from now on is dropped, then the write
+  // under way and what the device still holds.
+  DropRequestsThrough.store(RequestsQueued, std::memory_order_release);
+  CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeTxClear);
 }
 
 std::size_t TComm::SendQueueBytes() const {

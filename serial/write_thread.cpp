@@ -76,6 +76,12 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
     }
     platform::UniqueBlock block(reinterpret_cast<char*>(message.lParam));
     if (CloseSignalled()) return;  // released unsent
+    ++requestNumber_;
+    if (Dropped()) {
+      CountGone(message.wParam);
+      announceEmpty = true;
+      continue;
+    }
 
     bool pending = false;
     bool written = false;
@@ -98,6 +104,7 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
   std::size_t offset = 0;
   std::size_t remaining = count;
   do {
+    if (Dropped()) break;
     const auto piece = static_cast<std::uint32_t>(std::min(remaining, kMaxWritePiece));
     std::uint32_t written = 0;
     platform::Outcome outcome = CommHandle->Write(block + offset, piece, written, record);
@@ -114,18 +121,34 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
       outcome = CommHandle->GetResult(record, written, true);
       pending = false;
     }
+    written = std::min(written, piece);  // a device never takes more than it was given
     if (!outcome.ok()) {
+      // A write that the owner's clear ended is no failure: the rest of it is dropped.
+      if (outcome.status == platform::Status::Aborted && !CloseSignalled() && Dropped()) {
+        CountGone(written);
+        remaining -= written;
+        break;
+      }
       if (!EndsQuietly(outcome)) RequestHangup(outcome);
       return false;
     }
-    written = std::min(written, piece);  // a device never takes more than it was given
     // A write that took nothing (a write time-out) is tried again; only a stop ends that.
     if (written == 0 && piece != 0 && CloseSignalled()) return false;
     remaining -= written;
     offset += written;
-    if (BytesWritten) BytesWritten->fetch_add(written, std::memory_order_release);
+    CountGone(written);
   } while (remaining != 0);
+  CountGone(remaining);  // what a clear dropped
   return true;
+}
+
+bool TWriteThread::Dropped() const {
+  return DropRequestsThrough &&
+         DropRequestsThrough->load(std::memory_order_acquire) >= requestNumber_;
+}
+
+void TWriteThread::CountGone(std::size_t bytes) const {
+  if (BytesWritten && bytes != 0) BytesWritten->fetch_add(bytes, std::memory_order_release);
 }
 
 void TWriteThread::EndPendingWrite(platform::AsyncRecord& record) {

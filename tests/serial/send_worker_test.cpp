@@ -178,6 +178,38 @@ TEST_F(SendWorker, SendQueueBytesCountsWhatTheDeviceHasNotTakenYet) {
   EXPECT_EQ(comm->SendQueueBytes(), 2u);
 }
 
+// A clear drops the write under way (ended, not failed: no hang-up) and what waits behind it;
+// sends after the clear go as usual, the queue's count falls to what they hold, and the queue is
+// announced empty once they are written.
+TEST_F(SendWorker, ClearSendQueueDropsWhatWaitsAndLaterSendsGo) {
+  line->SetWritesPend(true);
+  OpenAndSettle();
+  comm->ClearSendQueue();  // nothing queued: nothing happens
+  ASSERT_TRUE(comm->SendData("head", 4));
+  ASSERT_TRUE(line->CompleteWrite(4));
+  ASSERT_TRUE(comm->SendData("stuck", 5));
+  ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.WritePendingLocked(); }));
+  ASSERT_TRUE(comm->SendData("queued", 6));
+  ASSERT_TRUE(comm->SendData("too", 3));
+  EXPECT_EQ(comm->SendQueueBytes(), 14u);
+
+  comm->ClearSendQueue();
+  EXPECT_TRUE(PumpUntil(*comm, [&] { return comm->SendQueueBytes() == 0; }));
+  ASSERT_FALSE(line->Purges().empty());
+  EXPECT_EQ(line->Purges().back(), platform::kPurgeTxAbort | platform::kPurgeTxClear);
+
+  ASSERT_TRUE(comm->SendData("after", 5));
+  EXPECT_EQ(comm->SendQueueBytes(), 5u);
+  ASSERT_TRUE(line->CompleteWrite(5));
+  EXPECT_TRUE(PumpUntil(*comm, [&] { return comm->SendQueueBytes() == 0; }));
+  EXPECT_EQ(line->Written(), "headafter");
+  PumpFor(*comm, 50ms);
+  EXPECT_EQ(log.Count(COMM_REQUEST_HANGUP), 0);
+  EXPECT_TRUE(comm->SendData("still", 5));  // the worker goes on
+  comm->ClosePort();
+  EXPECT_EQ(line->UncollectedAtClose(), 0);
+}
+
 enum class WriteFailure { AtOnce, Completion };
 
 struct SendFailureCase {
