@@ -76,6 +76,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       AboutAction(this),
       Settings(Platform.SettingsFile),
       RememberPlaceAction(this),
+      CancelFileAction(this),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),

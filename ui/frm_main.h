@@ -48,6 +48,7 @@
 #include "ui/input/key_press_filter.h"
 #include "ui/receive_area/receive_log_view.h"
 #include "ui/right_anchors.h"
+#include "ui/sending/send_history.h"
 #include "ui/settings/settings_store.h"
 
 namespace ui {
@@ -162,6 +163,9 @@ class TFrmMain : public QMainWindow {
   // Public, as the handlers are, so that tests reach a file that goes between Button4's look
   // and the open.
   void SendFile(const QString& FileName);
+  // Gives up the files under way and drops what of them waits in the send queue
+  // (file_progress.cpp).
+  void CancelFileSend();
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Tests put their own choice here.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
@@ -219,8 +223,14 @@ class TFrmMain : public QMainWindow {
   bool SendCounted(std::string_view Text);
   // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
   std::string SendAreaOutput() const;
+  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs.
+  void RememberSent(const QString& Text);
   // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
   void ShowSkippedTicks(qint64 Count);
+  // The file under way in the status strip: bytes sent of its length, the time left at the
+  // line's rate, and a cancel; hidden when no file is sent (file_progress.cpp).
+  void BuildFileProgress();
+  void ShowFileProgress();
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -263,10 +273,14 @@ class TFrmMain : public QMainWindow {
   // an action outliving its group is what Qt allows.
   QActionGroup LineEndGroup{nullptr};
   QActionGroup ChecksumGroup{nullptr};
+  SendHistory SentHistory;
   SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
   Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
   qint64 SkippedTicks = 0;
   QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
+  QLabel FileProgressLabel;  // likewise
+  QTimer FileProgressFrame;  // runs while a file is sent
+  QAction CancelFileAction;
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

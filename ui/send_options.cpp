@@ -13,6 +13,7 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("send/line-end");
 const QString kChecksum = QStringLiteral("send/checksum");
+const QString kHistory = QStringLiteral("send/history");
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -25,6 +26,8 @@ void TFrmMain::BuildSendMenu() {
   // (ShowSkippedTicks), since even hidden they would change the strip's height at start.
   SkippedTicksLabel.setObjectName(QStringLiteral("SkippedTicksLabel"));
   ShowSkippedTicks(0);
+
+  SentHistory = SendHistory(Settings.Value(kHistory).toStringList());
 
   SendMenu = new QMenu(QStringLiteral("发送"), menuBar());
   SendMenu->setObjectName(QStringLiteral("SendMenu"));
@@ -64,6 +67,15 @@ void TFrmMain::BuildSendMenu() {
       Settings.Sync();
     });
   }
+
+  SendMenu->addSeparator();
+  BuildFileProgress();
+}
+
+void TFrmMain::RememberSent(const QString& Text) {
+  if (!SentHistory.Remember(Text)) return;
+  Settings.SetValue(kHistory, SentHistory.Items());
+  Settings.Sync();
 }
 
 }  // namespace ui

@@ -40,6 +40,7 @@ void TFrmMain::ConnectSendPanel() {
 }
 
 void TFrmMain::btnSendClick() {
+  RememberSent(Memo2.toPlainText());
   SendText(SendAreaOutput());
 }
 
@@ -69,6 +70,15 @@ bool TFrmMain::SendCounted(std::string_view Text) {
 
 void TFrmMain::Memo2KeyDown(quint16& Key, TShiftState Shift) {
   if (Shift == TShiftState(ssAlt) && Key == VK_S && btnSend.isEnabled()) btnSendClick();
+  // Ctrl+Up and Ctrl+Down walk the texts sent by hand; plain arrows keep moving the caret.
+  if (Shift == TShiftState(ssCtrl) && (Key == VK_UP || Key == VK_DOWN)) {
+    const std::optional<QString> text =
+        Key == VK_UP ? SentHistory.Older(Memo2.toPlainText()) : SentHistory.Newer();
+    Key = 0;
+    if (!text) return;
+    Memo2.setPlainText(*text);
+    Memo2.moveCursor(QTextCursor::End);
+  }
 }
 
 void TFrmMain::Button1Click() {
@@ -125,6 +135,7 @@ void TFrmMain::SendFile(const QString& FileName) {
     return;
   }
   FileSending.Add(std::move(file));
+  ShowFileProgress();
 }
 
 void TFrmMain::ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,

@@ -1,9 +1,12 @@
 // Sending text files against a pseudo-terminal device: line ends made CR LF, the counter,
 // files larger than the pieces they go out in, the file dialog, files that are not there or
 // cannot be opened, and a port closed in the middle of a file.
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "tests/ui/drained_device.h"
@@ -136,6 +139,52 @@ class SendFileTest : public QObject {
     const std::string received = ui_test::ReceivedWhenAtLeast(device, std::size_t(sent.size()));
     QVERIFY(Bytes(received) == sent);
     QTRY_COMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg(sent.size()));
+  }
+
+  // A file under way shows in the status strip; a cancel (the label's link or the menu item)
+  // ends it and drops what the port had taken of it, and the port goes on.
+  void cancelEndsTheFileAndDropsWhatWaits_data() {
+    QTest::addColumn<bool>("byLink");
+    QTest::newRow("link") << true;
+    QTest::newRow("menu item") << false;
+  }
+  void cancelEndsTheFileAndDropsWhatWaits() {
+    QFETCH(bool, byLink);
+    const QByteArray content = NumberedLines(40 * qsizetype(ui::FileSender::kPieceSize));
+    ui_test::DrainedDevice device(false);
+    auto window = windows_.MakeOpen(device.SlavePath());
+    auto* progress = window->findChild<QLabel*>(QStringLiteral("FileProgressLabel"));
+    auto* cancel = window->findChild<QAction*>(QStringLiteral("CancelFile"));
+    QVERIFY(progress && cancel);
+    QVERIFY(!progress->isVisible() && !cancel->isEnabled());
+    window->edSendFile.setText(files_.MakeFile("cancelled.txt", content));
+    QTest::mouseClick(&window->Button4, Qt::LeftButton);
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(cancel->isEnabled());
+    QVERIFY2(progress->text().startsWith(QStringLiteral("发送文件 cancelled.txt：")),
+             qPrintable(progress->text()));
+    QVERIFY2(progress->text().contains(QStringLiteral(" / %1 字节，剩余约 ").arg(content.size())),
+             qPrintable(progress->text()));
+    const qint64 handed = window->edTx.text().mid(3).toLongLong();
+    QVERIFY(handed >= qint64(ui::FileSender::kPieceSize));  // more than the line can hold
+
+    if (byLink)
+      emit progress->linkActivated(QStringLiteral("cancel"));
+    else
+      cancel->trigger();
+    QVERIFY(!progress->isVisible() && !cancel->isEnabled());
+    QTRY_COMPARE(window->Comm1->SendQueueBytes(), std::size_t(0));
+    device.StartReading();
+    window->Memo2.setPlainText("after");
+    QTest::mouseClick(&window->btnSend, Qt::LeftButton);
+    // What the line held before the cancel may arrive; the pieces queued behind it do not.
+    const std::string before = ui_test::ReceivedBeforeMarker(*window, device);
+    QVERIFY2(Bytes(before).endsWith("after"),
+             before.c_str() + std::max<qsizetype>(0, qsizetype(before.size()) - 40));
+    QVERIFY2(qint64(before.size()) < handed / 2,
+             qPrintable(QStringLiteral("%1 of %2").arg(before.size()).arg(handed)));
+    QVERIFY(content.startsWith(Bytes(before.substr(0, std::min<std::size_t>(before.size(), 5)))));
+    QCOMPARE(watcher_->boxes.size(), std::size_t(0));  // the user's own cancel needs no box
   }
 
   // Closing the port ends the file: after opening again, nothing more of it goes out.

@@ -77,7 +77,7 @@ class SendOptionsTest : public QObject {
       if (!item->isSeparator()) items << item->text();
     QCOMPARE(items, (QStringList{"行尾：无", "行尾：CR", "行尾：LF", "行尾：CR LF", "校验：无",
                                  "校验：SUM-8", "校验：XOR-8", "校验：CRC-8", "校验：CRC-16/MODBUS",
-                                 "校验：CRC-16/CCITT-FALSE", "校验：CRC-32"}));
+                                 "校验：CRC-16/CCITT-FALSE", "校验：CRC-32", "取消发送文件"}));
     QCOMPARE(Checked(*window, "LineEnd "), QStringLiteral("LineEnd None"));
     QCOMPARE(Checked(*window, "Checksum "), QStringLiteral("Checksum None"));
   }
@@ -186,6 +186,56 @@ class SendOptionsTest : public QObject {
     window->Memo2.setPlainText("01 03 00 00 00 0A");
     QTest::mouseClick(&window->btnSend, Qt::LeftButton);
     QCOMPARE(arrivals.WhenAtLeast(6 + appended.size()).toHex(' '), (frame + appended).toHex(' '));
+  }
+
+  // Texts sent by hand (button and Alt+S, not auto-send ticks) are walked with Ctrl+Up and
+  // Ctrl+Down in the send area, and are still there after a restart; plain arrows move the caret.
+  void sentTextsAreWalkedWithCtrlArrowsAcrossARestart() {
+    ui_test::DrainedDevice device;
+    {
+      auto window = windows_.MakeOpen(device.SlavePath());
+      for (const char* text : {"AT", "AT+GMR", "AT+GMR"}) {
+        window->Memo2.setPlainText(text);
+        QTest::mouseClick(&window->btnSend, Qt::LeftButton);
+      }
+      window->cbsendHex.setChecked(true);
+      window->Memo2.setPlainText("01 02");
+      window->Memo2.setFocus();
+      QTest::keyClick(&window->Memo2, Qt::Key_S, Qt::AltModifier);
+      window->cbsendHex.setChecked(false);
+      window->Memo2.setPlainText("tick");
+      window->SpinEdit1.setValue(5);
+      window->cbAutoSend.setChecked(true);
+      ui_test::ReceivedWhenAtLeast(device, 3 * 4);
+      window->cbAutoSend.setChecked(false);
+      window->close();
+    }
+    auto window = windows_.MakeOpen(device.SlavePath());
+    window->Memo2.setPlainText("draft\nsecond line");
+    window->Memo2.setFocus();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+      QTest::keyClick(&window->Memo2, key, modifiers);
+      return window->Memo2.toPlainText();
+    };
+    QCOMPARE(press(Qt::Key_Up, Qt::ControlModifier), QStringLiteral("01 02"));
+    QCOMPARE(press(Qt::Key_Up, Qt::ControlModifier), QStringLiteral("AT+GMR"));
+    QCOMPARE(press(Qt::Key_Up, Qt::ControlModifier), QStringLiteral("AT"));
+    QCOMPARE(press(Qt::Key_Up, Qt::ControlModifier), QStringLiteral("AT"));  // the oldest
+    QCOMPARE(press(Qt::Key_Down, Qt::ControlModifier), QStringLiteral("AT+GMR"));
+    QCOMPARE(press(Qt::Key_Down, Qt::ControlModifier), QStringLiteral("01 02"));
+    QCOMPARE(press(Qt::Key_Down, Qt::ControlModifier), QStringLiteral("draft\nsecond line"));
+    // Without Ctrl the arrows move between the lines and leave the text alone.
+    QCOMPARE(window->Memo2.textCursor().blockNumber(), 1);
+    QCOMPARE(press(Qt::Key_Up, Qt::NoModifier), QStringLiteral("draft\nsecond line"));
+    QCOMPARE(window->Memo2.textCursor().blockNumber(), 0);
+    QCOMPARE(press(Qt::Key_Down, Qt::NoModifier), QStringLiteral("draft\nsecond line"));
+    QCOMPARE(window->Memo2.textCursor().blockNumber(), 1);
+    // A walked-to text is sent as it stands.
+    press(Qt::Key_Up, Qt::ControlModifier);
+    press(Qt::Key_Up, Qt::ControlModifier);
+    const Arrivals arrivals(device);
+    QTest::mouseClick(&window->btnSend, Qt::LeftButton);
+    QCOMPARE(arrivals.WhenAtLeast(6), QByteArray("AT+GMR"));
   }
 };
 

@@ -43,6 +43,17 @@ void FileSender::Stop() {
   next_ = NextPiece{};
 }
 
+void FileSender::Cancel() {
+  files_.clear();
+  Stop();
+}
+
+std::optional<FileSender::Progress> FileSender::Current() const {
+  if (files_.empty()) return std::nullopt;
+  const QueuedFile& current = files_.front();
+  return Progress{current.file->fileName(), current.handed, current.total, files_.size() - 1};
+}
+
 void FileSender::HandOver() {
   while (!files_.empty() && inFlight_ < kPiecesInFlight) {
     if (!next_.ready) Prepare();

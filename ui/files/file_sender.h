@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,18 @@ class FileSender : public QObject {
   // The port was closed or changed: what has not been handed over yet is dropped, and a file
   // that was under way is reported as cut short.
   void Stop();
+  // The user gave up the files: dropped like Stop, with nothing reported.
+  void Cancel();
+
+  // The file under way: its bytes handed to the port of its length, and the files after it.
+  struct Progress {
+    QString fileName;
+    qint64 handed = 0;
+    qint64 total = 0;
+    std::size_t filesAfter = 0;
+  };
+  // Nothing when no file is being sent.
+  std::optional<Progress> Current() const;
 
  private:
   struct QueuedFile {

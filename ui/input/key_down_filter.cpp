@@ -12,6 +12,8 @@ quint16 KeyDownFilter::VirtualKey(const QKeyEvent& event) {
   const int key = event.key();
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
     return static_cast<quint16>(key);
+  if (key == Qt::Key_Up) return VK_UP;
+  if (key == Qt::Key_Down) return VK_DOWN;
   return 0;
 }
 
@@ -34,7 +36,8 @@ bool KeyDownFilter::eventFilter(QObject* watched, QEvent* event) {
     if (pressed != 0 && key == 0) return true;
     // Alt with a letter or digit is a command key, never typing (Ctrl+Alt is AltGr on some
     // systems, which types).
-    if (pressed != 0 && (shift & ssAlt) && !(shift & ssCtrl)) return true;
+    const bool letterOrDigit = pressed != VK_UP && pressed != VK_DOWN;
+    if (pressed != 0 && letterOrDigit && (shift & ssAlt) && !(shift & ssCtrl)) return true;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -19,6 +19,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 
 // Virtual-key codes of the keys the window looks at.
 inline constexpr quint16 VK_S = 0x53;
+inline constexpr quint16 VK_UP = 0x26;
+inline constexpr quint16 VK_DOWN = 0x28;
 
 class KeyDownFilter : public QObject {
   Q_OBJECT
@@ -29,7 +31,8 @@ class KeyDownFilter : public QObject {
   using Handler = std::function<void(quint16& Key, TShiftState Shift)>;
   KeyDownFilter(Handler OnKeyDown, QObject* parent);
 
-  // The virtual-key code of a letter or digit key (its upper-case character), 0 for others.
+  // The virtual-key code of a letter or digit key (its upper-case character) or of the Up and
+  // Down arrows, 0 for others.
   static quint16 VirtualKey(const QKeyEvent& event);
   static TShiftState ShiftState(const QKeyEvent& event);
 
