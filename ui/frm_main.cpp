@@ -77,6 +77,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       Settings(Platform.SettingsFile),
       RememberPlaceAction(this),
       CancelFileAction(this),
+      ManageQuickSendsAction(this),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),

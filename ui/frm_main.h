@@ -48,6 +48,8 @@
 #include "ui/input/key_press_filter.h"
 #include "ui/receive_area/receive_log_view.h"
 #include "ui/right_anchors.h"
+#include "ui/sending/quick_send_dialog.h"
+#include "ui/sending/quick_sends.h"
 #include "ui/sending/send_history.h"
 #include "ui/settings/settings_store.h"
 
@@ -166,6 +168,12 @@ class TFrmMain : public QMainWindow {
   // Gives up the files under way and drops what of them waits in the send queue
   // (file_progress.cpp).
   void CancelFileSend();
+  // The quick sends (quick_send_menu.cpp): the one at Index goes out as the send area would
+  // send it (Ctrl+1 to Ctrl+9 for the first nine); the dialog where the user keeps them.
+  void SendQuick(int Index);
+  void OpenQuickSends();
+  QuickSendList QuickSends;
+  std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Tests put their own choice here.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
@@ -223,6 +231,8 @@ class TFrmMain : public QMainWindow {
   bool SendCounted(std::string_view Text);
   // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
   std::string SendAreaOutput() const;
+  // Typed text (in the code page) or hexadecimal digits as a send puts them on the line.
+  std::string SendOutput(const QByteArray& Text, bool Hex) const;
   // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs.
   void RememberSent(const QString& Text);
   // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
@@ -231,6 +241,9 @@ class TFrmMain : public QMainWindow {
   // line's rate, and a cancel; hidden when no file is sent (file_progress.cpp).
   void BuildFileProgress();
   void ShowFileProgress();
+  void BuildQuickSends();
+  void ShowQuickSends();  // the submenu follows the list
+  void KeepQuickSends();
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -281,6 +294,8 @@ class TFrmMain : public QMainWindow {
   QLabel FileProgressLabel;  // likewise
   QTimer FileProgressFrame;  // runs while a file is sent
   QAction CancelFileAction;
+  QMenu* QuickSendMenu = nullptr;  // the send menu's own
+  QAction ManageQuickSendsAction;
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

@@ -69,6 +69,8 @@ void TFrmMain::BuildSendMenu() {
   }
 
   SendMenu->addSeparator();
+  BuildQuickSends();
+  SendMenu->addSeparator();
   BuildFileProgress();
 }
 

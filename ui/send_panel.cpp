@@ -45,10 +45,13 @@ void TFrmMain::btnSendClick() {
 }
 
 std::string TFrmMain::SendAreaOutput() const {
-  const QByteArray text = SendAreaBytes(*Memo2.document());
-  const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
+  return SendOutput(SendAreaBytes(*Memo2.document()), cbsendHex.isChecked());
+}
+
+std::string TFrmMain::SendOutput(const QByteArray& Text, bool Hex) const {
+  const std::string_view bytes(Text.constData(), static_cast<std::size_t>(Text.size()));
   // Nothing to send stays nothing: no line ending or checksum goes alone.
-  if (cbsendHex.isChecked()) {
+  if (Hex) {
     std::string frame = HexTextToBytes(bytes, SystemCodePageIsDoubleByte());
     if (!frame.empty()) frame += ChecksumBytes(SendChecksum, frame);
     return frame;

@@ -77,7 +77,8 @@ class SendOptionsTest : public QObject {
       if (!item->isSeparator()) items << item->text();
     QCOMPARE(items, (QStringList{"行尾：无", "行尾：CR", "行尾：LF", "行尾：CR LF", "校验：无",
                                  "校验：SUM-8", "校验：XOR-8", "校验：CRC-8", "校验：CRC-16/MODBUS",
-                                 "校验：CRC-16/CCITT-FALSE", "校验：CRC-32", "取消发送文件"}));
+                                 "校验：CRC-16/CCITT-FALSE", "校验：CRC-32", "快捷发送",
+                                 "管理快捷发送…", "取消发送文件"}));
     QCOMPARE(Checked(*window, "LineEnd "), QStringLiteral("LineEnd None"));
     QCOMPARE(Checked(*window, "Checksum "), QStringLiteral("Checksum None"));
   }

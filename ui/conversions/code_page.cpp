@@ -20,7 +20,10 @@ QByteArray SendAreaBytes(const QTextDocument& Document) {
   // The raw text, not the plain text: the plain text turns no-break spaces into blanks. Its
   // blocks are parted by paragraph separators, and Shift+Enter makes line separators; both are
   // the user's Enter.
-  const QString text = Document.toRawText();
+  return SendTextBytes(Document.toRawText());
+}
+
+QByteArray SendTextBytes(const QString& text) {
   QString lines;
   lines.reserve(text.size() + text.size() / 8);
   for (const QChar c : text) {

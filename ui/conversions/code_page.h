@@ -18,5 +18,7 @@ bool SystemCodePageIsDoubleByte();
 // A text area's text as it goes out on the line: in the code page, each line break (Enter) as
 // CR LF, every other character (a tab, a no-break space) as it stands.
 QByteArray SendAreaBytes(const QTextDocument& Document);
+// The same for a text of the program's own (a quick send): each line break as CR LF.
+QByteArray SendTextBytes(const QString& Text);
 
 }  // namespace ui

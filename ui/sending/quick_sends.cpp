@@ -1,0 +1,98 @@
+#include "ui/sending/quick_sends.h"
+
+#include <QStringList>
+
+namespace ui {
+namespace {
+
+const QString kText = QStringLiteral("text");
+const QString kHex = QStringLiteral("hex");
+
+QString Escaped(const QString& field) {
+  QString out;
+  out.reserve(field.size());
+  for (const QChar c : field) {
+    if (c == u'\\')
+      out += QStringLiteral("\\\\");
+    else if (c == u'\t')
+      out += QStringLiteral("\\t");
+    else if (c == u'\r')
+      out += QStringLiteral("\\r");
+    else if (c == u'\n')
+      out += QStringLiteral("\\n");
+    else
+      out += c;
+  }
+  return out;
+}
+
+// False for a backslash that starts no known escape: a file written by hand is told, not
+// guessed at.
+bool Unescaped(const QString& field, QString& out) {
+  out.clear();
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    if (field[i] != u'\\') {
+      out += field[i];
+      continue;
+    }
+    if (++i == field.size()) return false;
+    switch (field[i].unicode()) {
+      case u'\\':
+        out += u'\\';
+        break;
+      case u't':
+        out += u'\t';
+        break;
+      case u'r':
+        out += u'\r';
+        break;
+      case u'n':
+        out += u'\n';
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QString QuickSendsToText(const QuickSendList& list) {
+  QString text = QStringLiteral("# 快捷发送：类型<TAB>名称<TAB>内容\n");
+  for (const QuickSend& item : list)
+    text += (item.hex ? kHex : kText) + u'\t' + Escaped(item.name) + u'\t' + Escaped(item.content) +
+            u'\n';
+  return text;
+}
+
+QuickSendList QuickSendsFromText(const QString& text, QString* error) {
+  QuickSendList list;
+  const QStringList lines = text.split(u'\n');
+  for (qsizetype number = 0; number < lines.size(); ++number) {
+    QString line = lines[number];
+    if (line.endsWith(u'\r')) line.chop(1);  // a file saved with CR LF line ends
+    if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList fields = line.split(u'\t');
+    QuickSend item;
+    QString why;
+    if (fields.size() != 3)
+      why = QStringLiteral("应为以 Tab 分开的三项：类型、名称、内容");
+    else if (fields[0] != kText && fields[0] != kHex)
+      why = QStringLiteral("类型应为 text 或 hex");
+    else if (!Unescaped(fields[1], item.name) || !Unescaped(fields[2], item.content))
+      why = QStringLiteral("反斜杠后只能是 \\\\、\\t、\\r 或 \\n");
+    else if (item.name.isEmpty())
+      why = QStringLiteral("名称为空");
+    if (!why.isEmpty()) {
+      if (error) *error = QStringLiteral("第 %1 行：%2").arg(number + 1).arg(why);
+      return {};
+    }
+    item.hex = fields[0] == kHex;
+    list.push_back(std::move(item));
+  }
+  if (error) error->clear();
+  return list;
+}
+
+}  // namespace ui
