@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "platform/sending_file.h"
 #include "ui/conversions/code_page.h"
 #include "ui/conversions/hex_text.h"
 #include "ui/frm_main.h"
@@ -130,14 +131,21 @@ void TFrmMain::Button4Click() {
 }
 
 void TFrmMain::SendFile(const QString& FileName) {
-  // Only the length the file has now is sent (FileSender). On Windows the file would also be
-  // opened denying writers for the send; QFile has no way to ask for that.
+  // Only the length the file has now is sent (FileSender); on Windows nobody may write to it
+  // while it goes out.
+  platform::SendingFile opened = platform::SendingFile::Open(FileName.toStdString());
   auto file = std::make_unique<QFile>(FileName);
-  if (!file->open(QIODevice::ReadOnly)) {
+  if (!opened.IsOpen()) {
+    ShowErrorBox(QStringLiteral("Cannot open file \"%1\". %2")
+                     .arg(FileName, QString::fromStdString(opened.Failure().Message())));
+    return;
+  }
+  if (!file->open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ShowErrorBox(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file->errorString()));
     return;
   }
-  FileSending.Add(std::move(file));
+  opened.Release();  // the QFile closes it now
+  FileSending.Add(std::move(file), FileName);
   ShowFileProgress();
 }
 

@@ -183,8 +183,10 @@ class SendFileTest : public QObject {
              before.c_str() + std::max<qsizetype>(0, qsizetype(before.size()) - 40));
     QVERIFY2(qint64(before.size()) < handed / 2,
              qPrintable(QStringLiteral("%1 of %2").arg(before.size()).arg(handed)));
-    QVERIFY(content.startsWith(Bytes(before.substr(0, std::min<std::size_t>(before.size(), 5)))));
-    QCOMPARE(watcher_->boxes.size(), std::size_t(0));  // the user's own cancel needs no box
+    QByteArray sent = content;
+    sent.replace("\n", "\r\n");
+    QVERIFY(sent.startsWith(Bytes(before).chopped(5)));  // a beginning of the file, whole
+    QCOMPARE(watcher_->boxes.size(), std::size_t(0));    // the user's own cancel needs no box
   }
 
   // Closing the port ends the file: after opening again, nothing more of it goes out.

@@ -21,9 +21,10 @@ FileSender::FileSender(SendPiece Send, PortIsOpen PortOpen, ReportFailure Report
   connect(&portWatch_, &QTimer::timeout, this, &FileSender::WatchPort);
 }
 
-void FileSender::Add(std::unique_ptr<QFile> File) {
+void FileSender::Add(std::unique_ptr<QFile> File, QString Name) {
   const qint64 total = File->size();
-  files_.push_back({std::move(File), LineEndConverter{}, total, 0, 0});
+  if (Name.isEmpty()) Name = File->fileName();
+  files_.push_back({std::move(File), std::move(Name), LineEndConverter{}, total, 0, 0});
   if (files_.size() == 1) HandOver();  // a later file waits for the one before it
 }
 
@@ -51,7 +52,7 @@ void FileSender::Cancel() {
 std::optional<FileSender::Progress> FileSender::Current() const {
   if (files_.empty()) return std::nullopt;
   const QueuedFile& current = files_.front();
-  return Progress{current.file->fileName(), current.handed, current.total, files_.size() - 1};
+  return Progress{current.name, current.handed, current.total, files_.size() - 1};
 }
 
 void FileSender::HandOver() {
@@ -108,7 +109,7 @@ void FileSender::Report(const QueuedFile& file, const QString& reason) {
   // handing over.
   QMetaObject::invokeMethod(
       this,
-      [this, name = file.file->fileName(), reason, handed = file.handed, total = file.total] {
+      [this, name = file.name, reason, handed = file.handed, total = file.total] {
         report_(name, reason, handed, total);
       },
       Qt::QueuedConnection);

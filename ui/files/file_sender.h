@@ -44,8 +44,9 @@ class FileSender : public QObject {
 
   FileSender(SendPiece Send, PortIsOpen PortOpen, ReportFailure Report, QObject* parent);
 
-  // Sends an open file after those already under way; the first pieces go at once.
-  void Add(std::unique_ptr<QFile> File);
+  // Sends an open file after those already under way; the first pieces go at once. Name is
+  // what reports call it (a file opened from a descriptor has no name of its own).
+  void Add(std::unique_ptr<QFile> File, QString Name = {});
   // The send worker has written everything it was given: the next pieces go.
   void SendQueueEmpty();
   // The port was closed or changed: what has not been handed over yet is dropped, and a file
@@ -67,6 +68,7 @@ class FileSender : public QObject {
  private:
   struct QueuedFile {
     std::unique_ptr<QFile> file;
+    QString name;
     LineEndConverter lineEnds;
     qint64 total = 0;   // the file's size when it was given: no more of it is ever read
     qint64 read = 0;    // the file's bytes read so far
