@@ -2,14 +2,19 @@
 // pseudo-terminal whose master a thread drains, beside a plain write() loop on the same kind of
 // pseudo-terminal in the same run:
 // - a text file of LF lines sent with the file button (line ends become CR LF on the way);
-// - auto-send of a 64-byte send area at the shortest period, 1 ms.
+// - auto-send of a 64-byte send area at the shortest period, 1 ms;
+// - auto-send at 1 ms into a reader that takes only 960 bytes a second (a 9600-baud line), with
+//   a 64-byte and a 64 KiB send area: the process's resident memory over the run (it must stay
+//   flat: ticks are skipped while a second of line time waits), the ticks sent and skipped, and
+//   whether every sent tick arrived whole once the reader speeds up.
 // The engine alone, given the whole converted file in one SendData, shows the ceiling.
 // For each: MB/s, CPU seconds per MB (the drain thread's own time left out), and the longest
 // stall of the main thread, seen as the worst lateness of a 2 ms timer. The file's figures
 // are the best of three runs (its stall the worst of three).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/send_window_throughput [file MB] [auto-send seconds]
-//   (defaults: 20, 3)
+//       [paced auto-send seconds]
+//   (defaults: 20, 3, 30)
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -18,6 +23,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -43,7 +49,8 @@ using Clock = std::chrono::steady_clock;
 // One raw pseudo-terminal whose master a thread reads, keeping a count and a checksum.
 class DrainedPty {
  public:
-  DrainedPty() {
+  // bytesPerSecond 0: as fast as the master gives.
+  explicit DrainedPty(std::uint64_t bytesPerSecond = 0) : pace_(bytesPerSecond) {
     reader_ = std::thread([this] { Drain(); });
   }
   ~DrainedPty() { Stop(); }
@@ -59,16 +66,30 @@ class DrainedPty {
   int slave() const { return pty_.slave(); }
   std::uint64_t received() const { return received_; }
   std::uint64_t sum() const { return sum_; }
+  void SetPace(std::uint64_t bytesPerSecond) { pace_ = bytesPerSecond; }
   // CPU seconds the drain thread used; valid once Stop returned.
   double readerCpuSeconds() const { return readerCpu_; }
 
  private:
   void Drain() {
     std::vector<unsigned char> buffer(64 * 1024);
+    const auto start = Clock::now();
     while (!stop_) {
+      std::size_t wanted = buffer.size();
+      if (const std::uint64_t pace = pace_) {
+        // A slow line: no more than the pace allows since the start.
+        const double due =
+            std::chrono::duration<double>(Clock::now() - start).count() * double(pace);
+        const double allowed = due - double(received_);
+        if (allowed < 1) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          continue;
+        }
+        wanted = std::min(wanted, std::size_t(allowed));
+      }
       pollfd ready{pty_.master(), POLLIN, 0};
       if (poll(&ready, 1, 20) <= 0) continue;
-      const ssize_t got = read(pty_.master(), buffer.data(), buffer.size());
+      const ssize_t got = read(pty_.master(), buffer.data(), wanted);
       if (got <= 0) continue;
       std::uint64_t sum = sum_;
       for (ssize_t i = 0; i < got; ++i)
@@ -83,6 +104,7 @@ class DrainedPty {
 
   test_support::PtyPair pty_{test_support::PtyPair::Master::Blocking};
   std::atomic<bool> stop_{false};
+  std::atomic<std::uint64_t> pace_;
   std::atomic<std::uint64_t> received_{0};
   std::atomic<std::uint64_t> sum_{0};
   double readerCpu_ = 0;
@@ -262,6 +284,61 @@ Figures WindowAutoSend(double seconds, std::uint64_t& ticks) {
   return figures;
 }
 
+double ResidentMegabytes() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Auto-send at 1 ms into a reader at 9600 baud's pace, then the reader speeds up and takes the
+// rest: memory over the run, and whether what was sent is whole ticks.
+void WindowPacedAutoSend(double seconds, std::size_t areaBytes) {
+  constexpr std::uint64_t kLineBytesPerSecond = 960;
+  DrainedPty pty(kLineBytesPerSecond);
+  auto window = OpenWindow(pty.path());
+  const std::string area(areaBytes, 'b');
+  window->Memo2.setPlainText(QString::fromStdString(area));
+  window->SpinEdit1.setValue(1);
+  std::uint64_t ticks = 0;
+  QObject::connect(&window->Timer1, &QTimer::timeout, [&ticks] { ++ticks; });
+  RunUntil([] { return false; }, 0.2);
+  const double rssBefore = ResidentMegabytes();
+  window->cbAutoSend.setChecked(true);
+  std::vector<double> rss;
+  for (int second = 1; second <= int(seconds); ++second) {
+    RunUntil([] { return false; }, 1.0);
+    rss.push_back(ResidentMegabytes());
+  }
+  window->cbAutoSend.setChecked(false);
+  const std::size_t waiting = window->Comm1->SendQueueBytes();
+  const std::uint64_t sent = TxCountOf(*window);
+  const auto* skippedLabel = window->findChild<QLabel*>(QStringLiteral("SkippedTicksLabel"));
+  const QString skipped = skippedLabel && skippedLabel->isVisible()
+                              ? skippedLabel->text()
+                              : QStringLiteral("none skipped");
+  pty.SetPace(0);
+  RunUntil([&] { return pty.received() >= sent; }, 120);
+  pty.Stop();
+  std::string expected;
+  for (std::uint64_t at = 0; at + area.size() <= sent; at += area.size())
+    expected += area;
+  const bool whole =
+      sent % area.size() == 0 && pty.received() == sent && pty.sum() == Checksum(expected);
+  const double rssMax = rss.empty() ? rssBefore : *std::max_element(rss.begin(), rss.end());
+  std::printf(
+      "auto-send %zu B / 1 ms into a 9600-baud reader, %.0f s: resident %.1f MB before, %.1f MB "
+      "after 1 s, %.1f MB at the end, %.1f MB at most; %llu ticks, %llu sent (%llu bytes), %s; "
+      "%zu bytes waiting at the end; %s\n",
+      areaBytes, seconds, rssBefore, rss.empty() ? rssBefore : rss.front(),
+      rss.empty() ? rssBefore : rss.back(), rssMax, static_cast<unsigned long long>(ticks),
+      static_cast<unsigned long long>(sent / area.size()), static_cast<unsigned long long>(sent),
+      qPrintable(skipped), waiting, whole ? "every sent tick arrived whole" : "DATA DIFFERS");
+}
+
 // Pseudo-terminal throughput on a small, busy machine varies a lot from run to run; the rates
 // are the best of three runs, the plain loop's and the window's alike, and the stall is the
 // worst of the three.
@@ -303,6 +380,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const double fileMegabytes = argc > 1 ? std::atof(argv[1]) : 20.0;
   const double autoSeconds = argc > 2 ? std::atof(argv[2]) : 3.0;
+  const double pacedSeconds = argc > 3 ? std::atof(argv[3]) : 30.0;
 
   // A text file of numbered LF lines; what the device must get is the same with CR LF.
   std::string content;
@@ -338,5 +416,10 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(ticks), autoSeconds,
               static_cast<unsigned long long>(autoSend.bytes),
               autoSend.intact ? "64 bytes per tick, all counted" : "NOT ONE SEND PER TICK");
+  if (pacedSeconds > 0) {
+    std::printf("\n");
+    WindowPacedAutoSend(pacedSeconds, 64);
+    WindowPacedAutoSend(pacedSeconds, 64 * 1024);
+  }
   return 0;
 }
