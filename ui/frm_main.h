@@ -39,6 +39,7 @@
 
 #include "platform/port_listing.h"
 #include "serial/comm.h"
+#include "ui/capture/capture_file.h"
 #include "ui/conversions/checksum.h"
 #include "ui/conversions/send_line_end.h"
 #include "ui/files/file_sender.h"
@@ -172,6 +173,11 @@ class TFrmMain : public QMainWindow {
   // send it (Ctrl+1 to Ctrl+9 for the first nine); the dialog where the user keeps them.
   void SendQuick(int Index);
   void OpenQuickSends();
+  // The capture of received bytes to a file (capture_menu.cpp). OpenCaptureFile makes the file
+  // (Name: its name, also on failure; Reason: why not); tests put their own here.
+  void StartCapture();
+  CaptureFile Capture;
+  std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
   QuickSendList QuickSends;
   std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
@@ -242,6 +248,8 @@ class TFrmMain : public QMainWindow {
   void BuildFileProgress();
   void ShowFileProgress();
   void BuildQuickSends();
+  void BuildCaptureMenu();
+  void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
@@ -296,6 +304,13 @@ class TFrmMain : public QMainWindow {
   QAction CancelFileAction;
   QMenu* QuickSendMenu = nullptr;  // the send menu's own
   QAction ManageQuickSendsAction;
+  QMenu* CaptureMenu = nullptr;  // the menu bar's own
+  QAction StartCaptureAction;
+  QAction StopCaptureAction;
+  QLabel CaptureLabel;
+  bool CaptureRaw = true;     // the form chosen for the next capture
+  bool CaptureShown = false;  // the capture under way takes what the area shows
+  QString CaptureFailure;     // why the last capture stopped by itself
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

@@ -12,13 +12,14 @@ constexpr qint64 kAutoCleanLines = 50;
 
 // Text mode leaves out zero bytes, and only those: the bytes after one in the same chunk show,
 // as they do when every byte comes in a chunk of its own.
-void AppendWithoutZeros(TReceiveLogView& area, QByteArrayView chunk) {
+template <typename Take>
+void ForEachRunWithoutZeros(QByteArrayView chunk, Take take) {
   const char* at = chunk.data();
   const char* const end = at + chunk.size();
   while (at < end) {
     const void* zero = std::memchr(at, 0, static_cast<std::size_t>(end - at));
     const char* stop = zero ? static_cast<const char*>(zero) : end;
-    if (stop > at) area.AppendBytes(QByteArrayView(at, stop - at));
+    if (stop > at) take(QByteArrayView(at, stop - at));
     at = stop + 1;
   }
 }
@@ -36,15 +37,22 @@ void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
   if (cbAutoClean.isChecked() && Memo1.LineCount() > kAutoCleanLines)
     Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
   const QByteArrayView chunk(Buffer, BufferLength);
-  if (ShowReceived) {
+  // A capture goes on whatever the area does: stopped, cleaned or cleared.
+  const bool captureShown = Capture.Active() && CaptureShown;
+  if (Capture.Active() && !CaptureShown) Capture.Append(chunk);
+  if (ShowReceived || captureShown) {
     if (cbRecHex.isChecked()) {
       HexGroups.clear();
       AppendHexGroups(chunk, HexGroups);
-      Memo1.AppendBytes(HexGroups);
+      if (ShowReceived) Memo1.AppendBytes(HexGroups);
+      if (captureShown) Capture.Append(HexGroups);
     } else {
-      AppendWithoutZeros(Memo1, chunk);
+      ForEachRunWithoutZeros(chunk, [&](QByteArrayView run) {
+        if (ShowReceived) Memo1.AppendBytes(run);
+        if (captureShown) Capture.Append(run);
+      });
     }
-    Memo1.MoveCaretToEnd();
+    if (ShowReceived) Memo1.MoveCaretToEnd();
   }
   CountReceived(BufferLength);
 }

@@ -1,27 +1,11 @@
 // Saving the receive area: a new file named after the time of saving in the save folder, and
 // the picker that changes that folder. Threads: see frm_main.h.
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
+#include "ui/files/stamped_file.h"
 #include "ui/frm_main.h"
 
 namespace ui {
-namespace {
-
-// Year, month, day, hour, minute, second: names sort in the order they were saved.
-const QString kStampPattern = QStringLiteral("yyMMddHHmmss");
-constexpr int kMaxSuffix = 9999;
-
-QString SaveName(const QString& folder, const QString& stamp, int suffix) {
-  QString name = folder + QStringLiteral("Rec") + stamp;
-  if (suffix > 0) name += QLatin1Char('-') + QString::number(suffix);
-  return name + QStringLiteral(".txt");
-}
-
-}  // namespace
 
 void TFrmMain::Button9Click() {
   QString folder;
@@ -32,31 +16,14 @@ void TFrmMain::Button9Click() {
 }
 
 void TFrmMain::Button8Click() {
-  const QString folder = edPath.text();
-  // One level only: a folder whose parent is missing is not made, and the save then fails with
-  // the folder's own reason.
-  QString folderFailure;
-  if (!QFileInfo(folder).isDir()) {
-    std::error_code failed;
-    std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()), failed);
-    if (failed) folderFailure = QString::fromLocal8Bit(failed.message());
+  QFile file;
+  QString failure;
+  if (!OpenStampedFile(file, edPath.text(), QStringLiteral("Rec"), SaveClock(),
+                       QStringLiteral(".txt"), failure)) {
+    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), failure));
+    return;
   }
-
-  const QString stamp = SaveClock().toString(kStampPattern);
-  QString name = SaveName(folder, stamp, 0);
-  QFile file(name);
-  // A name that exists gets the next free suffix; NewOnly makes taking a name and creating the
-  // file one step, so two saves can never write into one file.
-  for (int suffix = 1;
-       !file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered); ++suffix) {
-    if (!QFileInfo::exists(name) || suffix > kMaxSuffix) {
-      const QString reason = folderFailure.isEmpty() ? file.errorString() : folderFailure;
-      ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason));
-      return;
-    }
-    name = SaveName(folder, stamp, suffix);
-    file.setFileName(name);
-  }
+  const QString name = file.fileName();
 
   const ByteLog& log = Memo1.Log();
   const qint64 wanted = log.Size();

@@ -1,0 +1,18 @@
+// A new file in a folder, named after a moment: <prefix><yyMMddHHmmss><extension>, or with -1,
+// -2, ... after the stamp when that name is taken. Taking the name and creating the file are one
+// step (QIODevice::NewOnly), so two saves never write into one file and no file is overwritten.
+// A missing folder is made, one level only.
+#pragma once
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+namespace ui {
+
+// Opens `file` (write-only, unbuffered) under the first free name; false when no file could be
+// made, with the system's reason (the folder's own when it could not be made).
+bool OpenStampedFile(QFile& file, const QString& folder, const QString& prefix,
+                     const QDateTime& moment, const QString& extension, QString& reason);
+
+}  // namespace ui
