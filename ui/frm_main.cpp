@@ -81,6 +81,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ManageQuickSendsAction(this),
       StartCaptureAction(this),
       StopCaptureAction(this),
+      FindAction(this),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),

@@ -176,6 +176,12 @@ class TFrmMain : public QMainWindow {
   // The capture of received bytes to a file (capture_menu.cpp). OpenCaptureFile makes the file
   // (Name: its name, also on failure; Reason: why not); tests put their own here.
   void StartCapture();
+  // Finding in the receive area (find_in_received.cpp): Ctrl+F opens the find box. What is
+  // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
+  // selection on (or back from it) is selected and shown. False when there is none.
+  void OpenFind();
+  bool FindInReceived(const QString& What, bool Backward);
+  std::unique_ptr<QDialog> FindBox;  // made when first opened
   CaptureFile Capture;
   std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
   QuickSendList QuickSends;
@@ -311,6 +317,7 @@ class TFrmMain : public QMainWindow {
   bool CaptureRaw = true;     // the form chosen for the next capture
   bool CaptureShown = false;  // the capture under way takes what the area shows
   QString CaptureFailure;     // why the last capture stopped by itself
+  QAction FindAction;
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

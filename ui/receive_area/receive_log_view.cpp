@@ -363,6 +363,12 @@ void TReceiveLogView::Select(qint64 from, qint64 to) {
   viewport()->update();
 }
 
+void TReceiveLogView::ShowSelection(qint64 from, qint64 to) {
+  Select(from, to);
+  followEnd_ = false;
+  EnsureVisible(anchor_);
+}
+
 void TReceiveLogView::SelectAll() {
   Select(0, text_.ShownEnd());
 }

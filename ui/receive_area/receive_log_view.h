@@ -57,6 +57,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 SelEnd() const { return std::max(anchor_, caret_); }
   void Select(qint64 from, qint64 to);
   void SelectAll();
+  // Selects [from, to) and scrolls it into view (a match that was found).
+  void ShowSelection(qint64 from, qint64 to);
   QString SelectedText() const { return text_.TextOf(SelStart(), SelEnd()); }
   // Puts the selection on the clipboard. A selection of more than kEagerCopyBytes goes as its
   // bytes, decoded only when pasted, so that copying hours of data does not stall the window.
