@@ -3,6 +3,9 @@
 // clipboard's text is asked for, as a program that pastes it would (on X11 the window hands it
 // over then, on the main thread too). Beside them, what decoding the whole selection costs at
 // once, which is what a copy did before it went lazy. Peak memory growth is reported for each.
+// Then finding (Ctrl+F) through the whole log, timed on the main thread too: a text only at the
+// end found forward from the start, a text only at the start found backward from the end, and
+// a text that is nowhere.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/copy_receive_log [megabytes]
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "ui/receive_area/byte_search.h"
 #include "ui/receive_area/receive_log_view.h"
 
 namespace {
@@ -43,8 +47,10 @@ int main(int argc, char* argv[]) {
   QByteArray chunk;
   for (int line = 0; chunk.size() < 64 * 1024; ++line)
     chunk += "line " + QByteArray::number(line) + " of received text, 中文 too\r\n";
+  view.AppendBytes("first marker\r\n");
   while (view.Log().Size() < megabytes * 1024 * 1024)
     view.AppendBytes(chunk);
+  view.AppendBytes("last marker\r\n");
   QElapsedTimer settle;
   settle.start();
   while (settle.elapsed() < 50)
@@ -75,5 +81,19 @@ int main(int argc, char* argv[]) {
   std::printf("%-44s %10.1f %14.1f\n", "paste: the clipboard's text asked for", pasteMs,
               double(afterPaste - afterCopy) / 1024);
   std::printf("%-44s %10.1f %14s\n", "decoding the selection at once (old copy)", eagerMs, "-");
-  return eager == pasted ? 0 : 1;
+
+  bool found = true;
+  const auto timeFind = [&](const char* what, const char* needle, bool backward, qint64 expected) {
+    QElapsedTimer findTimer;
+    findTimer.start();
+    const qint64 at = backward ? ui::FindBackward(view.Log(), needle, view.Log().Size())
+                               : ui::FindForward(view.Log(), needle, 0);
+    std::printf("%-44s %10.1f %14s\n", what, double(findTimer.nsecsElapsed()) / 1e6, "-");
+    found = found && at == expected;
+  };
+  timeFind("find: forward to the end", "last marker", false,
+           view.Log().Size() - qint64(sizeof("last marker\r\n") - 1));
+  timeFind("find: backward to the start", "first marker", true, 0);
+  timeFind("find: nowhere", "no such text", false, -1);
+  return eager == pasted && found ? 0 : 1;
 }
