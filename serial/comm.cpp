@@ -7,6 +7,7 @@
 
 #include "platform/block.h"
 #include "serial/comm.h"
+#include "serial/received_block.h"
 
 namespace serial {
 namespace {
@@ -64,6 +65,7 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
       // Freed after the handler, also when it throws or none is assigned. Raised also for an
       // earlier open: the bytes did arrive.
       const platform::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
+      LastReceiveTime_ = ReceivedBlockTime(block.get(), static_cast<std::size_t>(Message.wParam));
       if (OnReceiveData_)
         OnReceiveData_(*this, block.get(), static_cast<Word>(Message.wParam & 0xFFFF));
       break;

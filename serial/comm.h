@@ -71,6 +71,8 @@ struct TCommPlatform {
   std::function<platform::OpenResult(std::string_view portName)> OpenDevice =
       platform::OpenSerialDevice;
   std::string PortListSource = platform::DefaultPortListSource();
+  // The receive worker's clock (milliseconds since the Unix epoch); tests put a scripted one here.
+  std::function<std::int64_t()> ReceiveClock;
 };
 
 class TComm {
@@ -213,6 +215,10 @@ class TComm {
   // they pile up, instead of queueing without bound into a line that does not drain. After the
   // send worker ended by itself (a hang-up) the bytes it never wrote stay counted until close.
   std::size_t SendQueueBytes() const;
+  // Beyond the component's original members: when the receive worker read the chunk that
+  // OnReceiveData is handing over (milliseconds since the Unix epoch, the system's clock), so a
+  // window can show when the bytes came, however late the delivery. Valid during OnReceiveData.
+  std::int64_t LastReceiveTime() const { return LastReceiveTime_; }
   // Beyond the component's original members: drops every byte that SendData took and the device
   // has not taken yet (the queued requests, the write under way, the device's output queue), so
   // that a cancelled file stops now rather than after what was queued ahead of it. Sends that
@@ -257,6 +263,7 @@ class TComm {
   std::atomic<std::uint64_t> BytesWritten{0};
   // Write requests posted (owner) and the last request that ClearSendQueue drops (owner writes,
   // the send worker reads); the worker numbers the requests it takes in the same order.
+  std::int64_t LastReceiveTime_ = 0;
   std::uint64_t RequestsQueued = 0;
   std::atomic<std::uint64_t> DropRequestsThrough{0};
   THangupNote HangupNote;  // both workers write (it guards itself), the owner reads

@@ -96,6 +96,7 @@ void TComm::OpenPort() {
   ReceiveWorker->HangupNote = &HangupNote;
   ReceiveWorker->ReadBufferSize = InBufferSize_;
   ReceiveWorker->ReadLength = InputLen_;
+  ReceiveWorker->Clock = Platform_.ReceiveClock;
   ReceiveWorker->SetPriority(platform::ThreadPriority::Highest);
 
   platform::Outcome writeFailure;

@@ -5,7 +5,6 @@
 // this thread's alone. The device is shared with the send worker and the owner, which the
 // platform layer allows (serial_device.h).
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +13,8 @@
 #include "platform/block.h"
 #include "platform/wait.h"
 #include "serial/read_thread.h"
+
+#include "serial/received_block.h"
 
 namespace serial {
 namespace {
@@ -242,13 +243,13 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
 
 bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
   if (count == 0) return true;  // an empty completion (read time-outs): simply read on
-  platform::UniqueBlock block(platform::AllocateBlock(std::size_t{count} + 1));
+  // The time is taken as the read completes, before the chunk waits in any queue.
+  platform::UniqueBlock block(
+      MakeReceivedBlock(buffer, count, Clock ? Clock() : WallClockMilliseconds()));
   if (!block) {
     RequestHangup(platform::Outcome::OutOfMemory());
     return false;
   }
-  std::memcpy(block.get(), buffer, count);
-  block.get()[count] = '\0';
   if (!NotifyWindow.PostUnwoken(COMM_DATA_RECEIVED, count,
                                 reinterpret_cast<std::intptr_t>(block.get()))) {
     RequestHangup(platform::Outcome::OutOfMemory());

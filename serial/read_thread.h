@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "serial/comm_types.h"
 #include "serial/comm_worker.h"
@@ -22,6 +23,9 @@ class TReadThread : public TCommWorker {
 
   Word ReadBufferSize = 2048;
   Word ReadLength = 1;
+  // When each read completed, for the chunk's block (received_block.h); the system's clock when
+  // empty. Set before Resume like the fields above, called on the worker only.
+  std::function<std::int64_t()> Clock;
 
  protected:
   void Execute() override;

@@ -82,6 +82,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       StartCaptureAction(this),
       StopCaptureAction(this),
       FindAction(this),
+      TimestampsAction(this),
+      PacketGapAction(this),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),

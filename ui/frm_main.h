@@ -180,6 +180,8 @@ class TFrmMain : public QMainWindow {
   // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
   // selection on (or back from it) is selected and shown. False when there is none.
   void OpenFind();
+  // Timestamps (timestamps.cpp): the hexadecimal packet gap in milliseconds.
+  void SetPacketGap(int Ms);
   bool FindInReceived(const QString& What, bool Backward);
   std::unique_ptr<QDialog> FindBox;  // made when first opened
   CaptureFile Capture;
@@ -255,6 +257,9 @@ class TFrmMain : public QMainWindow {
   void ShowFileProgress();
   void BuildQuickSends();
   void BuildCaptureMenu();
+  void BuildTimestampOptions();
+  // A chunk with the stamps of the lines it starts, into the area (when shown) and the capture.
+  void ShowStamped(QByteArrayView Chunk, bool ToCapture);
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
@@ -318,6 +323,13 @@ class TFrmMain : public QMainWindow {
   bool CaptureShown = false;  // the capture under way takes what the area shows
   QString CaptureFailure;     // why the last capture stopped by itself
   QAction FindAction;
+  QAction TimestampsAction;
+  QAction PacketGapAction;
+  int PacketGapMs = 20;
+  bool StampAtLineStart = true;  // the next byte shown starts a line
+  bool StampAfterCr = false;     // an LF next completes a CR LF
+  qint64 LastChunkTime = -1;     // the read time of the last hexadecimal chunk shown
+  std::string Stamped;           // the chunk being shown with its stamps, reused
   std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

@@ -40,7 +40,10 @@ void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
   // A capture goes on whatever the area does: stopped, cleaned or cleared.
   const bool captureShown = Capture.Active() && CaptureShown;
   if (Capture.Active() && !CaptureShown) Capture.Append(chunk);
-  if (ShowReceived || captureShown) {
+  if ((ShowReceived || captureShown) && TimestampsAction.isChecked()) {
+    ShowStamped(chunk, captureShown);
+    if (ShowReceived) Memo1.MoveCaretToEnd();
+  } else if (ShowReceived || captureShown) {
     if (cbRecHex.isChecked()) {
       HexGroups.clear();
       AppendHexGroups(chunk, HexGroups);
@@ -64,6 +67,10 @@ void TFrmMain::btnStopShowClick() {
 
 void TFrmMain::Button6Click() {
   Memo1.Clear(ReceiveText::ClearKind::Everything);
+  // With timestamps on, what comes next starts a stamped line of its own.
+  StampAtLineStart = true;
+  StampAfterCr = false;
+  LastChunkTime = -1;
 }
 
 }  // namespace ui

@@ -30,6 +30,7 @@ void TFrmMain::BuildOptions() {
     SavePlace();
   });
   ViewMenu->addAction(&RememberPlaceAction);
+  BuildTimestampOptions();
   BuildSendMenu();
   BuildCaptureMenu();
 

@@ -6,6 +6,7 @@
 
 #include "platform/block.h"
 #include "serial/comm.h"
+#include "serial/received_block.h"
 #include "tests/serial/case_name.h"
 #include "tests/serial/event_log.h"
 
@@ -142,10 +143,9 @@ TEST(InputLenRules, LoweringTheBufferLeavesInputLenAlone) {
 
 class NotifyWndProcTest : public ::testing::Test {
  protected:
-  static std::intptr_t DataBlock(const std::string& bytes) {
-    char* block = platform::AllocateBlock(bytes.size() + 1);
-    std::memcpy(block, bytes.data(), bytes.size());
-    return reinterpret_cast<std::intptr_t>(block);
+  static std::intptr_t DataBlock(const std::string& bytes, std::int64_t readTime = 0) {
+    return reinterpret_cast<std::intptr_t>(
+        serial::MakeReceivedBlock(bytes.data(), bytes.size(), readTime));
   }
   TComm comm;
 };
@@ -154,17 +154,21 @@ TEST_F(NotifyWndProcTest, DataReachesTheHandlerWithItsZeroAfter) {
   std::string seen;
   char after = 'x';
   serial::Word length = 0;
+  std::int64_t readTime = 0;
   comm.SetOnReceiveData([&](TComm& sender, const char* buffer, serial::Word n) {
     EXPECT_EQ(&sender, &comm);
     seen.assign(buffer, n);
     length = n;
     after = buffer[n];
+    readTime = sender.LastReceiveTime();  // the block's time, beyond the zero
   });
   const std::string bytes("a\0b\xFFz", 5);
-  EXPECT_EQ(comm.NotifyWndProc({serial::COMM_DATA_RECEIVED, 5, DataBlock(bytes)}), 0);
+  EXPECT_EQ(comm.NotifyWndProc({serial::COMM_DATA_RECEIVED, 5, DataBlock(bytes, 1734567890123)}),
+            0);
   EXPECT_EQ(length, 5);
   EXPECT_EQ(seen, bytes);
   EXPECT_EQ(after, '\0');
+  EXPECT_EQ(readTime, 1734567890123);
 }
 
 TEST_F(NotifyWndProcTest, DataWithoutAHandlerIsStillFreed) {

@@ -2,6 +2,12 @@
 // path, seen through the component's events.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/serial/case_name.h"
 #include "tests/serial/fake_comm_fixture.h"
 
@@ -29,6 +35,40 @@ TEST_F(ReceiveWorker, DeliversEachReadWithAZeroAfterIt) {
   line->Receive("xyz");
   ASSERT_TRUE(PumpUntil(*comm, [&] { return log.received.size() == 7; }));
   EXPECT_EQ(log.Count(COMM_REQUEST_HANGUP), 0);
+}
+
+// Each chunk carries the time its read completed, taken on the worker: a delivery that comes
+// late (the owner's loop did not run) still tells the read's time, not the delivery's.
+TEST(ReceiveTime, IsTheWorkersReadTimeNotTheDeliveryTime) {
+  auto line = std::make_shared<FakeLine>();
+  std::atomic<std::int64_t> now{1000};
+  serial::TCommPlatform platform;
+  platform.OpenDevice = OpenerFor(line);
+  platform.ReceiveClock = [&now] { return now.load(); };
+  serial::TComm comm(std::move(platform));
+  std::vector<std::pair<std::string, std::int64_t>> seen;
+  comm.SetOnReceiveData([&](serial::TComm& sender, const char* buffer, serial::Word length) {
+    seen.emplace_back(std::string(buffer, length), sender.LastReceiveTime());
+  });
+  comm.OpenPort();
+  ASSERT_TRUE(comm.PortOpen());
+  // The chunk was read, posted, and the worker reads again.
+  const auto receiveAndWait = [&](const std::string& bytes) {
+    const std::size_t reads = line->ReadCounts().size();
+    line->Receive(bytes);
+    return line->WaitUntil([reads](const FakeLine& l) {
+      return l.ReadCallCountLocked() > reads && l.ReadPendingLocked();
+    });
+  };
+  ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.ReadPendingLocked(); }));
+  ASSERT_TRUE(receiveAndWait("a"));
+  now = 2000;
+  ASSERT_TRUE(receiveAndWait("b"));
+  now = 9000;  // delivered long after
+  EXPECT_TRUE(seen.empty());
+  ASSERT_TRUE(PumpUntil(comm, [&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int64_t>>{{"a", 1000}, {"b", 2000}}));
+  comm.ClosePort();
 }
 
 TEST_F(ReceiveWorker, InputLenOneGivesOneEventPerByteInOrder) {
