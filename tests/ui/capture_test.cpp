@@ -19,12 +19,6 @@ namespace {
 
 const QDateTime kStartedAt(QDate(2025, 1, 2), QTime(3, 4, 5));
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll();
-}
-
 QAction* Item(ui::TFrmMain& window, const char* name) {
   QAction* item = window.findChild<QAction*>(QString::fromLatin1(name));
   Q_ASSERT(item);
@@ -100,7 +94,7 @@ class CaptureTest : public QObject {
     QVERIFY(rest.Finish());
     Item(*window, "StopCapture")->trigger();
     QCOMPARE(CaptureStatus(*window), QString());
-    const QByteArray captured = Contents(name);
+    const QByteArray captured = ui_test::FileContents(name);
     QCOMPARE(captured.size(), qsizetype(sent.size()));
     QVERIFY(captured == QByteArray(sent.data(), qsizetype(sent.size())));
     QVERIFY(watcher_->boxes.empty());
@@ -125,7 +119,8 @@ class CaptureTest : public QObject {
     QVERIFY(window.Device().WriteToSlave(std::string("A\0 B\r\nC", 7)));
     QVERIFY(ui_test::ShowsRx(*window, 7));
     Item(*window, "StopCapture")->trigger();
-    QCOMPARE(Contents(folder.Path() + QStringLiteral("/Cap250102030405.txt")), captured);
+    QCOMPARE(ui_test::FileContents(folder.Path() + QStringLiteral("/Cap250102030405.txt")),
+             captured);
   }
 
   void aFileThatCannotBeWrittenStopsTheCaptureNotThePort() {

@@ -17,12 +17,6 @@ namespace {
 
 const QDateTime kSavedAt(QDate(2024, 3, 15), QTime(14, 7, 32));
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll();
-}
-
 // While it lives, files this process writes cannot grow past `limit` bytes: a write that would
 // cross it is cut short and the next one fails (EFBIG), as on a disk that fills up mid-save.
 class FileSizeLimit {
@@ -94,7 +88,7 @@ class SaveReceivedTest : public QObject {
     const QString folder = Folder(scratch, QStringLiteral("rec"));  // one level: made
     SaveInto(window, folder);
     const QString name = folder + QStringLiteral("Rec240315140732.txt");
-    QCOMPARE(Contents(name), saved);
+    QCOMPARE(ui_test::FileContents(name), saved);
     QCOMPARE(watcher_->boxes.size(), std::size_t{1});
     QCOMPARE(watcher_->boxes[0].caption, QStringLiteral("信息"));
     QCOMPARE(watcher_->boxes[0].text, name + QStringLiteral("\n\n\t已保存"));
@@ -119,8 +113,9 @@ class SaveReceivedTest : public QObject {
     SaveInto(window, folder);
     window.Receive(" second");
     SaveInto(window, folder);
-    QCOMPARE(Contents(folder + QStringLiteral("Rec240315140732.txt")), QByteArray("first"));
-    QCOMPARE(Contents(folder + QStringLiteral("Rec240315140732-1.txt")),
+    QCOMPARE(ui_test::FileContents(folder + QStringLiteral("Rec240315140732.txt")),
+             QByteArray("first"));
+    QCOMPARE(ui_test::FileContents(folder + QStringLiteral("Rec240315140732-1.txt")),
              QByteArray("first second"));
     QCOMPARE(watcher_->boxes.size(), std::size_t{2});
   }
@@ -153,7 +148,7 @@ class SaveReceivedTest : public QObject {
     window.Receive("!");
     QCOMPARE(window->Memo1.Bytes(), QByteArray("data!"));
     SaveInto(window, Folder(scratch));
-    QCOMPARE(Contents(Folder(scratch) + QStringLiteral("Rec240315140732.txt")),
+    QCOMPARE(ui_test::FileContents(Folder(scratch) + QStringLiteral("Rec240315140732.txt")),
              QByteArray("data!"));
   }
 
@@ -178,7 +173,7 @@ class SaveReceivedTest : public QObject {
       SaveInto(window, Folder(scratch));
     }
     const QString name = Folder(scratch) + QStringLiteral("Rec240315140732.txt");
-    QCOMPARE(Contents(name), data.left(written));  // the partly written file stays
+    QCOMPARE(ui_test::FileContents(name), data.left(written));  // the partly written file stays
     QCOMPARE(watcher_->boxes.size(), std::size_t{1});
     QCOMPARE(watcher_->boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(watcher_->boxes[0].text,

@@ -7,6 +7,12 @@
 
 namespace ui_test {
 
+QByteArray FileContents(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll();
+}
+
 ScratchFolder::ScratchFolder() {
   if (!dir_.isValid())
     throw std::runtime_error("no temporary folder: " + dir_.errorString().toStdString());

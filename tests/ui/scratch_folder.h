@@ -1,10 +1,14 @@
 // A temporary folder that goes away with the test, for fake port trees and stray files.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace ui_test {
+
+// A file's whole contents, or "<missing>" when it cannot be read.
+QByteArray FileContents(const QString& path);
 
 class ScratchFolder {
  public:
