@@ -7,6 +7,8 @@
 //   view has painted the last byte; CPU seconds per MB (getrusage, the whole process); peak
 //   memory growth per received byte (VmHWM, reset before the run, against the RSS before it);
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
+// - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
+//   capture that does not hold every byte is told.
 // - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s and 1.2 MB/s for a few seconds each (text lines
 //   as text, random bytes as hexadecimal, auto-clean on): share of a core, the largest backlog
 //   (bytes written but not yet shown in "Rx:", which the window redraws ten times a second, so
@@ -21,6 +23,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -124,14 +128,24 @@ class StallProbe {
   qint64 worst_ = 0;
 };
 
+// What the window does beside showing the bytes.
+enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2 };
+
 struct Window {
-  explicit Window(const PtyPair& pty, bool hex, bool autoClean) {
+  explicit Window(const PtyPair& pty, bool hex, bool autoClean, unsigned extras = kPlain) {
     window = std::make_unique<ui::TFrmMain>();
     window->ComboBox1.addItem(QString::fromStdString(pty.slavePath()));
     window->ComboBox1.setCurrentIndex(window->ComboBox1.count() - 1);
     window->ComboBox1Change();
     window->cbRecHex.setChecked(hex);
     window->cbAutoClean.setChecked(autoClean);
+    window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(extras & kStamps);
+    if (extras & kCapture) {
+      window->edPath.setText(captureFolder.path() + QLatin1Char('/'));
+      window->findChild<QAction*>(QStringLiteral("CaptureForm Raw"))->trigger();
+      window->findChild<QAction*>(QStringLiteral("StartCapture"))->trigger();
+      if (!window->Capture.Active()) throw std::runtime_error("the capture did not start");
+    }
     window->show();
     window->btnSwitchClick();
     if (!window->Comm1->PortOpen()) throw std::runtime_error("the window did not open the port");
@@ -143,6 +157,13 @@ struct Window {
   }
   ~Window() { window->btnSwitchClick(); }
   qint64 Counted() const { return window->edRx.text().mid(3).toLongLong(); }
+  // The bytes the capture holds once stopped (every byte received, or the capture lost some).
+  qint64 StopCapture() {
+    const QString name = window->Capture.FileName();
+    window->Capture.Stop();
+    return QFileInfo(name).size();
+  }
+  QTemporaryDir captureFolder;
   bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
   std::unique_ptr<ui::TFrmMain> window;
 };
@@ -184,9 +205,10 @@ BurstFigures PlainBurst(const std::vector<char>& data) {
   return {mb / seconds, (CpuSeconds() - cpu0) / mb, 0, 0};
 }
 
-BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean) {
+BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean,
+                         unsigned extras = kPlain) {
   PtyPair pty(PtyPair::Master::Blocking);
-  Window w(pty, hex, autoClean);
+  Window w(pty, hex, autoClean, extras);
   const long rssBefore = StatusKb("VmRSS");
   ResetPeakMemory();
   StallProbe probe;
@@ -200,6 +222,8 @@ BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean
   writer.join();
   const long peak = StatusKb("VmHWM");
   const double mb = static_cast<double>(data.size()) / 1e6;
+  if ((extras & kCapture) && w.StopCapture() != total)
+    std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return {mb / seconds, cpu / mb,
           static_cast<double>(peak - rssBefore) * 1024.0 / static_cast<double>(data.size()),
           probe.WorstMs()};
@@ -253,9 +277,10 @@ PacedFigures PlainPaced(const std::vector<char>& data, double rate, double secon
   return figures;
 }
 
-PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, double seconds) {
+PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, double seconds,
+                         unsigned extras = kPlain) {
   PtyPair pty(PtyPair::Master::Blocking);
-  Window w(pty, hex, true);
+  Window w(pty, hex, true, extras);
   StallProbe probe;
   std::atomic<qint64> sent{0};
   std::atomic<bool> writing{true};
@@ -283,6 +308,8 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   figures.corePercent = 100.0 * (CpuSeconds() - cpu0) / wall;
   figures.catchUpMs = std::chrono::duration<double, std::milli>(end - lastWrite).count();
   figures.stallMs = probe.WorstMs();
+  if ((extras & kCapture) && w.StopCapture() != total)
+    std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return figures;
 }
 
@@ -290,6 +317,9 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Options the bench changes (timestamps, capture) stay out of the user's own settings.
+  QTemporaryDir configuration;
+  qputenv("XDG_CONFIG_HOME", configuration.path().toUtf8());
   QApplication app(argc, argv);
   const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
   const double pacedSeconds = argc > 2 ? std::strtod(argv[2], nullptr) : 3.0;
@@ -310,6 +340,7 @@ int main(int argc, char** argv) {
       const std::vector<char>* data;
       bool hex;
       bool autoClean;
+      unsigned extras = kPlain;
     } bursts[] = {
         {"text lines, text, auto-clean on", &text, false, true},
         {"text lines, text, auto-clean off", &text, false, false},
@@ -319,9 +350,13 @@ int main(int argc, char** argv) {
         {"random bytes, text, auto-clean off", &random, false, false},
         {"random bytes, hex, auto-clean on", &random, true, true},
         {"random bytes, hex, auto-clean off", &random, true, false},
+        {"text lines, text, timestamps", &text, false, true, kStamps},
+        {"text lines, text, capture", &text, false, true, kCapture},
+        {"text lines, text, timestamps+capture", &text, false, true, kStamps | kCapture},
+        {"random bytes, hex, timestamps", &random, true, true, kStamps},
     };
     for (const auto& burst : bursts) {
-      const BurstFigures f = WindowBurst(*burst.data, burst.hex, burst.autoClean);
+      const BurstFigures f = WindowBurst(*burst.data, burst.hex, burst.autoClean, burst.extras);
       std::printf("%-34s %8.1f %9.3f %10.2f %9.1f\n", burst.name, f.mbPerSecond, f.cpuPerMb,
                   f.bytesPerByte, f.stallMs);
       std::fflush(stdout);
@@ -339,11 +374,18 @@ int main(int argc, char** argv) {
     const std::vector<char> pacedRandom = RandomPayload(paced);
     const PacedFigures p = PlainPaced(pacedRandom, rate, pacedSeconds);
     std::printf("%6.1f KB/s plain read() loop      %7.2f\n", rate / 1000, p.corePercent);
-    for (const bool hex : {false, true}) {
-      const PacedFigures f = WindowPaced(hex ? pacedRandom : pacedText, hex, rate, pacedSeconds);
-      std::printf("%6.1f KB/s %-19s %7.2f %12lld %12lld %8.1fms %9.1f\n", rate / 1000,
-                  hex ? "random bytes, hex" : "text lines, text", f.corePercent,
-                  static_cast<long long>(f.backlogFirstHalf),
+    const struct {
+      const char* name;
+      bool hex;
+      unsigned extras;
+    } runs[] = {{"text lines, text", false, kPlain},
+                {"random bytes, hex", true, kPlain},
+                {"text, stamps+capture", false, kStamps | kCapture}};
+    for (const auto& run : runs) {
+      const PacedFigures f =
+          WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate, pacedSeconds, run.extras);
+      std::printf("%6.1f KB/s %-19s %7.2f %12lld %12lld %8.1fms %9.1f\n", rate / 1000, run.name,
+                  f.corePercent, static_cast<long long>(f.backlogFirstHalf),
                   static_cast<long long>(f.backlogSecondHalf), f.catchUpMs, f.stallMs);
       std::fflush(stdout);
     }
