@@ -84,6 +84,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       FindAction(this),
       TimestampsAction(this),
       PacketGapAction(this),
+      ShowSentAction(this),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),

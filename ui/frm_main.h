@@ -56,6 +56,10 @@
 
 namespace ui {
 
+// "[hh:mm:ss.zzz] " for a time in milliseconds since the Unix epoch, in local time
+// (timestamps.cpp).
+void AppendStamp(qint64 Time, std::string& Out);
+
 // The command code of the About item (the system menu's item on Windows).
 inline constexpr quint32 IDM_ABOUT = 0xF200;
 
@@ -260,6 +264,9 @@ class TFrmMain : public QMainWindow {
   void BuildTimestampOptions();
   // A chunk with the stamps of the lines it starts, into the area (when shown) and the capture.
   void ShowStamped(QByteArrayView Chunk, bool ToCapture);
+  // A send the port took, shown among the received bytes when the option is on (sent_in_view.cpp).
+  void BuildShowSentOption();
+  void ShowSent(std::string_view Bytes);
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
@@ -325,6 +332,7 @@ class TFrmMain : public QMainWindow {
   QAction FindAction;
   QAction TimestampsAction;
   QAction PacketGapAction;
+  QAction ShowSentAction;
   int PacketGapMs = 20;
   bool StampAtLineStart = true;  // the next byte shown starts a line
   bool StampAfterCr = false;     // an LF next completes a CR LF

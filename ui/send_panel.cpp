@@ -69,6 +69,7 @@ void TFrmMain::SendText(std::string_view Text) {
 bool TFrmMain::SendCounted(std::string_view Text) {
   if (!Comm1->SendData(Text.data(), Text.size())) return false;
   CountSent(Text.size());
+  ShowSent(Text);
   return true;
 }
 

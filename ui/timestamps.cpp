@@ -12,12 +12,6 @@
 #include "ui/receive_area/hex_text_display.h"
 
 namespace ui {
-namespace {
-
-const QString kTimestamps = QStringLiteral("view/timestamps");
-const QString kPacketGap = QStringLiteral("view/packet-gap-ms");
-constexpr int kDefaultPacketGapMs = 20;
-
 void AppendStamp(qint64 readTime, std::string& out) {
   out += '[';
   out += QDateTime::fromMSecsSinceEpoch(readTime)
@@ -25,6 +19,12 @@ void AppendStamp(qint64 readTime, std::string& out) {
              .toStdString();
   out += "] ";
 }
+
+namespace {
+
+const QString kTimestamps = QStringLiteral("view/timestamps");
+const QString kPacketGap = QStringLiteral("view/packet-gap-ms");
+constexpr int kDefaultPacketGapMs = 20;
 
 }  // namespace
 
@@ -55,6 +55,7 @@ void TFrmMain::BuildTimestampOptions() {
   ViewMenu->addSeparator();
   ViewMenu->addAction(&TimestampsAction);
   ViewMenu->addAction(&PacketGapAction);
+  BuildShowSentOption();
 }
 
 void TFrmMain::SetPacketGap(int Ms) {
@@ -75,11 +76,11 @@ void TFrmMain::ShowStamped(QByteArrayView Chunk, bool ToCapture) {
     // A new packet's line ends the one before it, in each place that holds one.
     const QByteArrayView lineEnd = "\r\n";
     if (ShowReceived) {
-      if (newPacket && Memo1.Log().Size() > 0) Memo1.AppendBytes(lineEnd);
+      if (newPacket && !Memo1.EndsLine()) Memo1.AppendBytes(lineEnd);
       Memo1.AppendBytes(Stamped);
     }
     if (ToCapture) {
-      if (newPacket && Capture.Size() > 0) Capture.Append(lineEnd);
+      if (newPacket && !Capture.EndsLine()) Capture.Append(lineEnd);
       Capture.Append(Stamped);
     }
     return;

@@ -19,6 +19,7 @@ void CaptureFile::Start(std::unique_ptr<QFileDevice> File) {
   Stop();
   file_ = std::move(File);
   size_ = 0;
+  lastByte_ = '\n';
   pending_.reserve(kWriteBytes);
   flushTimer_.start();
 }
@@ -27,6 +28,7 @@ void CaptureFile::Append(QByteArrayView Bytes) {
   if (!file_ || Bytes.isEmpty()) return;
   pending_.append(Bytes.data(), Bytes.size());
   size_ += Bytes.size();
+  lastByte_ = Bytes.back();
   if (pending_.size() >= kWriteBytes) Flush();
 }
 

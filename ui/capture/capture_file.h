@@ -37,6 +37,8 @@ class CaptureFile : public QObject {
   bool Active() const { return file_ != nullptr; }
   QString FileName() const { return file_ ? file_->fileName() : QString(); }
   qint64 Size() const { return size_; }  // bytes taken since the start
+  // Whether the last byte taken ends a line (true before the first).
+  bool EndsLine() const { return lastByte_ == '\n' || lastByte_ == '\r'; }
 
  signals:
   void Failed(const QString& FileName, const QString& Reason);
@@ -49,6 +51,7 @@ class CaptureFile : public QObject {
   std::unique_ptr<QFileDevice> file_;
   QByteArray pending_;
   qint64 size_ = 0;
+  char lastByte_ = '\n';
   QTimer flushTimer_;
 };
 

@@ -88,7 +88,29 @@ void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
   RequestFrame();
 }
 
+void TReceiveLogView::AppendSentBytes(QByteArrayView bytes) {
+  const qint64 from = text_.Size();
+  AppendBytes(bytes);
+  if (!sent_.empty() && sent_.back().second == from)
+    sent_.back().second = text_.Size();
+  else
+    sent_.emplace_back(from, text_.Size());
+}
+
+bool TReceiveLogView::EndsLine() const {
+  if (text_.Size() == 0) return true;
+  const char last = text_.Bytes().At(text_.Size() - 1);
+  return last == '\n' || last == '\r';
+}
+
 void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
+  // What a clear keeps moves to the start, and the sent ranges with it.
+  const qint64 keptFrom =
+      kind == ReceiveText::ClearKind::Everything ? text_.Size() : text_.ShownEnd();
+  std::vector<std::pair<qint64, qint64>> kept;
+  for (const auto& [from, to] : sent_)
+    if (to > keptFrom) kept.emplace_back(std::max(from, keptFrom) - keptFrom, to - keptFrom);
+  sent_ = std::move(kept);
   text_.Clear(kind);
   anchor_ = caret_ = 0;
   paintedEnd_ = 0;
@@ -214,6 +236,22 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
   const QColor textColour = palette().color(QPalette::Text);
   const QColor selectedText = palette().color(QPalette::HighlightedText);
   const QColor selectedBack = palette().color(QPalette::Highlight);
+  // Sent bytes in blue, as terminals commonly show the local side.
+  const QColor sentColour(0x1F, 0x5F, 0xBF);
+  // The sent ranges met as the clusters go by, in order: one look-up for the first.
+  auto sentAt = sent_.begin();
+  bool sentLookedUp = false;
+  const auto isSent = [&](const Cluster& cluster) {
+    if (!sentLookedUp) {
+      sentAt = std::upper_bound(
+          sent_.begin(), sent_.end(), cluster.begin,
+          [](qint64 byte, const std::pair<qint64, qint64>& r) { return byte < r.second; });
+      sentLookedUp = true;
+    }
+    while (sentAt != sent_.end() && sentAt->second <= cluster.begin)
+      ++sentAt;
+    return sentAt != sent_.end() && sentAt->first <= cluster.begin;
+  };
 
   qint64 line = 0;
   qint64 rowInLine = 0;
@@ -228,13 +266,14 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
   qint64 runRow = -1;
   qint64 runCell = 0;
   bool runSelected = false;
+  bool runSent = false;
   auto flush = [&] {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
     const int y = kMargin + static_cast<int>(runRow - topRow) * rowPx;
     if (runSelected)
       painter.fillRect(x, y, static_cast<int>(run.size()) * cellPx, rowPx, selectedBack);
-    painter.setPen(runSelected ? selectedText : textColour);
+    painter.setPen(runSelected ? selectedText : runSent ? sentColour : textColour);
     if (asciiGlyphs_.empty()) {
       painter.drawText(x, y + ascent, run);
     } else {
@@ -267,14 +306,16 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
     if (c.lineBreak || c.cells == 0) continue;
     const qint64 cell = c.cell - rowOfLine * columns;
     const bool selected = c.begin >= selFrom && c.end <= selTo && selFrom < selTo;
+    const bool sent = !sent_.empty() && isSent(c);
     if (IsPlainAscii(c)) {
-      if (!run.isEmpty() &&
-          (row != runRow || cell != runCell + run.size() || selected != runSelected))
+      if (!run.isEmpty() && (row != runRow || cell != runCell + run.size() ||
+                             selected != runSelected || sent != runSent))
         flush();
       if (run.isEmpty()) {
         runRow = row;
         runCell = cell;
         runSelected = selected;
+        runSent = sent;
       }
       run.append(QChar(c.units[0]));
       continue;
@@ -284,7 +325,7 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
     const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
     if (selected) painter.fillRect(x, y, c.cells * cellPx, rowPx, selectedBack);
     if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells
-    painter.setPen(selected ? selectedText : textColour);
+    painter.setPen(selected ? selectedText : sent ? sentColour : textColour);
     painter.drawText(x, y + ascent, QString(reinterpret_cast<const QChar*>(c.units), c.count));
   }
   flush();

@@ -17,6 +17,7 @@
 #include <QRawFont>
 #include <QString>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 #include "ui/receive_area/cell_widths.h"
@@ -37,6 +38,12 @@ class TReceiveLogView : public QAbstractScrollArea {
   bool isReadOnly() const { return true; }
 
   void AppendBytes(QByteArrayView bytes);
+  // Bytes that were sent, not received, shown among the received ones in a colour of their own.
+  void AppendSentBytes(QByteArrayView bytes);
+  // The log's ranges [first, second) that hold sent bytes, in order.
+  const std::vector<std::pair<qint64, qint64>>& SentRanges() const { return sent_; }
+  // Whether the log's last byte ends a line (true while it is empty).
+  bool EndsLine() const;
   void Clear(ReceiveText::ClearKind kind);
   // The selection collapses at the end, which is brought into view (at the next frame).
   void MoveCaretToEnd();
@@ -108,6 +115,7 @@ class TReceiveLogView : public QAbstractScrollArea {
   // empty when the font lacks one of them.
   QRawFont rawFont_;
   std::vector<quint32> asciiGlyphs_;
+  std::vector<std::pair<qint64, qint64>> sent_;  // see SentRanges
   qint64 anchor_ = 0;
   qint64 caret_ = 0;
   qint64 paintedEnd_ = 0;
