@@ -24,7 +24,7 @@ bool TFrmMain::FindInReceived(const QString& What, bool Backward) {
         HexTextToBytes(std::string_view(typed.constData(), std::size_t(typed.size())), false);
     needle = BytesToHexText(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).toLatin1();
   } else {
-    needle = ToSystemCodePage(What);
+    needle = EncodeText(What, Encoding);
   }
   if (needle.isEmpty()) return false;
   const ByteLog& log = Memo1.Log();

@@ -267,6 +267,10 @@ class TFrmMain : public QMainWindow {
   // A send the port took, shown among the received bytes when the option is on (sent_in_view.cpp).
   void BuildShowSentOption();
   void ShowSent(std::string_view Bytes);
+  // The 显示 menu's 编码: how received bytes are decoded and sent text encoded
+  // (encoding_options.cpp).
+  void BuildEncodingMenu();
+  void SetEncoding(TextEncoding Chosen);
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
@@ -333,6 +337,7 @@ class TFrmMain : public QMainWindow {
   QAction TimestampsAction;
   QAction PacketGapAction;
   QAction ShowSentAction;
+  TextEncoding Encoding = TextEncoding::System;  // the device's text encoding
   int PacketGapMs = 20;
   bool StampAtLineStart = true;  // the next byte shown starts a line
   bool StampAfterCr = false;     // an LF next completes a CR LF

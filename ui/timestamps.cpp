@@ -56,6 +56,7 @@ void TFrmMain::BuildTimestampOptions() {
   ViewMenu->addAction(&TimestampsAction);
   ViewMenu->addAction(&PacketGapAction);
   BuildShowSentOption();
+  BuildEncodingMenu();
 }
 
 void TFrmMain::SetPacketGap(int Ms) {

@@ -16,14 +16,14 @@ bool SystemCodePageIsDoubleByte() {
   return platform::SystemCodePageIsDoubleByte();
 }
 
-QByteArray SendAreaBytes(const QTextDocument& Document) {
+QByteArray SendAreaBytes(const QTextDocument& Document, TextEncoding Encoding) {
   // The raw text, not the plain text: the plain text turns no-break spaces into blanks. Its
   // blocks are parted by paragraph separators, and Shift+Enter makes line separators; both are
   // the user's Enter.
-  return SendTextBytes(Document.toRawText());
+  return SendTextBytes(Document.toRawText(), Encoding);
 }
 
-QByteArray SendTextBytes(const QString& text) {
+QByteArray SendTextBytes(const QString& text, TextEncoding Encoding) {
   QString lines;
   lines.reserve(text.size() + text.size() / 8);
   for (const QChar c : text) {
@@ -33,7 +33,7 @@ QByteArray SendTextBytes(const QString& text) {
       lines += c;
     }
   }
-  return ToSystemCodePage(lines);
+  return EncodeText(lines, Encoding);
 }
 
 }  // namespace ui

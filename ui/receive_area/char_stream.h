@@ -1,9 +1,12 @@
-// Bytes in the system's code page turned into characters one byte at a time, keeping the state
-// between bytes: a character whose bytes arrive apart comes out whole when its last byte comes.
-// Bytes that do not decode come out as the replacement character.
+// Bytes in the chosen encoding (the system's code page unless told otherwise) turned into
+// characters one byte at a time, keeping the state between bytes: a character whose bytes arrive
+// apart comes out whole when its last byte comes. Bytes that do not decode come out as the
+// replacement character.
 #pragma once
 
 #include <QStringDecoder>
+
+#include "ui/conversions/text_encoding.h"
 
 namespace ui {
 
@@ -11,7 +14,7 @@ class CharStream {
  public:
   static constexpr int kMaxOut = 8;  // UTF-16 units one byte can complete
 
-  CharStream();
+  explicit CharStream(TextEncoding encoding = TextEncoding::System);
   // Feeds one byte; writes the units it completes to `out` and returns their number (often 0
   // in the middle of a character).
   int Feed(char byte, char16_t* out) {
@@ -32,7 +35,9 @@ class CharStream {
 
   class Decoder : public QStringDecoder {
    public:
-    Decoder();
+    explicit Decoder(TextEncoding encoding);
+    // Qt's own converters (UTF-8, Latin-1) count the bytes of an unfinished character here;
+    // the system library's (ICU) keep them inside and tell nothing.
     qsizetype HeldBytes() const { return state.remainingChars; }
   };
   int FeedDecoder(char byte, char16_t* out);
@@ -40,6 +45,7 @@ class CharStream {
   // The bytes of the character under way. They are decoded again, together with each new byte,
   // by a fresh decoder in one call: the system's decoder, fed across calls, drops the byte that
   // cuts an unfinished character short (a "C" or a line end after a lone lead byte).
+  TextEncoding encoding_;
   char held_[kMaxHeld] = {};
   int heldCount_ = 0;
   bool partial_ = false;

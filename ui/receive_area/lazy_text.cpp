@@ -4,10 +4,10 @@
 
 namespace ui {
 
-QString DecodeReceived(const ByteLog::Range& bytes) {
+QString DecodeReceived(const ByteLog::Range& bytes, TextEncoding encoding) {
   QString text;
   text.reserve(bytes.Size());
-  CharStream stream;
+  CharStream stream(encoding);
   char16_t units[CharStream::kMaxOut];
   bytes.ForEachRun([&](QByteArrayView run) {
     const char* at = run.data();
@@ -42,7 +42,7 @@ bool LazyText::hasFormat(const QString& mimeType) const {
 QVariant LazyText::retrieveData(const QString& mimeType, QMetaType type) const {
   if (!hasFormat(mimeType)) return {};
   if (!decoded_) {
-    text_ = DecodeReceived(bytes_);
+    text_ = DecodeReceived(bytes_, encoding_);
     decoded_ = true;
     bytes_ = {};  // the text serves every later request; the log's pages may go
   }

@@ -8,19 +8,21 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "ui/conversions/text_encoding.h"
 #include "ui/receive_area/byte_log.h"
 
 namespace ui {
 
 // The text of bytes that start at a character's first byte, decoded as the receive area
 // decodes them.
-QString DecodeReceived(const ByteLog::Range& bytes);
+QString DecodeReceived(const ByteLog::Range& bytes, TextEncoding encoding);
 
 class LazyText : public QMimeData {
   Q_OBJECT
 
  public:
-  explicit LazyText(ByteLog::Range bytes) : bytes_(std::move(bytes)) {}
+  LazyText(ByteLog::Range bytes, TextEncoding encoding)
+      : bytes_(std::move(bytes)), encoding_(encoding) {}
 
   QStringList formats() const override;
   bool hasFormat(const QString& mimeType) const override;
@@ -30,7 +32,8 @@ class LazyText : public QMimeData {
 
  private:
   mutable ByteLog::Range bytes_;  // given up once decoded
-  mutable QString text_;          // decoded at the first request
+  TextEncoding encoding_;
+  mutable QString text_;  // decoded at the first request
   mutable bool decoded_ = false;
 };
 

@@ -88,6 +88,16 @@ void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
   RequestFrame();
 }
 
+void TReceiveLogView::SetEncoding(TextEncoding encoding) {
+  if (encoding == text_.Encoding()) return;
+  text_.SetEncoding(encoding);
+  // Character edges may have moved: the selection goes, the end stays followed.
+  anchor_ = caret_ = text_.ShownEnd();
+  paintedEnd_ = 0;
+  repaintAll_ = true;
+  RequestFrame();
+}
+
 void TReceiveLogView::AppendSentBytes(QByteArrayView bytes) {
   const qint64 from = text_.Size();
   AppendBytes(bytes);
@@ -426,7 +436,8 @@ void TReceiveLogView::PutSelection(QClipboard::Mode mode) const {
     return;
   }
   // A large selection: its bytes now, their text when a program pastes it.
-  clipboard->setMimeData(new LazyText(text_.Bytes().Snapshot(SelStart(), SelEnd())), mode);
+  clipboard->setMimeData(
+      new LazyText(text_.Bytes().Snapshot(SelStart(), SelEnd()), text_.Encoding()), mode);
 }
 
 void TReceiveLogView::MoveCaret(qint64 to, bool extend) {

@@ -38,6 +38,9 @@ class TReceiveLogView : public QAbstractScrollArea {
   bool isReadOnly() const { return true; }
 
   void AppendBytes(QByteArrayView bytes);
+  // How the bytes are decoded; what the area holds shows anew in the new encoding.
+  void SetEncoding(TextEncoding encoding);
+  TextEncoding Encoding() const { return text_.Encoding(); }
   // Bytes that were sent, not received, shown among the received ones in a colour of their own.
   void AppendSentBytes(QByteArrayView bytes);
   // The log's ranges [first, second) that hold sent bytes, in order.

@@ -83,6 +83,33 @@ void ReceiveText::CloseLine(qint64 nextStart) {
 
 void ReceiveText::Clear(ClearKind kind) {
   log_.KeepFrom(kind == ClearKind::Everything ? log_.Size() : shownEnd_);
+  ResetIndex();
+  // Between chunks the decoder and afterCr_ stay: they belong to bytes still to come (the kept
+  // half of a character, the LF of a CR LF), not to what was shown.
+  if (kind == ClearKind::Everything) {
+    stream_ = CharStream(encoding_);
+    afterCr_ = false;
+  }
+}
+
+void ReceiveText::SetEncoding(TextEncoding encoding) {
+  if (encoding == encoding_) return;
+  encoding_ = encoding;
+  ResetIndex();
+  stream_ = CharStream(encoding_);
+  afterCr_ = false;
+  qint64 at = 0;
+  char16_t units[CharStream::kMaxOut];
+  log_.ForEachRun(0, log_.Size(), [&](QByteArrayView run) {
+    for (const char byte : run) {
+      ++at;
+      const int count = stream_.Feed(byte, units);
+      if (count > 0) TakeCluster(units, count, at);
+    }
+  });
+}
+
+void ReceiveText::ResetIndex() {
   shownEnd_ = 0;
   lineStart_.assign(1, 0);
   lineLastStart_.clear();
@@ -96,12 +123,6 @@ void ReceiveText::Clear(ClearKind kind) {
   openCells_ = 0;
   openLastStart_ = 0;
   openHasChars_ = false;
-  // Between chunks the decoder and afterCr_ stay: they belong to bytes still to come (the kept
-  // half of a character, the LF of a CR LF), not to what was shown.
-  if (kind == ClearKind::Everything) {
-    stream_ = CharStream();
-    afterCr_ = false;
-  }
 }
 
 void ReceiveText::SetColumns(int columns) {
@@ -180,14 +201,16 @@ ReceiveText::Checkpoint ReceiveText::CheckpointByCell(qint64 line, qint64 cell) 
   return *std::prev(it);
 }
 
-ReceiveText::Walker::Walker(const ReceiveText& text, qint64 line, qint64 cell) : text_(&text) {
+ReceiveText::Walker::Walker(const ReceiveText& text, qint64 line, qint64 cell)
+    : text_(&text), stream_(text.encoding_) {
   line = std::clamp<qint64>(line, 0, text.LogicalLineCount() - 1);
   const Checkpoint from = text.CheckpointByCell(line, cell);
   StartAtCheckpoint(line, from.byte, from.cell);
   skipBeforeCell_ = cell;
 }
 
-ReceiveText::Walker::Walker(const ReceiveText& text, qint64 byte) : text_(&text) {
+ReceiveText::Walker::Walker(const ReceiveText& text, qint64 byte)
+    : text_(&text), stream_(text.encoding_) {
   const qint64 line = text.LineOfByte(byte);
   const Checkpoint from = text.CheckpointByByte(line, byte);
   StartAtCheckpoint(line, from.byte, from.cell);

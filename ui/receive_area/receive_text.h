@@ -53,6 +53,10 @@ class ReceiveText {
   // End of the bytes that make complete characters: what can be shown.
   qint64 ShownEnd() const { return shownEnd_; }
 
+  // How the bytes are decoded; a change indexes the held bytes anew (a pass over the log).
+  void SetEncoding(TextEncoding encoding);
+  TextEncoding Encoding() const { return encoding_; }
+
   // Row width in cells; a change recounts the rows of every line (once per resize).
   void SetColumns(int columns);
   int Columns() const { return columns_; }
@@ -118,8 +122,11 @@ class ReceiveText {
   Checkpoint CheckpointByByte(qint64 line, qint64 byte) const;
   Checkpoint CheckpointByCell(qint64 line, qint64 cell) const;
 
+  void ResetIndex();
+
   CellWidths* widths_;
   ByteLog log_;
+  TextEncoding encoding_ = TextEncoding::System;
   CharStream stream_;
   qint64 shownEnd_ = 0;
   int columns_ = 80;

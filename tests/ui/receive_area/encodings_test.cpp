@@ -1,0 +1,73 @@
+// Received text in the device's encoding: each string, cut at every byte into two chunks, shows
+// as the same text as whole; a change of encoding shows what the area holds anew.
+#include <QTest>
+
+#include "ui/conversions/text_encoding.h"
+#include "ui/receive_area/receive_log_view.h"
+
+using ui::TextEncoding;
+
+Q_DECLARE_METATYPE(ui::TextEncoding)
+
+class EncodingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void splitAnywhereShowsTheSameText_data() {
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    // "中文 OK" and the like, as each encoding writes them.
+    QTest::newRow("GBK") << TextEncoding::Gbk << QByteArray("\xD6\xD0\xCE\xC4 OK\r\n")
+                         << QStringLiteral("中文 OK\r\n");
+    QTest::newRow("GB18030, a four-byte character")
+        << TextEncoding::Gb18030 << QByteArray("a\x81\x30\x81\x30z") << QStringLiteral("a\u0080z");
+    QTest::newRow("Big5") << TextEncoding::Big5 << QByteArray("\xA4\xA4\xA4\xE5!")
+                          << QStringLiteral("中文!");
+    QTest::newRow("Shift-JIS") << TextEncoding::ShiftJis << QByteArray("\x93\xFA\x96\x7B-")
+                               << QStringLiteral("日本-");
+    QTest::newRow("EUC-KR") << TextEncoding::EucKr << QByteArray("\xC7\xD1\xB1\xDB")
+                            << QStringLiteral("한글");
+    QTest::newRow("UTF-8") << TextEncoding::Utf8 << QByteArray("\xE4\xB8\xAD\xF0\x9F\x98\x80.")
+                           << QStringLiteral("中😀.");
+    QTest::newRow("Windows-1252") << TextEncoding::Windows1252 << QByteArray("\x80\xE9")
+                                  << QStringLiteral("€é");
+  }
+  void splitAnywhereShowsTheSameText() {
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QVERIFY(ui::TextEncodingAvailable(encoding));
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+      ui::TReceiveLogView view;
+      view.SetEncoding(encoding);
+      view.AppendBytes(bytes.left(cut));
+      view.AppendBytes(bytes.mid(cut));
+      QCOMPARE(view.Text(), text);
+    }
+    // Every byte in a chunk of its own, as the window reads.
+    ui::TReceiveLogView view;
+    view.SetEncoding(encoding);
+    for (const char byte : bytes)
+      view.AppendBytes(QByteArrayView(&byte, 1));
+    QCOMPARE(view.Text(), text);
+    QCOMPARE(ui::EncodeText(text, encoding), bytes);
+  }
+
+  void aNewEncodingShowsWhatIsHeldAnew() {
+    ui::TReceiveLogView view;
+    view.SetEncoding(TextEncoding::Utf8);
+    view.AppendBytes("\xD6\xD0\xCE\xC4\r\nnext");
+    QVERIFY(view.Text().contains(QChar::ReplacementCharacter));
+    view.SetEncoding(TextEncoding::Gbk);
+    QCOMPARE(view.Text(), QStringLiteral("中文\r\nnext"));
+    QCOMPARE(view.LineCount(), qint64(2));
+    view.AppendBytes("\xD6");  // half a character waits, in the new encoding too
+    QCOMPARE(view.Text(), QStringLiteral("中文\r\nnext"));
+    view.AppendBytes("\xD0");
+    QCOMPARE(view.Text(), QStringLiteral("中文\r\nnext中"));
+  }
+};
+
+QTEST_MAIN(EncodingsTest)
+#include "encodings_test.moc"

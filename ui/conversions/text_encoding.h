@@ -1,0 +1,32 @@
+// The text encodings a device may speak: the one the received bytes are decoded in and the send
+// area's text is encoded in. The system's code page is the default, as it always was; the others
+// are asked of Qt's converters by name (on Linux Debian's Qt has them all, through ICU). An
+// encoding this build's Qt lacks is not offered.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+
+namespace ui {
+
+enum class TextEncoding { System, Utf8, Gb18030, Gbk, Big5, ShiftJis, EucKr, Latin1, Windows1252 };
+
+inline constexpr TextEncoding kTextEncodings[] = {
+    TextEncoding::System, TextEncoding::Utf8,   TextEncoding::Gb18030,
+    TextEncoding::Gbk,    TextEncoding::Big5,   TextEncoding::ShiftJis,
+    TextEncoding::EucKr,  TextEncoding::Latin1, TextEncoding::Windows1252};
+
+// The converter's name ("GBK"); "System" for the system's code page.
+const char* TextEncodingName(TextEncoding encoding);
+// The encoding of that name; the system's for a name that is none of them.
+TextEncoding TextEncodingNamed(std::string_view name);
+// Whether this build can convert it.
+bool TextEncodingAvailable(TextEncoding encoding);
+// True when its characters may be two bytes led by a byte of 81h-FEh, as the hexadecimal send's
+// double-byte rule needs to know.
+bool TextEncodingIsDoubleByte(TextEncoding encoding);
+
+QByteArray EncodeText(const QString& text, TextEncoding encoding);
+
+}  // namespace ui
