@@ -72,6 +72,9 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ImageOff(&GroupBox1),
       ImageOn(&GroupBox1),
       PortListSource(std::move(Platform.PortListSource)),
+      PortDescriber(std::move(Platform.PortDescriber)),
+      PortPopupFilter([this] { RefreshPortList(); }, this),
+      AutoReconnectAction(this),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
       Settings(Platform.SettingsFile),
@@ -92,6 +95,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectCounters();
   FormCreate();
   BuildOptions();
+  BuildPortMenu();
+  WatchPorts();
 }
 
 TFrmMain::~TFrmMain() = default;
