@@ -20,7 +20,8 @@ class PopupOpeningFilter : public QObject {
 
  public:
   PopupOpeningFilter(std::function<void()> Opening, QObject* parent);
-  // Watches the box; the box opens its drop-down after the call back has run.
+  // Watches the box (which opens its drop-down after the call back has run) and has its
+  // drop-down show each item's description.
   void Watch(QComboBox& Box);
 
  protected:

@@ -7,12 +7,12 @@ namespace ui {
 QString PortDescription(const platform::PortIdentity& Identity) {
   if (Identity.pseudoTerminal) return QStringLiteral("伪终端");
   if (!Identity.friendlyName.empty()) return QString::fromStdString(Identity.friendlyName);
-  QStringList parts;
-  for (const std::string* part : {&Identity.vendor, &Identity.model})
-    if (!part->empty()) parts.append(QString::fromStdString(*part));
+  QStringList words;
+  for (const std::string* field : {&Identity.vendor, &Identity.model})
+    if (!field->empty()) words.append(QString::fromStdString(*field));
   if (!Identity.serialNumber.empty())
-    parts.append(QStringLiteral("S/N %1").arg(QString::fromStdString(Identity.serialNumber)));
-  return parts.join(u' ');
+    words.append(QStringLiteral("S/N %1").arg(QString::fromStdString(Identity.serialNumber)));
+  return words.join(u' ');
 }
 
 QString VanishedDescription(const QString& Description) {

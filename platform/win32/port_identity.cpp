@@ -5,11 +5,12 @@
 #include <array>
 #include <cstring>
 
-// clang-format off: the GUIDs are defined where initguid.h comes first.
-#include <devguid.h>
-#include <initguid.h>
-#include <setupapi.h>
+// The system's headers first; the GUIDs are defined where initguid.h comes before devguid.h.
+// clang-format off
 #include "platform/win32/windows_headers.h"
+#include <initguid.h>
+#include <devguid.h>
+#include <setupapi.h>
 // clang-format on
 
 namespace platform {

@@ -3,10 +3,12 @@
 // removals from its own WM_DEVICECHANGE messages; the key's watch is for code without a window.
 #include "platform/port_watch.h"
 
-#include <dbt.h>
-
 #include "platform/win32/unique_handle.h"
+// dbt.h needs the system's headers first.
+// clang-format off
 #include "platform/win32/windows_headers.h"
+#include <dbt.h>
+// clang-format on
 
 namespace platform {
 

@@ -13,7 +13,8 @@
 #include "platform/port_holder.h"
 #include "platform/port_identity.h"
 #include "platform/win32/windows_headers.h"
-// clang-format off: dbt.h needs windows.h first.
+// dbt.h needs the system's headers first.
+// clang-format off
 #include <dbt.h>
 // clang-format on
 #include "tests/support/scratch_registry_key.h"
