@@ -19,6 +19,11 @@ enum class OpenProblem {
 
 OpenProblem ClassifyOpenFailure(const Outcome& failure);
 
+// True when an open port's operation failed because the device went away (a USB adapter
+// pulled, a virtual port's far end gone), so that it may come back; false for the failures
+// that waiting would not mend (access lost, a driver's error).
+bool IsDeviceGone(const Outcome& failure);
+
 // The name of the group that owns the port's device (Linux: "dialout" on Debian), empty where
 // the system has no such rule or the device cannot be looked at.
 std::string DeviceGroup(std::string_view portName);

@@ -27,6 +27,7 @@ bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
   // ours.
   if (const std::optional<std::uint32_t> command = platform::SystemMenuCommand(message))
     HandleSysCommand(*command);
+  if (platform::IsPortArrivalOrRemoval(message)) PortsMayHaveChanged();
   return QMainWindow::nativeEvent(eventType, message, result);
 }
 

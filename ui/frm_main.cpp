@@ -73,6 +73,9 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ImageOn(&GroupBox1),
       Capture(this),
       PortListSource(std::move(Platform.PortListSource)),
+      PortDescriber(std::move(Platform.PortDescriber)),
+      PortPopupFilter([this] { RefreshPortList(); }, this),
+      AutoReconnectAction(this),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
       Settings(Platform.SettingsFile),
@@ -101,6 +104,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectCounters();
   FormCreate();
   BuildOptions();
+  BuildPortMenu();
+  WatchPorts();
 }
 
 TFrmMain::~TFrmMain() = default;

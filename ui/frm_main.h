@@ -37,7 +37,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/port_identity.h"
 #include "platform/port_listing.h"
+#include "platform/port_watch.h"
 #include "serial/comm.h"
 #include "ui/capture/capture_file.h"
 #include "ui/conversions/checksum.h"
@@ -47,6 +49,7 @@
 #include "ui/image_list.h"
 #include "ui/input/key_down_filter.h"
 #include "ui/input/key_press_filter.h"
+#include "ui/port_combo_box.h"
 #include "ui/receive_area/receive_log_view.h"
 #include "ui/right_anchors.h"
 #include "ui/sending/quick_send_dialog.h"
@@ -63,14 +66,18 @@ void AppendStamp(qint64 Time, std::string& Out);
 // The command code of the About item (the system menu's item on Windows).
 inline constexpr quint32 IDM_ABOUT = 0xF200;
 
-// Whether the window holds the port open. The open/close button's caption, the lamps, which
-// controls can be used, Timer1 and the status line all follow from it (port_panel.cpp).
-enum class TPortState { Closed, Open };
+// Whether the window holds the port open, or holds its settings while the device that went away
+// comes back (port_reconnect.cpp). The open/close button's caption, the lamps, which controls
+// can be used, Timer1 and the status line all follow from it (port_panel.cpp).
+enum class TPortState { Closed, Open, Waiting };
 
 // Where the window meets the machine; tests put a pseudo-terminal or a fake port tree here.
 struct TFrmMainPlatform {
   serial::TCommPlatform Comm;                                      // how Comm1 opens ports
   std::string PortListSource = platform::DefaultPortListSource();  // where the port box looks
+  // What a listed port is (the box shows it; reconnecting finds a device under a new name by it).
+  std::function<platform::PortIdentity(const std::string& Source, const std::string& Name)>
+      PortDescriber = platform::DescribePort;
   QString SettingsFile = SettingsStore::DefaultFile();  // where the added options are kept
 };
 
@@ -209,6 +216,8 @@ class TFrmMain : public QMainWindow {
   // Where saving meets the machine; tests put a fixed clock and a scripted picker here.
   std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
   FolderDialog FolderPicker = SystemFolderDialog;
+  // The port list, read again when the machine's ports changed (live_ports.cpp).
+  void RefreshPortList();
   // A worker of the open numbered Open met a failure (Reason, when known) and ended.
   void Comm1RequestHangup(quint64 Open, const std::optional<platform::Outcome>& Reason);
 
@@ -288,6 +297,16 @@ class TFrmMain : public QMainWindow {
   void CheckLineSettingsTaken();
   QString RefusedSettingText(serial::TLineSetting Setting) const;
   void SetStaysOnTop(bool On);
+  // The live port list (live_ports.cpp).
+  void WatchPorts();
+  void PortsMayHaveChanged();
+  void ForgetVanishedPort();
+  // Waiting for a device that went away, and opening it again (port_reconnect.cpp).
+  void BuildPortMenu();
+  bool WaitForDevice(const std::optional<platform::Outcome>& Reason);
+  void TryReconnect();
+  QString ReturnedPort(const QStringList& Listed) const;
+  platform::PortIdentity Describe(const QString& Name) const;
 
   // The window's state.
   TPortState PortState = TPortState::Closed;
@@ -302,6 +321,21 @@ class TFrmMain : public QMainWindow {
   qint32 TxCount = 0;
 
   std::string PortListSource;
+  std::function<platform::PortIdentity(const std::string&, const std::string&)> PortDescriber;
+  // The port that went away while the window held it: kept in the box, marked, until the user
+  // picks another or it comes back.
+  QString VanishedPort;
+  QString LostPort;  // the port whose loss closed it, held as if open until the user acts
+  QString VanishedPortDescription;
+  platform::PortIdentity OpenIdentity;  // what the open port is, taken while it was there
+  int ReopenTries = 0;                  // opens tried since the device came back
+  QTimer ReopenRetry;                   // the next of those few tries
+  QTimer PortListDelay;                 // one re-read for a burst of changes
+  PopupOpeningFilter PortPopupFilter;   // the port box's drop-down reads the list first
+  QAction AutoReconnectAction;
+  QMenu* PortMenu = nullptr;  // the menu bar's own
+  std::unique_ptr<platform::PortWatch> PortWatcher;
+  std::unique_ptr<QSocketNotifier> PortWatchNotifier;  // after PortWatcher: goes first
   std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
   QTimer CounterFrame;    // the counters show what was counted, once per frame
   bool CounterFramePending = false;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/open_problem.h"
+#include "platform/port_holder.h"
 #include "ui/conversions/integer_text.h"
 #include "ui/frm_main.h"
 #include "ui/input/digits_validator.h"
@@ -33,6 +34,9 @@ PortLook LookOf(TPortState state) {
     case TPortState::Open:
       // The settings the port was opened with stay in view and cannot change under it.
       return {kOfferClose, false, true, true};
+    case TPortState::Waiting:
+      // The settings are kept for the device's return; the button ends the wait.
+      return {kOfferClose, false, false, false};
   }
   return {kOfferOpen, true, false, false};  // not reached: every state has its look above
 }
@@ -81,6 +85,10 @@ void TFrmMain::btnSwitchClick() {
       Comm1->ClosePort();
       SetPortState(TPortState::Closed);
       return;
+    case TPortState::Waiting:
+      ReopenRetry.stop();
+      SetPortState(TPortState::Closed);
+      return;
   }
 }
 
@@ -95,6 +103,8 @@ void TFrmMain::OpenChosenPort() {
   if (Comm1->PortOpen()) {
     ++OpenNumber;
     LineInEffect.reset();
+    OpenIdentity = Describe(ComboBox1.currentText());
+    LostPort.clear();
     SetPortState(TPortState::Open);
     CheckLineSettingsTaken();
     return;
@@ -177,8 +187,18 @@ QString TFrmMain::OpenAdvice() const {
                  "adduser $USER %1），然后重新登录。")
           .arg(group);
     }
-    case platform::OpenProblem::InUse:
-      return QStringLiteral("设备正被其他程序使用，请先在那个程序里关闭它。");
+    case platform::OpenProblem::InUse: {
+      QStringList holders;
+      for (const platform::PortHolder& holder : platform::FindPortHolders(Comm1->CommName())) {
+        holders.append(
+            QStringLiteral("%1（进程号 %2）")
+                .arg(QString::fromLocal8Bit(holder.program), QString::number(holder.pid)));
+      }
+      if (holders.isEmpty())
+        return QStringLiteral("设备正被其他程序使用，请先在那个程序里关闭它。");
+      return QStringLiteral("设备正被其他程序使用：%1，请先在那个程序里关闭它。")
+          .arg(holders.join(QStringLiteral("、")));
+    }
     case platform::OpenProblem::NotFound:
       return QStringLiteral("设备不存在，或已被拔出。");
     case platform::OpenProblem::Other:
@@ -241,6 +261,10 @@ void TFrmMain::UpdateStatus() {
                                                   ComboBox3.currentText(), ComboBox4.currentText(),
                                                   ComboBox5.currentText())));
       return;
+    case TPortState::Waiting:
+      ShowStatus(edStatus,
+                 QStringLiteral(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText()));
+      return;
   }
 }
 
@@ -250,9 +274,13 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
   if (Open != OpenNumber) return;
   switch (PortState) {
     case TPortState::Closed:
+    case TPortState::Waiting:
       return;
     case TPortState::Open:
       Comm1->ClosePort();
+      // Its entry may go from the list only after this: it stays there, marked.
+      LostPort = ComboBox1.currentText();
+      if (WaitForDevice(Reason)) return;
       SetPortState(TPortState::Closed,
                    Reason ? QStringLiteral("Port lost: ") + FromComm(Reason->Message())
                           : QStringLiteral("Port lost"));
@@ -261,6 +289,8 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
 }
 
 void TFrmMain::ComboBox1Change() {
+  if (ComboBox1.currentText() != LostPort) LostPort.clear();
+  ForgetVanishedPort();
   Comm1->SetCommName(ComboBox1.currentText().toLocal8Bit().toStdString());
 }
 

@@ -26,6 +26,19 @@ OpenProblem ClassifyOpenFailure(const Outcome& failure) {
   }
 }
 
+bool IsDeviceGone(const Outcome& failure) {
+  // EIO and ENXIO from a read or write of a terminal whose device left; ENODEV is this layer's
+  // own word for a hang-up (Outcome::DeviceGone).
+  switch (failure.systemCode) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+      return failure.status == Status::Failed;
+    default:
+      return false;
+  }
+}
+
 std::string DeviceGroup(std::string_view portName) {
   struct stat status {};
   if (stat(posix::DevicePath(portName).c_str(), &status) != 0) return {};

@@ -18,6 +18,22 @@ OpenProblem ClassifyOpenFailure(const Outcome& failure) {
   }
 }
 
+bool IsDeviceGone(const Outcome& failure) {
+  if (failure.status != Status::Failed) return false;
+  // What a pulled USB adapter's driver answers to the operations that were under way.
+  switch (failure.systemCode) {
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_BAD_COMMAND:
+    case ERROR_GEN_FAILURE:
+    case ERROR_FILE_NOT_FOUND:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string DeviceGroup(std::string_view) {
   return {};  // access to serial ports is not granted by group
 }

@@ -406,6 +406,11 @@ class PortPanelTest : public QObject {
     QCOMPARE(watcher_->boxes.size(), std::size_t(1));
     const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));
     QVERIFY2(watcher_->boxes[0].text.contains(busy), qPrintable(watcher_->boxes[0].text));
+    // The holder is this test itself, which holds the device: named with its process number.
+    const QString holder = QStringLiteral("%1（进程号 %2）")
+                               .arg(QCoreApplication::applicationName().left(15))
+                               .arg(QCoreApplication::applicationPid());
+    QVERIFY2(watcher_->boxes[0].text.contains(holder), qPrintable(watcher_->boxes[0].text));
   }
 
   void queuesThatCannotBeSetUpEndTheSameWay() {
@@ -423,6 +428,8 @@ class PortPanelTest : public QObject {
   void deviceThatGoesAwayClosesThePort() {
     test_support::PtyPair device;
     auto window = MakeWindow(device.slavePath());
+    // Not waiting for it to come back (live_ports_test.cpp shows that).
+    window->findChild<QAction*>("AutoReconnectAction")->setChecked(false);
     window->cbAutoSend.setChecked(true);
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);
     CHECKED(LooksOpen(*window));

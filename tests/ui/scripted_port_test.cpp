@@ -65,21 +65,39 @@ class ScriptedPortTest : public QObject {
   }
   void cleanup() { watcher_.reset(); }
 
+  // With "自动重连" on, a device that went away is waited for; a loss that waiting would not
+  // mend, or any loss with the option off, closes the port and says why.
   void aLostPortSaysWhy_data() {
     QTest::addColumn<Outcome>("failure");
-    QTest::newRow("I/O error") << Outcome::Of(Status::Failed, test_support::IoErrorCode());
-    QTest::newRow("device gone") << Outcome::DeviceGone();
-    QTest::newRow("access lost") << Outcome::Of(Status::Failed, test_support::AccessDeniedCode());
+    QTest::addColumn<bool>("reconnect");
+    QTest::addColumn<bool>("waits");
+    const Outcome io = Outcome::Of(Status::Failed, test_support::IoErrorCode());
+    const Outcome access = Outcome::Of(Status::Failed, test_support::AccessDeniedCode());
+    QTest::newRow("I/O error") << io << false << false;
+    QTest::newRow("device gone") << Outcome::DeviceGone() << false << false;
+    QTest::newRow("access lost") << access << false << false;
+    QTest::newRow("I/O error, reconnecting") << io << true << true;
+    QTest::newRow("device gone, reconnecting") << Outcome::DeviceGone() << true << true;
+    QTest::newRow("access lost, reconnecting") << access << true << false;
   }
   void aLostPortSaysWhy() {
     QFETCH(Outcome, failure);
+    QFETCH(bool, reconnect);
+    QFETCH(bool, waits);
     auto window = MakeWindow();
+    window->findChild<QAction*>("AutoReconnectAction")->setChecked(reconnect);
     QVERIFY(Open(*window));
     QVERIFY(line_->FinishPendingRead(failure));
-    QTRY_COMPARE(window->btnSwitch.text(), QStringLiteral("打开串口"));
+    if (waits) {
+      QTRY_COMPARE(window->edStatus.text(), QStringLiteral(" STATUS: COM7 等待设备重新连接…"));
+      QCOMPARE(window->btnSwitch.text(), QStringLiteral("关闭串口"));
+      QVERIFY(!window->ImageOn.isVisible());
+    } else {
+      QTRY_COMPARE(window->btnSwitch.text(), QStringLiteral("打开串口"));
+      QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: COM7 Port lost: %1")
+                                            .arg(QString::fromLocal8Bit(failure.Message())));
+    }
     QVERIFY(!window->Comm1->PortOpen());
-    QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: COM7 Port lost: %1")
-                                          .arg(QString::fromLocal8Bit(failure.Message())));
     QVERIFY(watcher_->boxes.empty());
   }
 

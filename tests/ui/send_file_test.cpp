@@ -211,8 +211,8 @@ class SendFileTest : public QObject {
     QCOMPARE(window->edTx.text(), QStringLiteral("Tx:%1").arg(counted.mid(3).toLongLong() + 5));
   }
 
-  // The device goes away in the middle of a file: the port closes, the rest of the file is
-  // dropped, and the window goes on.
+  // The device goes away in the middle of a file: the port closes (and the window waits for the
+  // device), the rest of the file is dropped, and the window goes on.
   void deviceGoneInTheMiddleOfAFile() {
     const QByteArray content = NumberedLines(40 * qsizetype(ui::FileSender::kPieceSize));
     ui_test::DrainedDevice device(false);
@@ -220,7 +220,8 @@ class SendFileTest : public QObject {
     window->edSendFile.setText(files_.MakeFile("unplugged.txt", content));
     QTest::mouseClick(&window->Button4, Qt::LeftButton);
     device.Unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(window->btnSwitch.text(), QStringLiteral("打开串口"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->edStatus.text().endsWith(QStringLiteral("等待设备重新连接…")),
+                             20000);
     QVERIFY(!window->Comm1->PortOpen());
     const QString counted = window->edTx.text();
     QVERIFY(counted.mid(3).toLongLong() < content.size());

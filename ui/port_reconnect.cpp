@@ -1,0 +1,98 @@
+// Reconnecting after an unplug: the 端口 menu's "自动重连" (on at first, kept between runs).
+// When the open port is lost because its device went away, the window keeps the port's
+// settings and waits (TPortState::Waiting); when the port watch shows the device back, under
+// its name or (found by its USB serial number or its /dev/serial/by-id link) under a new one,
+// the port opens again with the same settings. Nothing polls while it waits. A loss that
+// waiting would not mend (access taken away, a driver's error) closes the port as before.
+// Threads: see frm_main.h.
+#include <QMenuBar>
+#include <chrono>
+
+#include "platform/open_problem.h"
+#include "ui/frm_main.h"
+#include "ui/port_description.h"
+
+namespace ui {
+namespace {
+
+const QString kAutoReconnect = QStringLiteral("port/auto-reconnect");
+
+// A device that has just appeared may refuse an open for a moment (its access rights are set
+// just after its node appears): a few tries, a little apart, then the next change of the ports.
+constexpr int kReopenTries = 5;
+constexpr std::chrono::milliseconds kReopenPause(200);
+
+}  // namespace
+
+void TFrmMain::BuildPortMenu() {
+  PortMenu = new QMenu(QStringLiteral("端口"), menuBar());
+  PortMenu->setObjectName(QStringLiteral("PortMenu"));
+  menuBar()->insertMenu(ViewMenu->menuAction(), PortMenu);
+
+  AutoReconnectAction.setObjectName(QStringLiteral("AutoReconnectAction"));
+  AutoReconnectAction.setText(QStringLiteral("自动重连"));
+  AutoReconnectAction.setCheckable(true);
+  AutoReconnectAction.setChecked(Settings.Value(kAutoReconnect, true).toBool());
+  connect(&AutoReconnectAction, &QAction::toggled, this, [this](bool On) {
+    Settings.SetValue(kAutoReconnect, On);
+    Settings.Sync();
+  });
+  PortMenu->addAction(&AutoReconnectAction);
+
+  ReopenRetry.setSingleShot(true);
+  ReopenRetry.setInterval(kReopenPause);
+  connect(&ReopenRetry, &QTimer::timeout, this, &TFrmMain::TryReconnect);
+}
+
+bool TFrmMain::WaitForDevice(const std::optional<platform::Outcome>& Reason) {
+  if (!AutoReconnectAction.isChecked() || !Reason || !platform::IsDeviceGone(*Reason)) return false;
+  SetPortState(TPortState::Waiting);
+  // A file the loss cut short is told as such, and not resumed on the next open.
+  FileSending.Stop();
+  // The device may be back already, or its entry not yet gone.
+  RefreshPortList();
+  return true;
+}
+
+QString TFrmMain::ReturnedPort(const QStringList& Listed) const {
+  const QString name = ComboBox1.currentText();
+  if (Listed.contains(name)) return name;
+  if (OpenIdentity == platform::PortIdentity{}) return {};
+  for (const QString& other : Listed) {
+    if (SameDevice(OpenIdentity, Describe(other))) return other;
+  }
+  return {};
+}
+
+void TFrmMain::TryReconnect() {
+  if (PortState != TPortState::Waiting) return;
+  QStringList listed;
+  for (int i = 0; i < ComboBox1.count(); ++i) {
+    if (ComboBox1.itemText(i) != VanishedPort) listed.append(ComboBox1.itemText(i));
+  }
+  const QString port = ReturnedPort(listed);
+  if (port.isEmpty()) return;
+  if (port != ComboBox1.currentText()) {
+    ComboBox1.setCurrentIndex(
+        ComboBox1.findText(port, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    ForgetVanishedPort();
+  }
+  Comm1->SetCommName(port.toLocal8Bit().toStdString());
+  try {
+    Comm1->OpenPort();
+  } catch (const serial::ECommsError&) {
+    // Told as a failed open below.
+  }
+  if (!Comm1->PortOpen()) {
+    if (++ReopenTries < kReopenTries) ReopenRetry.start();
+    return;
+  }
+  ++OpenNumber;
+  LineInEffect.reset();
+  OpenIdentity = Describe(port);
+  LostPort.clear();
+  SetPortState(TPortState::Open);
+  CheckLineSettingsTaken();
+}
+
+}  // namespace ui
