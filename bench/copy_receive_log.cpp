@@ -5,7 +5,7 @@
 // once, which is what a copy did before it went lazy. Peak memory growth is reported for each.
 // Then finding (Ctrl+F) through the whole log, timed on the main thread too: a text only at the
 // end found forward from the start, a text only at the start found backward from the end, and
-// a text that is nowhere.
+// a text that is nowhere. Last, switching the log's text encoding.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/copy_receive_log [megabytes]
 #include <QApplication>
@@ -95,5 +95,12 @@ int main(int argc, char* argv[]) {
            view.Log().Size() - qint64(sizeof("last marker\r\n") - 1));
   timeFind("find: backward to the start", "first marker", true, 0);
   timeFind("find: nowhere", "no such text", false, -1);
+
+  // A new encoding indexes the whole log anew, on the main thread.
+  QElapsedTimer encodingTimer;
+  encodingTimer.start();
+  view.SetEncoding(ui::TextEncoding::Gbk);
+  std::printf("%-44s %10.1f %14s\n", "switch the encoding (to GBK)",
+              double(encodingTimer.nsecsElapsed()) / 1e6, "-");
   return eager == pasted && found ? 0 : 1;
 }

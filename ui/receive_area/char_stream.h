@@ -43,9 +43,11 @@ class CharStream {
   int FeedDecoder(char byte, char16_t* out);
 
   // The bytes of the character under way. They are decoded again, together with each new byte,
-  // by a fresh decoder in one call: the system's decoder, fed across calls, drops the byte that
-  // cuts an unfinished character short (a "C" or a line end after a lone lead byte).
-  TextEncoding encoding_;
+  // by the decoder reset to its start, in one call: the system's decoder, fed across calls, drops
+  // the byte that cuts an unfinished character short (a "C" or a line end after a lone lead byte).
+  // Made once: opening a converter of the system library (ICU) costs microseconds, far more than
+  // a character's decoding; between characters its state is reset instead.
+  Decoder decoder_;
   char held_[kMaxHeld] = {};
   int heldCount_ = 0;
   bool partial_ = false;
