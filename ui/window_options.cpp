@@ -31,6 +31,7 @@ void TFrmMain::BuildOptions() {
   });
   ViewMenu->addAction(&RememberPlaceAction);
   BuildSendMenu();
+  BuildLineMenu();
 
   if (RememberPlaceAction.isChecked()) restoreGeometry(Settings.Value(kPlace).toByteArray());
   if (!Settings.DamagedFileMovedTo().isEmpty()) {
