@@ -97,6 +97,15 @@ inline constexpr std::uint32_t kErrorRxParity = 0x4;  // parity error
 inline constexpr std::uint32_t kErrorFrame = 0x8;     // framing error
 inline constexpr std::uint32_t kErrorBreak = 0x10;    // break received
 
+// Modem lines as GetModemLines reports them (bit values of GetCommModemStatus).
+inline constexpr std::uint32_t kModemCts = 0x10;
+inline constexpr std::uint32_t kModemDsr = 0x20;
+inline constexpr std::uint32_t kModemRing = 0x40;
+inline constexpr std::uint32_t kModemRlsd = 0x80;  // carrier detect (DCD)
+
+// The lines this end drives (EscapeCommFunction).
+enum class ControlLine : std::uint8_t { Dtr, Rts };
+
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;  // closes the device
@@ -132,6 +141,16 @@ class SerialDevice {
 
   // The line errors since the last call, and clears them (ClearCommError).
   virtual Outcome ClearErrors(std::uint32_t& errors) = 0;
+
+  // Modem lines. A device that has none (a pseudo-terminal) answers NotSupported, with the
+  // system's code, so that the caller can tell "no such lines" from a failure.
+  // The far end's lines now (GetCommModemStatus): kModem* bits.
+  virtual Outcome GetModemLines(std::uint32_t& lines) = 0;
+  // Raises or drops DTR or RTS (EscapeCommFunction SETDTR/CLRDTR/SETRTS/CLRRTS).
+  virtual Outcome SetControlLine(ControlLine line, bool on) = 0;
+  // Holds the line in the break state, or releases it (SetCommBreak / ClearCommBreak); a break
+  // of a given length is a hold and a release that the caller times.
+  virtual Outcome SetBreak(bool on) = 0;
 };
 
 struct OpenResult {

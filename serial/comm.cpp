@@ -38,6 +38,23 @@ std::uint32_t RtsControlCode(TRtsControl value) {
   return 0;
 }
 
+}  // namespace
+
+std::uint32_t TComm::DtrControlWanted() const {
+  const std::uint32_t code = DtrControlCode(DtrControl_);
+  // The user's choice stands in for enable or disable; handshake stays the driver's.
+  if (DtrChoice_ && code <= 1) return *DtrChoice_ ? 1 : 0;
+  return code;
+}
+
+std::uint32_t TComm::RtsControlWanted() const {
+  const std::uint32_t code = RtsControlCode(RtsControl_);
+  if (RtsChoice_ && code <= 1) return *RtsChoice_ ? 1 : 0;
+  return code;
+}
+
+namespace {
+
 std::uint32_t FlagIf(bool on, std::uint32_t flag) {
   return on ? flag : 0;
 }
@@ -82,6 +99,9 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
       break;
     case COMM_SEND_EMPTY:
       if (current && OnSendDataEmpty_) OnSendDataEmpty_(*this);
+      break;
+    case COMM_MODEM_LINES:
+      if (current) ModemLinesNoticed(Message);
       break;
     case COMM_OPEN_ENDED:
       ++OpenEndsDelivered;
@@ -197,14 +217,14 @@ platform::LineState TComm::WantedLineState(const platform::LineState& onDevice) 
   state.flags = platform::dcb::kBinary | FlagIf(ParityCheck_, platform::dcb::kParity) |
                 FlagIf(Outx_CtsFlow_, platform::dcb::kOutxCtsFlow) |
                 FlagIf(Outx_DsrFlow_, platform::dcb::kOutxDsrFlow) |
-                (DtrControlCode(DtrControl_) << platform::dcb::kDtrControlShift) |
+                (DtrControlWanted() << platform::dcb::kDtrControlShift) |
                 FlagIf(DsrSensitivity_, platform::dcb::kDsrSensitivity) |
                 FlagIf(TxContinueOnXoff_, platform::dcb::kTxContinueOnXoff) |
                 FlagIf(Outx_XonXoffFlow_, platform::dcb::kOutX) |
                 FlagIf(Inx_XonXoffFlow_, platform::dcb::kInX) |
                 FlagIf(ReplaceWhenParityError_, platform::dcb::kErrorChar) |
                 FlagIf(IgnoreNullChar_, platform::dcb::kNull) |
-                (RtsControlCode(RtsControl_) << platform::dcb::kRtsControlShift);
+                (RtsControlWanted() << platform::dcb::kRtsControlShift);
   state.xonLimit = XonLimit_;
   state.xoffLimit = XoffLimit_;
   state.byteSize = static_cast<std::uint8_t>(static_cast<Byte>(ByteSize_) + 5);

@@ -225,7 +225,42 @@ class TComm {
   // come after the call go as usual. Owner thread; nothing happens while closed.
   void ClearSendQueue();
 
+  // Beyond the component's original members: the modem lines (serial/comm_modem_lines.cpp).
+  //
+  // DTR and RTS as this end drives them (EscapeCommFunction). While closed: InvalidHandle, and
+  // nothing changes. A choice the device took is kept for the rest of this component's life: it
+  // stands in for DtrControl/RtsControl's enable or disable in every later line-settings write
+  // and open, so neither a change of settings nor a reopen moves the line behind the user's
+  // back. Handshake (and RTS toggle) leave the line to the driver; the choice waits until they
+  // end. A device without modem lines answers NotSupported; nothing is kept then.
+  platform::Outcome SetDTR(bool On);
+  platform::Outcome SetRTS(bool On);
+  // Where DTR and RTS stand, as far as this end drives them: the choice above, else what
+  // DtrControl/RtsControl make of them (on for enable). Meaningless for handshake.
+  bool DTR() const;
+  bool RTS() const;
+  // Holds the line in the break state, or releases it. A break of a given length is a hold and a
+  // release that the caller times. ClosePort releases a held break first.
+  platform::Outcome SetBreak(bool On);
+  bool BreakHeld() const { return BreakHeld_; }
+  // The far end's lines (platform::kModem*: CTS, DSR, RI, DCD) as last seen; nothing while
+  // closed, for a device that has none, and after they could no longer be read.
+  // ModemLinesAnswer() tells which: Ok while they are known, InvalidHandle while closed,
+  // NotSupported for a device without modem lines, anything else a failure to read them.
+  // Read once at open, then watched by the receive worker (every kModemLinesLookMs, never per
+  // byte and without touching the line events that OnModemStateChange reports); each change
+  // raises OnModemLinesChange. A device that has none is asked once per open.
+  const std::optional<Cardinal>& ModemLines() const { return ModemLines_; }
+  const platform::Outcome& ModemLinesAnswer() const { return ModemLinesAnswer_; }
+  const TNotifyEvent& OnModemLinesChange() const { return OnModemLinesChange_; }
+  void SetOnModemLinesChange(TNotifyEvent Value) { OnModemLinesChange_ = std::move(Value); }
+
  private:
+  void LookAtModemLines();
+  void ModemLinesNoticed(const platform::Message& Message);
+  void ReleaseBreak();
+  std::uint32_t DtrControlWanted() const;
+  std::uint32_t RtsControlWanted() const;
   void ApplyLineSettings();
   platform::LineState WantedLineState(const platform::LineState& onDevice) const;
   void ApplyPartByPart(const platform::LineState& onDevice, const platform::LineState& wanted);
@@ -316,6 +351,14 @@ class TComm {
   TReceiveErrorEvent OnReceiveError_;
   TModemStateChangeEvent OnModemStateChange_;
   TSendDataEmptyEvent OnSendDataEmpty_;
+
+  // The user's DTR and RTS, once chosen (see SetDTR); the break held; the far end's lines.
+  std::optional<bool> DtrChoice_;
+  std::optional<bool> RtsChoice_;
+  bool BreakHeld_ = false;
+  std::optional<Cardinal> ModemLines_;
+  platform::Outcome ModemLinesAnswer_ = platform::Outcome::Of(platform::Status::InvalidHandle);
+  TNotifyEvent OnModemLinesChange_;
 };
 
 }  // namespace serial

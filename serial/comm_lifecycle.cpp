@@ -26,6 +26,8 @@ void TComm::FailOpen(const char* reason, const platform::Outcome& why) {
   PortOpenError_ = reason;
   PortOpenSystemError_ = why.ok() ? std::string() : why.Message();
   PortOpenFailure_ = why;
+  ModemLines_.reset();  // read before the open failed at a later step
+  ModemLinesAnswer_ = platform::Outcome::Of(platform::Status::InvalidHandle);
 }
 
 void TComm::ForgetLastAnswers() {
@@ -66,6 +68,7 @@ void TComm::OpenPort() {
   SendEmptyFlag = true;
   ApplyTimeouts();
   ApplyLineSettings();
+  LookAtModemLines();
 
   platform::Outcome failure;
   std::optional<platform::Event> closeEvent = platform::Event::Create(false, &failure);
@@ -97,6 +100,8 @@ void TComm::OpenPort() {
   ReceiveWorker->ReadBufferSize = InBufferSize_;
   ReceiveWorker->ReadLength = InputLen_;
   ReceiveWorker->Clock = Platform_.ReceiveClock;
+  // Watched only where they could be read: a device without them is never asked again.
+  ReceiveWorker->ModemLines = ModemLines_;
   ReceiveWorker->SetPriority(platform::ThreadPriority::Highest);
 
   platform::Outcome writeFailure;
@@ -137,11 +142,14 @@ std::optional<platform::Outcome> TComm::HangupReason() const {
 void TComm::ClosePort() {
   ForgetLastAnswers();
   if (!CommHandle) return;
+  ReleaseBreak();
   StopReceiveWorker();
   StopSendWorker();
   MarkOpenEnded();
   CloseEvent.reset();
   CommHandle.reset();
+  ModemLines_.reset();
+  ModemLinesAnswer_ = platform::Outcome::Of(platform::Status::InvalidHandle);
 }
 
 void TComm::MarkOpenEnded() noexcept {

@@ -25,6 +25,10 @@ inline constexpr std::uint32_t COMM_SEND_EMPTY = 1029;      // the send queue ra
 // Internal, no event: ClosePort posts it to the notification window once both workers have
 // ended, so that it stands after the last notice of the open that the close ended.
 inline constexpr std::uint32_t COMM_OPEN_ENDED = 1030;
+// Internal: the receive worker saw the modem lines change. wParam 0: lParam holds the lines
+// (platform::kModem* bits); otherwise the lines could no longer be read: wParam is 1 + the
+// Outcome's status, lParam its system code.
+inline constexpr std::uint32_t COMM_MODEM_LINES = 1031;
 // Thread message to the send worker: wParam n, lParam a block holding the n bytes.
 inline constexpr std::uint32_t COMM_WRITE_REQUEST = 1025;
 

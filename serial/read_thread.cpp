@@ -101,7 +101,42 @@ void TReadThread::WakeOwner() {
   NotifyWindow.WakeOwner();
 }
 
+bool TReadThread::WatchModemLines() {
+  if (!WatchingModemLines) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < NextModemLook) return true;
+  NextModemLook = now + kModemLinesLook;
+  std::uint32_t lines = 0;
+  const platform::Outcome looked = CommHandle->GetModemLines(lines);
+  if (looked.ok()) {
+    if (lines == LastModemLines) return true;
+    LastModemLines = lines;
+    return Post(COMM_MODEM_LINES, static_cast<std::intptr_t>(lines));
+  }
+  // Lines that can no longer be read are said to be so once, and not looked at again: a device
+  // that went away fails its read as well, and that read tells the hang-up.
+  WatchingModemLines = false;
+  if (NotifyWindow.Post(COMM_MODEM_LINES, static_cast<std::uintptr_t>(looked.status) + 1,
+                        looked.systemCode))
+    return true;
+  RequestHangup(platform::Outcome::OutOfMemory());
+  return false;
+}
+
+std::uint32_t TReadThread::WaitTimeout(std::uint32_t timeout) const {
+  if (!WatchingModemLines) return timeout;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(NextModemLook -
+                                                                 std::chrono::steady_clock::now());
+  const auto untilLook = static_cast<std::uint32_t>(std::max<std::int64_t>(left.count(), 0));
+  return std::min(timeout, untilLook);
+}
+
 bool TReadThread::SetUp(RunState& run) {
+  if (ModemLines) {
+    WatchingModemLines = true;
+    LastModemLines = *ModemLines;
+    NextModemLook = std::chrono::steady_clock::now() + kModemLinesLook;
+  }
   const platform::Outcome masked = CommHandle->SetEventMask(kWatchedLineEvents);
   if (masked.status == platform::Status::NotSupported) {
     StopWatchingLineEvents(run);
@@ -120,9 +155,12 @@ void TReadThread::ServeUntilStop(RunState& run) {
     const std::size_t slots = run.readPending ? 3 : 2;
     WakeOwner();
     const platform::WaitResult woke = platform::WaitForAny(
-        std::span(waitList, slots), run.readPending ? platform::kWaitForever : kEmptyReadPauseMs);
+        std::span(waitList, slots),
+        WaitTimeout(run.readPending ? platform::kWaitForever : kEmptyReadPauseMs));
+    if (!WatchModemLines()) return;
     if (woke.kind == platform::WaitResult::Kind::TimedOut) {
-      if (!ReadUntilPending(run)) return;
+      // The pause after an empty read ended, or it was only time to look at the modem lines.
+      if (!run.readPending && !ReadUntilPending(run)) return;
       continue;
     }
     if (woke.kind != platform::WaitResult::Kind::Signalled) {
@@ -257,6 +295,8 @@ bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
   }
   block.release();  // the component owns it now
   if (++UnwokenPosts >= kPostsPerWake) {
+    // A flood of bytes that never lets this thread wait still lets the lamps follow the lines.
+    if (!WatchModemLines()) return false;
     WakeOwner();
     while (!NotifyWindow.WaitForRoom(kMaxBacklog, kBacklogCheckMs))
       if (CloseSignalled()) break;

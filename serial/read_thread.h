@@ -2,14 +2,22 @@
 // component's notification window. It never calls the component; the component frees it after
 // it has ended.
 //
+// The modem lines (CTS, DSR, RI, DCD) are looked at every kModemLinesLook, as the worker wakes for
+// anything or when its wait runs out for it, and every change is posted as COMM_MODEM_LINES. That
+// keeps them apart from the line events the component's own notices report (the watched event
+// mask stays as it is), costs one look per period rather than anything per byte, and needs no
+// driver support for modem-line events, which a USB adapter often lacks.
+//
 // Threads: the public fields (here and in TCommWorker) are written by the owner before Resume()
 // and only read afterwards by the worker. Everything the body makes (buffer, records, events:
 // RunState) lives on its own stack and is released only after every operation that can write
 // into it has ended and been collected.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "serial/comm_types.h"
 #include "serial/comm_worker.h"
@@ -26,6 +34,11 @@ class TReadThread : public TCommWorker {
   // When each read completed, for the chunk's block (received_block.h); the system's clock when
   // empty. Set before Resume like the fields above, called on the worker only.
   std::function<std::int64_t()> Clock;
+  // The modem lines as the owner read them at open; nothing: not watched (the device has none).
+  std::optional<Cardinal> ModemLines;
+
+  // How often the modem lines are looked at while the port is open.
+  static constexpr std::chrono::milliseconds kModemLinesLook{100};
 
  protected:
   void Execute() override;
@@ -44,9 +57,16 @@ class TReadThread : public TCommWorker {
   void StopWatchingLineEvents(RunState& run);
   void CollectPending(RunState& run);
   void WakeOwner();
+  // Looks at the modem lines when their time has come; false when a notice could not be posted.
+  bool WatchModemLines();
+  std::uint32_t WaitTimeout(std::uint32_t timeout) const;
 
   // Data notices posted since the owner was last woken (this thread's alone).
   std::uint32_t UnwokenPosts = 0;
+  // The modem-line watch (this thread's alone): the lines last seen, and when to look next.
+  bool WatchingModemLines = false;
+  Cardinal LastModemLines = 0;
+  std::chrono::steady_clock::time_point NextModemLook;
 };
 
 }  // namespace serial

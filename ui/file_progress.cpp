@@ -37,7 +37,7 @@ void TFrmMain::BuildFileProgress() {
 
   CancelFileAction.setText(QStringLiteral("取消发送文件"));
   CancelFileAction.setObjectName(QStringLiteral("CancelFile"));
-  CancelFileAction.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+  CancelFileAction.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   CancelFileAction.setEnabled(false);
   connect(&CancelFileAction, &QAction::triggered, this, &TFrmMain::CancelFileSend);
   SendMenu->addAction(&CancelFileAction);

@@ -49,6 +49,7 @@
 #include "ui/image_list.h"
 #include "ui/input/key_down_filter.h"
 #include "ui/input/key_press_filter.h"
+#include "ui/line_signals_panel.h"
 #include "ui/port_combo_box.h"
 #include "ui/receive_area/receive_log_view.h"
 #include "ui/right_anchors.h"
@@ -145,6 +146,8 @@ class TFrmMain : public QMainWindow {
   std::unique_ptr<serial::TComm> Comm1;
   QLabel ImageOff;
   QLabel ImageOn;
+  // The line's signals in the status strip; its actions are the 线路 menu's items.
+  LineSignalsPanel LineSignals;
 
   // Startup (frm_main.cpp).
   void FormCreate();
@@ -239,6 +242,11 @@ class TFrmMain : public QMainWindow {
   void BuildSendMenu();       // send_options.cpp
   void AddAboutItem();        // about.cpp
   QString AboutText() const;  // about.cpp
+  // The 线路 menu and the status strip's line signals (line_signals.cpp).
+  void BuildLineMenu();
+  void ShowLineSignals();
+  void ChooseFlowControl(FlowControl Flow);
+  void ReportLineCall(const QString& What, const platform::Outcome& Answer);
 
   // The port's state and everything that shows it (port_panel.cpp). Note says, in the status
   // line, why the port closed when the user did not close it.
@@ -354,6 +362,10 @@ class TFrmMain : public QMainWindow {
   SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
   Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
   qint64 SkippedTicks = 0;
+  QMenu* LineMenu = nullptr;  // the menu bar's own, like SendMenu
+  FlowControl FlowChoice = FlowControl::None;
+  quint64 CountedOpen = 0;   // the open whose line errors LineSignals counts
+  QTimer BreakTimer;         // ends a sent Break
   QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
   QLabel FileProgressLabel;  // likewise
   QTimer FileProgressFrame;  // runs while a file is sent

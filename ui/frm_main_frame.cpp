@@ -19,6 +19,8 @@ void TFrmMain::BuildFrame() {
   HelpMenu = menuBar()->addMenu(QStringLiteral("帮助"));
   HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  // In the strip before the window takes its size, so that it counts in the strip's height.
+  statusBar()->addPermanentWidget(&LineSignals);
 }
 
 void TFrmMain::ResizeClientArea(QSize Size) {

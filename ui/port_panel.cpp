@@ -125,6 +125,7 @@ void TFrmMain::SetPortState(TPortState State, QString Note) {
 
 void TFrmMain::ShowPortState() {
   ShowPortLook();
+  ShowLineSignals();
   SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
 }

@@ -33,6 +33,7 @@ void TFrmMain::BuildOptions() {
   BuildTimestampOptions();
   BuildSendMenu();
   BuildCaptureMenu();
+  BuildLineMenu();
 
   if (RememberPlaceAction.isChecked()) restoreGeometry(Settings.Value(kPlace).toByteArray());
   if (!Settings.DamagedFileMovedTo().isEmpty()) {

@@ -40,6 +40,13 @@ LineState InitialLineState() {
   return state;
 }
 
+// What a driver without modem lines answers (a pseudo-terminal has no tiocmget, tiocmset or
+// break_ctl): the device has no such lines, which is no failure of the device.
+Outcome LineFailure(int code) {
+  return Outcome::Of(code == ENOTTY || code == EINVAL ? Status::NotSupported : Status::Failed,
+                     code);
+}
+
 int GetSettings(int fd, termios2& settings) {
   return ioctl(fd, TCGETS2, &settings) == 0 ? 0 : errno;
 }
@@ -213,6 +220,28 @@ Outcome TerminalDevice::ClearErrors(std::uint32_t& errors) {
     if (const int failure = core_.PollLines(); failure != 0) return Failure(failure);
   }
   errors = core_.TakeErrors();
+  return Outcome::Success();
+}
+
+Outcome TerminalDevice::GetModemLines(std::uint32_t& lines) {
+  lines = 0;
+  int bits = 0;
+  if (ioctl(core_.fd(), TIOCMGET, &bits) != 0) return LineFailure(errno);
+  if (bits & TIOCM_CTS) lines |= kModemCts;
+  if (bits & TIOCM_DSR) lines |= kModemDsr;
+  if (bits & TIOCM_RNG) lines |= kModemRing;
+  if (bits & TIOCM_CAR) lines |= kModemRlsd;
+  return Outcome::Success();
+}
+
+Outcome TerminalDevice::SetControlLine(ControlLine line, bool on) {
+  const int bit = line == ControlLine::Dtr ? TIOCM_DTR : TIOCM_RTS;
+  if (ioctl(core_.fd(), on ? TIOCMBIS : TIOCMBIC, &bit) != 0) return LineFailure(errno);
+  return Outcome::Success();
+}
+
+Outcome TerminalDevice::SetBreak(bool on) {
+  if (ioctl(core_.fd(), on ? TIOCSBRK : TIOCCBRK) != 0) return LineFailure(errno);
   return Outcome::Success();
 }
 

@@ -36,7 +36,8 @@
 // - A new event mask does not end a line-event wait that is pending (Windows ends it with no
 //   events); the wait goes on, watching the new mask.
 // - Modem lines: a device without them (a pseudo-terminal) fails TIOCMBIS/TIOCMBIC; the layer
-//   takes that as "no such lines", not as a failure of the line-state write.
+//   takes that as "no such lines", not as a failure of the line-state write. GetModemLines,
+//   SetControlLine and SetBreak answer NotSupported there (ENOTTY, EINVAL), with the code.
 // - A driver may adjust a setting silently (a pseudo-terminal always keeps 8 data bits and no
 //   parity; a driver may not do mark or space parity). GetLineState reports what the device
 //   holds; only a baud rate that is not what was asked (more than 3% off) fails the write.
@@ -91,6 +92,9 @@ class TerminalDevice final : public SerialDevice {
   Outcome GetResult(AsyncRecord& record, std::uint32_t& bytes, bool wait) override;
   Outcome Cancel(AsyncRecord& record) override;
   Outcome ClearErrors(std::uint32_t& errors) override;
+  Outcome GetModemLines(std::uint32_t& lines) override;
+  Outcome SetControlLine(ControlLine line, bool on) override;
+  Outcome SetBreak(bool on) override;
 
  private:
   TerminalDevice(UniqueFd fd, UniqueFd readWake, UniqueFd writeWake);

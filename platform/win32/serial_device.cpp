@@ -23,6 +23,8 @@ static_assert(kPurgeTxAbort == PURGE_TXABORT && kPurgeRxAbort == PURGE_RXABORT &
 static_assert(kEventRlsd == EV_RLSD && kEventErr == EV_ERR && kEventRing == EV_RING);
 static_assert(kErrorRxOver == CE_RXOVER && kErrorOverrun == CE_OVERRUN &&
               kErrorRxParity == CE_RXPARITY && kErrorFrame == CE_FRAME && kErrorBreak == CE_BREAK);
+static_assert(kModemCts == MS_CTS_ON && kModemDsr == MS_DSR_ON && kModemRing == MS_RING_ON &&
+              kModemRlsd == MS_RLSD_ON);
 static_assert(dcb::kNoParity == NOPARITY && dcb::kOddParity == ODDPARITY &&
               dcb::kEvenParity == EVENPARITY && dcb::kMarkParity == MARKPARITY &&
               dcb::kSpaceParity == SPACEPARITY);
@@ -37,6 +39,25 @@ using win32::OverlappedRecord;
 
 Outcome ResultOf(BOOL succeeded) {
   return succeeded ? Outcome::Success() : LastErrorOutcome();
+}
+
+// A port whose driver has no modem lines: Wine's port over a pseudo-terminal fails these calls
+// with the code of the Linux driver's refusal. Such an answer means "no such lines", not a
+// failure of the device; the code stays with it.
+Outcome ModemLineOutcome(BOOL succeeded) {
+  if (succeeded) return Outcome::Success();
+  Outcome outcome = LastErrorOutcome();
+  switch (static_cast<DWORD>(outcome.systemCode)) {
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_GEN_FAILURE:
+      outcome.status = Status::NotSupported;
+      break;
+    default:
+      break;
+  }
+  return outcome;
 }
 
 // Windows' serial drivers let one handle at a time have a port; Wine lets any number open it, and
@@ -173,6 +194,23 @@ class Win32SerialDevice final : public SerialDevice {
     if (!ClearCommError(handle_.get(), &found, nullptr)) return LastErrorOutcome();
     errors = found;
     return Outcome::Success();
+  }
+
+  Outcome GetModemLines(std::uint32_t& lines) override {
+    DWORD status = 0;
+    const Outcome outcome = ModemLineOutcome(GetCommModemStatus(handle_.get(), &status));
+    lines = outcome.ok() ? status & (MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON) : 0;
+    return outcome;
+  }
+
+  Outcome SetControlLine(ControlLine line, bool on) override {
+    const DWORD function =
+        line == ControlLine::Dtr ? (on ? SETDTR : CLRDTR) : (on ? SETRTS : CLRRTS);
+    return ModemLineOutcome(EscapeCommFunction(handle_.get(), function));
+  }
+
+  Outcome SetBreak(bool on) override {
+    return ModemLineOutcome(on ? SetCommBreak(handle_.get()) : ClearCommBreak(handle_.get()));
   }
 
  private:

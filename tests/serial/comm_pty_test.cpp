@@ -212,6 +212,71 @@ TEST_F(PtyComm, LineSettingsReachTheDevice) {
   EXPECT_EQ(pty.ReadFromSlave(2), "ok");
 }
 
+TEST_F(PtyComm, FlowControlReachesTheDevice) {
+  if (test_support::RunningOnWindows())
+    GTEST_SKIP() << "the port's settings cannot be seen from the test's end of the Windows test "
+                    "line";
+  struct Case {
+    const char* what;
+    bool ctsFlow;
+    serial::TRtsControl rts;
+    bool xonXoff;
+  };
+  const Case cases[] = {
+      {"RTS/CTS", true, serial::TRtsControl::RtsHandshake, false},
+      {"XON/XOFF", false, serial::TRtsControl::RtsEnable, true},
+      {"none", false, serial::TRtsControl::RtsEnable, false},
+  };
+  auto apply = [&](const Case& c) {
+    comm.SetOutx_CtsFlow(c.ctsFlow);
+    comm.SetRtsControl(c.rts);
+    comm.SetOutx_XonXoffFlow(c.xonXoff);
+    comm.SetInx_XonXoffFlow(c.xonXoff);
+  };
+  auto expect = [&](const Case& c) {
+    const std::optional<test_support::PtyPair::LineSettings> settings = pty.SlaveLineSettings();
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->rtsCts, c.ctsFlow);
+    EXPECT_EQ(settings->xonXoffOutput, c.xonXoff);
+    EXPECT_EQ(settings->xonXoffInput, c.xonXoff);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    apply(c);  // closed: applied by the open
+    OpenAndSettle();
+    expect(c);
+    comm.ClosePort();
+  }
+  // Changed on an open port: applied at once, each way.
+  OpenAndSettle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " while open");
+    apply(c);
+    expect(c);
+    EXPECT_EQ(comm.LineSettingsRefusal().Setting, serial::TLineSetting::None);
+  }
+}
+
+TEST_F(PtyComm, APseudoTerminalHasNoModemLinesAndSaysSoOnce) {
+  // Wine's port over a pseudo-terminal gives the same answer as Linux itself.
+  OpenAndSettle();
+  EXPECT_FALSE(comm.ModemLines().has_value());
+  EXPECT_EQ(comm.ModemLinesAnswer().status, platform::Status::NotSupported)
+      << comm.ModemLinesAnswer().Message();
+  EXPECT_EQ(comm.SetDTR(false).status, platform::Status::NotSupported);
+  EXPECT_EQ(comm.SetRTS(false).status, platform::Status::NotSupported);
+  int changes = 0;
+  comm.SetOnModemLinesChange([&](serial::TComm&) { ++changes; });
+  // Data still flows both ways, every byte value.
+  ASSERT_TRUE(pty.WriteToSlave(AllByteValues()));
+  ASSERT_TRUE(PumpUntil(comm, [&] { return log.received.size() == 256; }));
+  EXPECT_EQ(log.received, AllByteValues());
+  ASSERT_TRUE(comm.SendData(AllByteValues().data(), 256));
+  EXPECT_EQ(pty.ReadFromSlave(256), AllByteValues());
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(log.Count(COMM_REQUEST_HANGUP), 0);
+}
+
 TEST_F(PtyComm, ARefusedSettingIsKeptAndTheOpenGoesOn) {
   comm.SetStopBits(serial::TStopBits::_1_5);  // with 8 data bits: refused by the driver
   OpenAndSettle();

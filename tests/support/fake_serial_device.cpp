@@ -45,6 +45,19 @@ void FakeLine::SetWritesPend(bool value) {
   std::lock_guard lock(mutex_);
   writesPend_ = value;
 }
+void FakeLine::SetModemLines(std::optional<std::uint32_t> lines) {
+  std::lock_guard lock(mutex_);
+  modemLines_ = lines;
+  changed_.notify_all();
+}
+void FakeLine::SetModemLinesOutcome(Outcome value) {
+  std::lock_guard lock(mutex_);
+  modemLinesOutcome_ = value;
+}
+void FakeLine::SetControlOutcome(Outcome value) {
+  std::lock_guard lock(mutex_);
+  controlOutcome_ = value;
+}
 void FakeLine::ScriptRead(ReadStep step) {
   std::lock_guard lock(mutex_);
   readScript_.push_back(std::move(step));
@@ -143,6 +156,16 @@ std::vector<platform::Timeouts> FakeLine::TimeoutsSet() const {
   std::lock_guard lock(mutex_);
   return timeouts_;
 }
+std::vector<std::string> FakeLine::ControlCalls() const {
+  std::lock_guard lock(mutex_);
+  return controlCalls_;
+}
+
+int FakeLine::ModemLineLooks() const {
+  std::lock_guard lock(mutex_);
+  return modemLineLooks_;
+}
+
 std::vector<std::string> FakeLine::Calls() const {
   std::lock_guard lock(mutex_);
   return calls_;
@@ -381,6 +404,37 @@ Outcome FakeSerialDevice::ClearErrors(std::uint32_t& errors) {
   line_->calls_.push_back("ClearErrors");
   errors = line_->errors_;
   return line_->clearErrors_;
+}
+
+Outcome FakeSerialDevice::GetModemLines(std::uint32_t& lines) {
+  std::lock_guard lock(line_->mutex_);
+  ++line_->modemLineLooks_;
+  line_->changed_.notify_all();
+  lines = 0;
+  if (!line_->modemLinesOutcome_.ok()) return line_->modemLinesOutcome_;
+  if (!line_->modemLines_) return Outcome::Of(Status::NotSupported, ENOTTY);
+  lines = *line_->modemLines_;
+  return Outcome::Success();
+}
+
+Outcome FakeSerialDevice::Control(std::string call, bool needsModemLines) {
+  std::lock_guard lock(line_->mutex_);
+  line_->controlCalls_.push_back(std::move(call));
+  line_->changed_.notify_all();
+  if (!line_->controlOutcome_.ok()) return line_->controlOutcome_;
+  if (needsModemLines && !line_->modemLines_) return Outcome::Of(Status::NotSupported, ENOTTY);
+  return Outcome::Success();
+}
+
+Outcome FakeSerialDevice::SetControlLine(platform::ControlLine line, bool on) {
+  return Control(
+      std::string(line == platform::ControlLine::Dtr ? "DTR" : "RTS") + (on ? " on" : " off"),
+      true);
+}
+
+Outcome FakeSerialDevice::SetBreak(bool on) {
+  // A break needs no modem lines: a pseudo-terminal takes it too.
+  return Control(on ? "Break on" : "Break off", false);
 }
 
 std::function<platform::OpenResult(std::string_view)> OpenerFor(std::shared_ptr<FakeLine> line) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ class FakeLine {
   void SetClearErrors(platform::Outcome outcome, std::uint32_t errors);
   // true: every write without a scripted step goes pending until CompleteWrite.
   void SetWritesPend(bool value);
+  // The far end's modem lines (kModem* bits); nothing: the device has none and answers
+  // GetModemLines and SetControlLine NotSupported (as a pseudo-terminal does; a break it takes).
+  // That is the default.
+  void SetModemLines(std::optional<std::uint32_t> lines);
+  // Makes GetModemLines, or SetControlLine and SetBreak, answer this instead (Ok: as usual).
+  void SetModemLinesOutcome(platform::Outcome value);
+  void SetControlOutcome(platform::Outcome value);
   void ScriptRead(ReadStep step);
   void ScriptLineWait(LineStep step);
   void ScriptWrite(WriteStep step);
@@ -87,6 +95,10 @@ class FakeLine {
   std::vector<platform::Timeouts> TimeoutsSet() const;
   std::vector<std::string> Calls() const;  // names of the owner-side calls, in order
   std::vector<std::uint32_t> Purges() const;
+  // The DTR, RTS and break calls that reached the device, in order: "DTR on", "RTS off",
+  // "Break on", ...; also those the device refused.
+  std::vector<std::string> ControlCalls() const;
+  int ModemLineLooks() const;  // GetModemLines calls
   int Opens() const;
   bool DeviceOpen() const;
   // Operations that were started and never collected when the device was closed.
@@ -105,6 +117,7 @@ class FakeLine {
   std::size_t WrittenSizeLocked() const { return written_.size(); }
   std::size_t WriteCallCountLocked() const { return writeCalls_.size(); }
   std::size_t ReadCallCountLocked() const { return readCounts_.size(); }
+  int ModemLineLooksLocked() const { return modemLineLooks_; }
 
  private:
   friend class FakeSerialDevice;
@@ -145,6 +158,11 @@ class FakeLine {
   std::deque<LineStep> lineScript_;
   std::deque<WriteStep> writeScript_;
   std::string input_;
+  std::optional<std::uint32_t> modemLines_;
+  platform::Outcome modemLinesOutcome_;
+  platform::Outcome controlOutcome_;
+  std::vector<std::string> controlCalls_;
+  int modemLineLooks_ = 0;
 
   Operation read_, line_, write_;
   std::string written_;
@@ -181,8 +199,13 @@ class FakeSerialDevice : public platform::SerialDevice {
                               bool wait) override;
   platform::Outcome Cancel(platform::AsyncRecord& record) override;
   platform::Outcome ClearErrors(std::uint32_t& errors) override;
+  platform::Outcome GetModemLines(std::uint32_t& lines) override;
+  platform::Outcome SetControlLine(platform::ControlLine line, bool on) override;
+  platform::Outcome SetBreak(bool on) override;
 
  private:
+  platform::Outcome Control(std::string call, bool needsModemLines);
+
   std::shared_ptr<FakeLine> line_;
 };
 

@@ -30,6 +30,9 @@ class PtyPair {
   struct LineSettings {
     std::uint32_t baudRate = 0;  // the output rate
     bool twoStopBits = false;
+    bool rtsCts = false;         // CRTSCTS
+    bool xonXoffOutput = false;  // IXON: output stops at XOFF
+    bool xonXoffInput = false;   // IXOFF: the driver sends XOFF when its queue fills
   };
 
   // Throws std::system_error (std::runtime_error on Windows) when there is no pair to give.

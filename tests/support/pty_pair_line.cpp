@@ -15,6 +15,9 @@ std::optional<PtyPair::LineSettings> PtyPair::SlaveLineSettings() const {
   LineSettings settings;
   settings.baudRate = line.c_ospeed;
   settings.twoStopBits = (line.c_cflag & CSTOPB) != 0;
+  settings.rtsCts = (line.c_cflag & CRTSCTS) != 0;
+  settings.xonXoffOutput = (line.c_iflag & IXON) != 0;
+  settings.xonXoffInput = (line.c_iflag & IXOFF) != 0;
   return settings;
 }
 

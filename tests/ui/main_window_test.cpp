@@ -386,9 +386,9 @@ class MainWindowTest : public QObject {
       // No Alt letter: Alt+S and the client area's Alt letters stay theirs.
       QVERIFY2(QKeySequence::mnemonic(menu->text()).isEmpty(), qPrintable(menu->text()));
     }
-    QCOMPARE(titles, QStringList({QStringLiteral("端口"), QStringLiteral("显示"),
-                                  QStringLiteral("发送"), QStringLiteral("记录"),
-                                  QStringLiteral("帮助")}));
+    QCOMPARE(titles,
+             QStringList({QStringLiteral("端口"), QStringLiteral("显示"), QStringLiteral("发送"),
+                          QStringLiteral("记录"), QStringLiteral("线路"), QStringLiteral("帮助")}));
 
     ui_test::ModalWatcher watcher(QStringLiteral("关于"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().last()).center());

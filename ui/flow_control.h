@@ -1,0 +1,25 @@
+// The flow control the 线路 menu offers, with the name each is kept under between runs and the
+// component's properties that make it.
+#pragma once
+
+#include <string_view>
+
+#include "serial/comm.h"
+
+namespace ui {
+
+enum class FlowControl { None, RtsCts, XonXoff };
+inline constexpr FlowControl kFlowControls[] = {FlowControl::None, FlowControl::RtsCts,
+                                                FlowControl::XonXoff};
+
+// "none", "rts-cts", "xon-xoff"; an unknown name is None, the stored window's own behaviour.
+std::string_view FlowControlName(FlowControl Flow);
+FlowControl FlowControlNamed(std::string_view Name);
+// The item's text after "流控：" ("无", "RTS/CTS", "XON/XOFF").
+const char* FlowControlText(FlowControl Flow);
+
+// Sets the component's flow-control properties; on an open port each is applied at once.
+// None is what the stored window opens with: no output flow, RTS raised, no XON/XOFF.
+void ApplyFlowControl(serial::TComm& Comm, FlowControl Flow);
+
+}  // namespace ui
