@@ -32,8 +32,8 @@ void TFrmMain::BuildOptions() {
   ViewMenu->addAction(&RememberPlaceAction);
   BuildTimestampOptions();
   BuildSendMenu();
-  BuildCaptureMenu();
   BuildLineMenu();
+  BuildCaptureMenu();
 
   if (RememberPlaceAction.isChecked()) restoreGeometry(Settings.Value(kPlace).toByteArray());
   if (!Settings.DamagedFileMovedTo().isEmpty()) {

@@ -81,7 +81,7 @@ class LineSignalsTest : public QObject {
     watcher_.reset();
   }
 
-  void theMenuSitsBetweenSendAndHelpWithShortcutsOfItsOwn() {
+  void theMenuFollowsSendWithShortcutsOfItsOwn() {
     auto window = MakeWindow(QStringLiteral("COM7"), true);
     QStringList titles;
     for (QAction* menu : window->menuBar()->actions())
@@ -89,7 +89,7 @@ class LineSignalsTest : public QObject {
     const qsizetype line = titles.indexOf(QStringLiteral("线路"));
     QVERIFY2(line > 0, qPrintable(titles.join(u' ')));
     QCOMPARE(titles.at(line - 1), QStringLiteral("发送"));
-    QCOMPARE(titles.at(line + 1), QStringLiteral("帮助"));
+    QCOMPARE(titles.at(line + 1), QStringLiteral("记录"));
     for (const QString& title : titles)
       QVERIFY2(!title.contains(u'&'), qPrintable(title));
 
