@@ -10,15 +10,10 @@
 
 #include "platform/serial_device.h"
 #include "tests/support/pty_pair.h"
+#include "tests/ui/checked.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
 #include "ui/frm_main.h"
-
-#define CHECKED(call)                       \
-  do {                                      \
-    call;                                   \
-    if (QTest::currentTestFailed()) return; \
-  } while (false)
 
 namespace {
 

@@ -10,16 +10,10 @@
 #include <memory>
 
 #include "tests/support/pty_pair.h"
+#include "tests/ui/checked.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
 #include "ui/frm_main.h"
-
-// A check made in a helper ends the helper only; this ends the test as well.
-#define CHECKED(call)                       \
-  do {                                      \
-    call;                                   \
-    if (QTest::currentTestFailed()) return; \
-  } while (false)
 
 namespace {
 
