@@ -15,8 +15,9 @@ cmake --build "$build" -j "$(nproc)"
 
 desktop-file-validate "$top/packaging/$id.desktop"
 appstreamcli validate --no-net "$build/packaging/$id.metainfo.xml"
-# groff tells of a mistake in the page only by a warning.
-warnings=$(groff -man -ww -z -K utf8 "$build/packaging/serial-terminal.1" 2>&1)
+# groff tells of a mistake in the page only by a warning; the page is read as man reads it on a
+# terminal (UTF-8), where the menus' Chinese names have their glyphs.
+warnings=$(groff -man -Tutf8 -ww -z -K utf8 "$build/packaging/serial-terminal.1" 2>&1)
 if [ -n "$warnings" ]; then
   echo "package: the manual page has mistakes:" >&2
   echo "$warnings" >&2
