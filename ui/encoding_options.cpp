@@ -29,9 +29,14 @@ void TFrmMain::BuildEncodingMenu() {
     // One this build cannot convert is shown, not offered.
     item->setEnabled(TextEncodingAvailable(encoding));
     group->addAction(item);
+    item->setChecked(encoding == kept);
     connect(item, &QAction::triggered, this, [this, encoding] { SetEncoding(encoding); });
   }
-  SetEncoding(TextEncodingAvailable(kept) ? kept : TextEncoding::System);
+  // The kept choice is taken, not written back: starting writes no settings file.
+  const TextEncoding start = TextEncodingAvailable(kept) ? kept : TextEncoding::System;
+  Encoding = start;
+  Memo1.SetEncoding(start);
+  if (start != kept) menu->findChild<QAction*>(QStringLiteral("Encoding System"))->setChecked(true);
 }
 
 void TFrmMain::SetEncoding(TextEncoding Chosen) {

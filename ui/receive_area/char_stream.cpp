@@ -7,12 +7,22 @@ namespace ui {
 
 // A byte order mark in the middle of the data is a character like any other; without this flag
 // the decoder would swallow one at its start.
-CharStream::Decoder::Decoder(TextEncoding encoding)
-    : QStringDecoder(
-          encoding == TextEncoding::System || !TextEncodingAvailable(encoding)
-              ? QStringDecoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom)
-              : QStringDecoder(TextEncodingName(encoding),
-                               QStringConverter::Flag::ConvertInitialBom)) {}
+namespace {
+
+// The named converter, or the system's where this build has none of that name: one converter
+// opened, not a second one only to ask whether it exists (streams are made for every frame).
+QStringDecoder MakeDecoder(TextEncoding encoding) {
+  constexpr auto kFlags = QStringConverter::Flag::ConvertInitialBom;
+  if (encoding != TextEncoding::System) {
+    QStringDecoder named(TextEncodingName(encoding), kFlags);
+    if (named.isValid()) return named;
+  }
+  return QStringDecoder(QStringConverter::System, kFlags);
+}
+
+}  // namespace
+
+CharStream::Decoder::Decoder(TextEncoding encoding) : QStringDecoder(MakeDecoder(encoding)) {}
 
 CharStream::CharStream(TextEncoding encoding) : decoder_(encoding) {}
 
