@@ -135,6 +135,23 @@ class ReceivePanelTest : public QObject {
     QVERIFY(ui_test::ShowsRx(*window, shown.size() + 1));
   }
 
+  // Rows counted as the area wraps them: three words a little over half a row long take three
+  // rows (a row holds one of them), though their cells would fill only two.
+  void autoCleanCountsRowsAsWordsWrap() {
+    ui_test::ReceivingWindow window;
+    const int columns = window->Memo1.Columns();
+    QVERIFY(columns > 10);
+    QByteArray shown;
+    for (int i = 0; i < 48; ++i)
+      shown += "line\r\n";
+    const QByteArray word(columns / 2 + 1, 'w');
+    shown += word + " " + word + " " + word + "\r\n";
+    window.Receive(shown);
+    QCOMPARE(window->Memo1.LineCount(), 51);
+    window.Receive("Z");
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("Z"));
+  }
+
   void autoCleanOffKeepsEverything() {
     ui_test::ReceivingWindow window;
     window->cbAutoClean.setChecked(false);

@@ -156,10 +156,12 @@ void TReceiveLogView::ShowFrame() {
   if (repaintAll_) {
     viewport()->update();
   } else if (changedFrom_ >= 0) {
-    // What was appended starts on this row; the rows above it are already on screen.
+    // What was appended starts on this row; the rows above it are already on screen, but for
+    // the row before, from which the appended bytes' word may have moved down whole.
     qint64 row = 0;
     qint64 cell = 0;
     RowCellOf(changedFrom_, row, cell);
+    row = std::max<qint64>(0, row - 1);
     const qint64 y = kMargin + (row - verticalScrollBar()->value()) * widths_.RowPixels();
     const int top = static_cast<int>(std::clamp<qint64>(y, 0, viewport()->height()));
     viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
@@ -236,7 +238,6 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
   const int cellPx = widths_.CellPixels();
   const int rowPx = widths_.RowPixels();
   const int ascent = QFontMetrics(widths_.Font()).ascent();
-  const qint64 columns = text_.Columns();
   // Rows are placed from the top row shown; only those in the rectangle are walked.
   const qint64 topRow = verticalScrollBar()->value();
   const qint64 firstRow = topRow + std::max(0, area.top() - kMargin) / rowPx;
@@ -267,7 +268,7 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
   qint64 rowInLine = 0;
   text_.LocateRow(firstRow, line, rowInLine);
   qint64 lineFirstRow = firstRow - rowInLine;
-  ReceiveText::Walker walker(text_, line, rowInLine * columns);
+  ReceiveText::Walker walker(text_, text_.RowStartOf(line, rowInLine).byte);
 
   // Runs of plain ASCII on one row go to the painter together, as glyphs on the grid.
   QString run;
@@ -309,12 +310,11 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
       lineFirstRow += text_.RowsOfLine(line);
       ++line;
     }
-    const qint64 rowOfLine = std::min(c.cell / columns, text_.RowsOfLine(line) - 1);
-    const qint64 row = lineFirstRow + rowOfLine;
+    const qint64 row = lineFirstRow + c.row;
     if (row > lastRow) break;
     painted = std::max(painted, c.end);
     if (c.lineBreak || c.cells == 0) continue;
-    const qint64 cell = c.cell - rowOfLine * columns;
+    const qint64 cell = c.rowCell;
     const bool selected = c.begin >= selFrom && c.end <= selTo && selFrom < selTo;
     const bool sent = !sent_.empty() && isSent(c);
     if (IsPlainAscii(c)) {
@@ -354,36 +354,31 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
 }
 
 void TReceiveLogView::RowCellOf(qint64 byte, qint64& row, qint64& cell) const {
-  const qint64 columns = text_.Columns();
   ReceiveText::Walker walker(text_, byte);
   Cluster c;
-  qint64 line;
-  qint64 cellInLine;
   if (walker.Next(c)) {
-    line = c.line;
-    cellInLine = c.cell;
-  } else {
-    line = walker.Line();
-    cellInLine = walker.Cell();
+    row = text_.FirstRowOf(c.line) + c.row;
+    cell = c.rowCell;
+    return;
   }
-  const qint64 rowOfLine = std::min(cellInLine / columns, text_.RowsOfLine(line) - 1);
+  // The end: after the last character, on the last row of the last line.
+  const qint64 line = walker.Line();
+  const qint64 rowOfLine = text_.RowsOfLine(line) - 1;
   row = text_.FirstRowOf(line) + rowOfLine;
-  cell = cellInLine - rowOfLine * columns;
+  cell = walker.Cell() - text_.RowStartOf(line, rowOfLine).cell;
 }
 
 qint64 TReceiveLogView::ByteAtRowCell(qint64 row, double cell) const {
   if (row < 0) return 0;
   if (row >= text_.RowCount()) return text_.ShownEnd();
-  const qint64 columns = text_.Columns();
   qint64 line = 0;
   qint64 rowInLine = 0;
   text_.LocateRow(row, line, rowInLine);
-  ReceiveText::Walker walker(text_, line, rowInLine * columns);
+  ReceiveText::Walker walker(text_, text_.RowStartOf(line, rowInLine).byte);
   Cluster c;
   while (walker.Next(c)) {
-    if (c.line != line || c.lineBreak || c.cell / columns != rowInLine) return c.begin;
-    const double local = static_cast<double>(c.cell - rowInLine * columns);
-    if (cell < local + c.cells / 2.0) return c.begin;
+    if (c.line != line || c.lineBreak || c.row != rowInLine) return c.begin;
+    if (cell < static_cast<double>(c.rowCell) + c.cells / 2.0) return c.begin;
   }
   return text_.ShownEnd();
 }

@@ -2,7 +2,7 @@
 // the rows on screen. Rows have one height and text sits on a grid of cells (ReceiveText), so
 // the view works the same with a few lines or with hours of data in one unbroken hexadecimal
 // line. The mouse and the keyboard select, Ctrl+C and the context menu copy, long lines wrap at
-// the view's width.
+// the view's width as a text box wraps them (between words, hexadecimal groups kept whole).
 //
 // Appending only records the bytes and asks for a frame: the scroll bar and the picture catch up
 // at most once per frame (kFrameMs), so a burst of one-byte chunks costs no drawing per byte.

@@ -16,6 +16,18 @@ void ShrinkIfLarge(std::vector<T>& v) {
   if (v.capacity() > 4096) v.shrink_to_fit();
 }
 
+bool IsPrintableAscii(const char16_t* units, int count) {
+  return count == 1 && units[0] >= 0x20 && units[0] < 0x7F;
+}
+
+// Blanks let a row break after them; wide characters (CJK) before and after them.
+bool IsBlank(const char16_t* units, int count) {
+  return count == 1 && (units[0] == u' ' || units[0] == u'\t' || units[0] == 0x3000);
+}
+bool IsWide(const char16_t* units, int cells) {
+  return cells >= 2 && units[0] >= 0x1100 && units[0] != 0x3000;
+}
+
 }  // namespace
 
 void ReceiveText::Append(QByteArrayView bytes) {
@@ -30,14 +42,47 @@ void ReceiveText::Append(QByteArrayView bytes) {
   }
 }
 
+void ReceiveText::NewRow(WrapState& state, qint64 byte, qint64 cell) {
+  wrapRows_.push_back({byte, cell});
+  ++state.rows;
+  state.rowCell = cell;
+  state.breakCell = -1;
+}
+
+void ReceiveText::Wrap(WrapState& state, qint64 begin, qint64 end, qint64 cell, int cells,
+                       bool blank, bool wide) {
+  if (!blank && cells > 0) {
+    if (wide && cell > state.rowCell) {
+      state.breakByte = begin;
+      state.breakCell = cell;
+    }
+    // A character that starts past the row's last cell opens a row: at the last place the row
+    // may break, else (a word longer than the row) at the character itself.
+    if (cell - state.rowCell >= columns_ && state.breakCell > state.rowCell)
+      NewRow(state, state.breakByte, state.breakCell);
+    if (cell - state.rowCell >= columns_) NewRow(state, begin, cell);
+  }
+  if (blank || wide) {
+    state.breakByte = end;
+    state.breakCell = cell + cells;
+  }
+}
+
 void ReceiveText::TakeCluster(const char16_t* units, int count, qint64 end) {
   int cells;
   bool visible;
   bool ends = false;
-  if (count == 1 && units[0] >= 0x20 && units[0] < 0x7F) {  // the common case, printable ASCII
+  const qint64 begin = shownEnd_;
+  if (IsPrintableAscii(units, count)) {  // the common case
     cells = 1;
     visible = true;
     afterCr_ = false;
+    if (units[0] == u' ') {
+      open_.breakByte = end;
+      open_.breakCell = openCells_ + 1;
+    } else if (openCells_ - open_.rowCell >= columns_) {
+      Wrap(open_, begin, end, openCells_, 1, false, false);
+    }
   } else {
     visible = false;
     for (int i = 0; i < count; ++i) {
@@ -55,6 +100,7 @@ void ReceiveText::TakeCluster(const char16_t* units, int count, qint64 end) {
       }
     }
     cells = widths_->Of(units, count, openCells_);
+    Wrap(open_, begin, end, openCells_, cells, IsBlank(units, count), IsWide(units, cells));
   }
   if (visible) {
     if (cells > 0) openLastStart_ = openCells_;
@@ -74,10 +120,12 @@ void ReceiveText::CloseLine(qint64 nextStart) {
   const auto line = static_cast<qint64>(lineLastStart_.size());
   if (line % kLinesPerBlock == 0) blockFirstRow_.push_back(closedRows_);
   lineLastStart_.push_back(Saturated(openLastStart_));
-  closedRows_ += RowsOf(lineLastStart_.back());
+  lineRows_.push_back(Saturated(open_.rows));
+  closedRows_ += open_.rows;
   lineStart_.push_back(nextStart);
   openCells_ = 0;
   openLastStart_ = 0;
+  open_ = WrapState{};
   openHasChars_ = false;
 }
 
@@ -113,15 +161,20 @@ void ReceiveText::ResetIndex() {
   shownEnd_ = 0;
   lineStart_.assign(1, 0);
   lineLastStart_.clear();
+  lineRows_.clear();
+  wrapRows_.clear();
   blockFirstRow_.clear();
   checkpoints_.clear();
   ShrinkIfLarge(lineStart_);
   ShrinkIfLarge(lineLastStart_);
+  ShrinkIfLarge(lineRows_);
+  ShrinkIfLarge(wrapRows_);
   ShrinkIfLarge(blockFirstRow_);
   ShrinkIfLarge(checkpoints_);
   closedRows_ = 0;
   openCells_ = 0;
   openLastStart_ = 0;
+  open_ = WrapState{};
   openHasChars_ = false;
 }
 
@@ -135,15 +188,58 @@ void ReceiveText::SetColumns(int columns) {
 void ReceiveText::Recount() {
   closedRows_ = 0;
   blockFirstRow_.clear();
+  wrapRows_.clear();
   for (std::size_t line = 0; line < lineLastStart_.size(); ++line) {
     if (line % kLinesPerBlock == 0) blockFirstRow_.push_back(closedRows_);
-    closedRows_ += RowsOf(lineLastStart_[line]);
+    WrapState state;
+    // A line whose characters all start within the first row cannot wrap.
+    if (lineLastStart_[line] >= static_cast<std::uint32_t>(columns_))
+      Rewrap(static_cast<qint64>(line), state);
+    lineRows_[line] = Saturated(state.rows);
+    closedRows_ += state.rows;
   }
+  // The open line always: where its row may break matters to the bytes still to come.
+  open_ = WrapState{};
+  Rewrap(LogicalLineCount() - 1, open_);
+}
+
+void ReceiveText::Rewrap(qint64 line, WrapState& state) {
+  CharStream stream(encoding_);
+  qint64 at = LineStart(line);
+  qint64 begin = at;
+  qint64 cell = 0;
+  char16_t units[CharStream::kMaxOut];
+  log_.ForEachRun(at, LineEnd(line), [&](QByteArrayView run) {
+    for (const char byte : run) {
+      ++at;
+      const int count = stream.Feed(byte, units);
+      if (count == 0) continue;
+      if (IsPrintableAscii(units, count)) {
+        Wrap(state, begin, at, cell, 1, units[0] == u' ', false);
+        ++cell;
+      } else {
+        const int cells = widths_->Of(units, count, cell);
+        Wrap(state, begin, at, cell, cells, IsBlank(units, count), IsWide(units, cells));
+        cell += cells;
+      }
+      begin = at;
+    }
+  });
 }
 
 qint64 ReceiveText::RowsOfLine(qint64 line) const {
-  if (line >= static_cast<qint64>(lineLastStart_.size())) return RowsOf(openLastStart_);
-  return RowsOf(lineLastStart_[static_cast<std::size_t>(line)]);
+  if (line >= static_cast<qint64>(lineRows_.size())) return open_.rows;
+  return lineRows_[static_cast<std::size_t>(line)];
+}
+
+ReceiveText::RowStart ReceiveText::RowStartOf(qint64 line, qint64 rowInLine) const {
+  line = std::clamp<qint64>(line, 0, LogicalLineCount() - 1);
+  rowInLine = std::min(rowInLine, RowsOfLine(line) - 1);
+  if (rowInLine <= 0) return {LineStart(line), 0};
+  // A line's rows after its first are the entries from its start on: none sits at a line start.
+  const auto first = std::lower_bound(wrapRows_.begin(), wrapRows_.end(), LineStart(line),
+                                      [](const RowStart& r, qint64 b) { return r.byte < b; });
+  return *(first + (rowInLine - 1));
 }
 
 qint64 ReceiveText::FirstRowOf(qint64 line) const {
@@ -161,7 +257,7 @@ void ReceiveText::LocateRow(qint64 row, qint64& line, qint64& rowInLine) const {
   row = std::max<qint64>(row, 0);
   if (row >= closedRows_) {
     line = closed;
-    rowInLine = std::min(row - closedRows_, RowsOf(openLastStart_) - 1);
+    rowInLine = std::min(row - closedRows_, open_.rows - 1);
     return;
   }
   const auto block = std::upper_bound(blockFirstRow_.begin(), blockFirstRow_.end(), row) -
@@ -188,27 +284,6 @@ ReceiveText::Checkpoint ReceiveText::CheckpointByByte(qint64 line, qint64 byte) 
   return best;
 }
 
-ReceiveText::Checkpoint ReceiveText::CheckpointByCell(qint64 line, qint64 cell) const {
-  const qint64 start = LineStart(line);
-  const qint64 end = LineEnd(line);
-  auto first = std::lower_bound(checkpoints_.begin(), checkpoints_.end(), start,
-                                [](const Checkpoint& c, qint64 b) { return c.byte < b; });
-  auto last = std::lower_bound(first, checkpoints_.end(), end,
-                               [](const Checkpoint& c, qint64 b) { return c.byte < b; });
-  auto it =
-      std::upper_bound(first, last, cell, [](qint64 c, const Checkpoint& p) { return c < p.cell; });
-  if (it == first) return {start, 0};
-  return *std::prev(it);
-}
-
-ReceiveText::Walker::Walker(const ReceiveText& text, qint64 line, qint64 cell)
-    : text_(&text), stream_(text.encoding_) {
-  line = std::clamp<qint64>(line, 0, text.LogicalLineCount() - 1);
-  const Checkpoint from = text.CheckpointByCell(line, cell);
-  StartAtCheckpoint(line, from.byte, from.cell);
-  skipBeforeCell_ = cell;
-}
-
 ReceiveText::Walker::Walker(const ReceiveText& text, qint64 byte)
     : text_(&text), stream_(text.encoding_) {
   const qint64 line = text.LineOfByte(byte);
@@ -219,7 +294,6 @@ ReceiveText::Walker::Walker(const ReceiveText& text, qint64 byte)
 
 void ReceiveText::Walker::StartAtCheckpoint(qint64 line, qint64 byte, qint64 cell) {
   line_ = line;
-  startLine_ = line;
   byte_ = byte;
   cell_ = cell;
 }
@@ -238,7 +312,8 @@ bool ReceiveText::Walker::Step(Cluster& out) {
     out.lineBreak = false;
     for (int i = 0; i < count; ++i)
       out.lineBreak = out.lineBreak || CellWidths::IsBreak(out.units[i]);
-    out.cells = text.widths_->Of(out.units, count, cell_);
+    out.cells = IsPrintableAscii(out.units, count) ? 1 : text.widths_->Of(out.units, count, cell_);
+    PlaceInRow(out);
     cell_ += out.cells;
     if (line_ + 1 < text.LogicalLineCount() && byte_ == text.LineStart(line_ + 1)) {
       ++line_;
@@ -249,12 +324,31 @@ bool ReceiveText::Walker::Step(Cluster& out) {
   return false;
 }
 
+void ReceiveText::Walker::PlaceInRow(Cluster& out) {
+  const std::vector<RowStart>& rows = text_->wrapRows_;
+  const auto byByte = [](const RowStart& r, qint64 b) { return r.byte < b; };
+  if (out.line != rowLine_) {
+    rowLine_ = out.line;
+    const auto first =
+        std::lower_bound(rows.begin(), rows.end(), text_->LineStart(out.line), byByte);
+    const auto next = std::upper_bound(first, rows.end(), out.begin,
+                                       [](qint64 b, const RowStart& r) { return b < r.byte; });
+    rowInLine_ = next - first;
+    rowCell_ = next == first ? 0 : std::prev(next)->cell;
+    nextRow_ = static_cast<std::size_t>(next - rows.begin());
+  }
+  // The rows of later lines start after this line's last byte, so they are never passed here.
+  while (nextRow_ < rows.size() && rows[nextRow_].byte <= out.begin) {
+    ++rowInLine_;
+    rowCell_ = rows[nextRow_].cell;
+    ++nextRow_;
+  }
+  out.row = rowInLine_;
+  out.rowCell = out.cell - rowCell_;
+}
+
 bool ReceiveText::Walker::Next(Cluster& out) {
   while (Step(out)) {
-    if (skipBeforeCell_ >= 0) {
-      if (out.line == startLine_ && out.cell < skipBeforeCell_) continue;
-      skipBeforeCell_ = -1;
-    }
     if (skipBeforeByte_ >= 0) {
       if (out.end <= skipBeforeByte_) continue;
       skipBeforeByte_ = -1;

@@ -1,13 +1,18 @@
 // What the receive area holds: the bytes as received (the log that is saved), and a compact
 // index over them from which the area lays out only what it shows. The index is kept as bytes
 // arrive, so every append costs what the appended bytes cost, however much is already held:
-// - the start of every logical line (a line ends after LF, CR or CR LF) and the cell at which
-//   its last character starts, so that the number of display rows a line wraps into at a given
-//   width is one division; rows are summed per block of lines, so a row is found quickly;
+// - the start of every logical line (a line ends after LF, CR or CR LF), the cell at which its
+//   last character starts and the number of display rows it wraps into; rows are summed per
+//   block of lines, so a row is found quickly;
+// - where each wrapped row after a line's first starts (byte and cell), for the lines longer
+//   than a row only;
 // - checkpoints inside long lines (a byte where no character is half done, and its cell), so
 //   that laying out a row of a long line starts close to it.
-// A character is placed on the row of its first cell; wide characters at a row's end reach
-// into a spare cell at the right margin.
+// Lines wrap as a text box wraps them: after a blank, before and after a wide (CJK) character,
+// and inside a word only when the word is longer than a row, so hexadecimal groups ("3F ")
+// never split. Blanks at a row's end hang past it rather than open a row. Wide characters at a
+// row's end reach into a spare cell at the right margin. Rows are found as bytes arrive, so an
+// append costs what its bytes cost; a change of width walks again the lines longer than a row.
 #pragma once
 
 #include <QByteArrayView>
@@ -26,7 +31,9 @@ struct Cluster {
   qint64 begin = 0;  // first byte
   qint64 end = 0;    // byte after the last
   qint64 line = 0;
-  qint64 cell = 0;  // first cell within the line
+  qint64 cell = 0;     // first cell within the line
+  qint64 row = 0;      // display row within the line
+  qint64 rowCell = 0;  // first cell within that row
   int cells = 0;
   int count = 0;
   bool lineBreak = false;
@@ -61,9 +68,9 @@ class ReceiveText {
   void SetColumns(int columns);
   int Columns() const { return columns_; }
   // Display lines: wrapped rows count; an empty last line does not.
-  qint64 LineCount() const { return closedRows_ + (openHasChars_ ? RowsOf(openLastStart_) : 0); }
+  qint64 LineCount() const { return closedRows_ + (openHasChars_ ? open_.rows : 0); }
   // Display rows to scroll over: the empty last line, where the caret then stands, included.
-  qint64 RowCount() const { return closedRows_ + RowsOf(openLastStart_); }
+  qint64 RowCount() const { return closedRows_ + open_.rows; }
   qint64 LogicalLineCount() const { return static_cast<qint64>(lineStart_.size()); }
   qint64 LineStart(qint64 line) const { return lineStart_[static_cast<std::size_t>(line)]; }
   qint64 LineEnd(qint64 line) const {
@@ -74,12 +81,16 @@ class ReceiveText {
   qint64 FirstRowOf(qint64 line) const;
   void LocateRow(qint64 row, qint64& line, qint64& rowInLine) const;
   qint64 LineOfByte(qint64 byte) const;
+  // Where a display row of a line starts: its first byte and the cell of the line it starts at.
+  struct RowStart {
+    qint64 byte;
+    qint64 cell;
+  };
+  RowStart RowStartOf(qint64 line, qint64 rowInLine) const;
 
   // Walks the clusters in order from a place where no character is half done.
   class Walker {
    public:
-    // From the first cluster that starts at or after `cell` in `line`.
-    Walker(const ReceiveText& text, qint64 line, qint64 cell);
     // From the first cluster that ends after `byte`.
     Walker(const ReceiveText& text, qint64 byte);
     // The next cluster; false at the end of what is shown.
@@ -91,15 +102,19 @@ class ReceiveText {
    private:
     void StartAtCheckpoint(qint64 line, qint64 byte, qint64 cell);
     bool Step(Cluster& out);
+    // Sets the row of `out` (in its line), moving on from the row of the cluster before.
+    void PlaceInRow(Cluster& out);
 
     const ReceiveText* text_;
     CharStream stream_;
     qint64 byte_ = 0;
     qint64 line_ = 0;
-    qint64 startLine_ = 0;
     qint64 cell_ = 0;
-    qint64 skipBeforeCell_ = -1;
     qint64 skipBeforeByte_ = -1;
+    qint64 rowLine_ = -1;  // the line whose rows the fields below follow
+    qint64 rowInLine_ = 0;
+    qint64 rowCell_ = 0;
+    std::size_t nextRow_ = 0;  // the next entry of wrapRows_
   };
 
   // Decoded text of [from, to), both cluster edges; for copying and tests.
@@ -114,13 +129,24 @@ class ReceiveText {
     qint64 cell;
   };
 
-  qint64 RowsOf(qint64 lastStart) const { return lastStart / columns_ + 1; }
+  // Where the row being filled stands, for the line being wrapped.
+  struct WrapState {
+    qint64 rows = 1;
+    qint64 rowCell = 0;     // cell at which the row starts
+    qint64 breakByte = 0;   // the last place in the row where it may break
+    qint64 breakCell = -1;  // its cell; -1: none since the row started
+  };
+  // Places a character of `cells` cells at `cell` of its line, opening rows as the rule says.
+  void Wrap(WrapState& state, qint64 begin, qint64 end, qint64 cell, int cells, bool blank,
+            bool wide);
+  void NewRow(WrapState& state, qint64 byte, qint64 cell);
   void TakeCluster(const char16_t* units, int count, qint64 end);
   void CloseLine(qint64 nextStart);
   void Recount();
-  // The last checkpoint of `line` at or before the byte, or at or before the cell.
+  // Wraps a line anew from its start (after a change of width).
+  void Rewrap(qint64 line, WrapState& state);
+  // The last checkpoint of `line` at or before the byte.
   Checkpoint CheckpointByByte(qint64 line, qint64 byte) const;
-  Checkpoint CheckpointByCell(qint64 line, qint64 cell) const;
 
   void ResetIndex();
 
@@ -133,11 +159,14 @@ class ReceiveText {
 
   std::vector<qint64> lineStart_{0};          // every line, the open (last) one included
   std::vector<std::uint32_t> lineLastStart_;  // closed lines: cell where the last character starts
+  std::vector<std::uint32_t> lineRows_;       // closed lines: display rows
+  std::vector<RowStart> wrapRows_;            // rows after each line's first, in byte order
   std::vector<qint64> blockFirstRow_;         // closed lines: first row of each block of lines
   std::vector<Checkpoint> checkpoints_;       // in byte order
   qint64 closedRows_ = 0;
   qint64 openCells_ = 0;
   qint64 openLastStart_ = 0;
+  WrapState open_;
   bool openHasChars_ = false;
   bool afterCr_ = false;  // an LF right after a CR ends no second line
   qint64 sinceCheckpoint_ = 0;

@@ -205,6 +205,97 @@ class ReceiveLogViewTest : public QObject {
     QCOMPARE(view->Text(), QStringLiteral("new"));
   }
 
+  // Rows break as a text box breaks them: a unit (a hexadecimal group, a word) that fits in a
+  // row never splits, and a row holds as many whole units as fit before its last cell, the blank
+  // after the last one hanging past the edge. Every unit's first and last byte share a row, every
+  // row starts with a unit, and the rows are as many as that packing needs, at several widths.
+  void wrappedRowsKeepUnitsWhole_data() {
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("separator");
+    QTest::newRow("hexadecimal groups") << QByteArray("3F") << QByteArray(" ");
+    QTest::newRow("words") << QByteArray("status") << QByteArray(" ");
+    QTest::newRow("words after tabs") << QByteArray("ok") << QByteArray("\t");
+    QTest::newRow("wide characters, no blanks") << QStringLiteral("中").toUtf8() << QByteArray();
+  }
+  void wrappedRowsKeepUnitsWhole() {
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, separator);
+    auto view = MakeView();
+    constexpr int kUnits = 200;
+    QByteArray line;
+    for (int i = 0; i < kUnits; ++i)
+      line += unit + separator;
+    view->AppendBytes(line);
+    const int charCells = static_cast<unsigned char>(unit[0]) >= 0x80 ? 2 : 1;
+    const int unitCells = static_cast<int>(QString::fromUtf8(unit).size()) * charCells;
+    for (const int width : {400, 223, 610}) {
+      view->resize(width, 300);
+      QCoreApplication::processEvents();
+      const int columns = view->Columns();
+      // A unit fits while its last character starts within the row; a tab reaches the next
+      // multiple of 8.
+      const int pitch = separator == "\t" ? 8 : unitCells + static_cast<int>(separator.size());
+      const int perRow = (columns - 1 - (unitCells - charCells)) / pitch + 1;
+      QCOMPARE(view->LineCount(), (kUnits + perRow - 1) / perRow);
+      const qint64 stride = unit.size() + separator.size();
+      for (int i = 0; i < kUnits; ++i) {
+        qint64 firstRow = 0;
+        qint64 firstCell = 0;
+        qint64 lastRow = 0;
+        qint64 lastCell = 0;
+        view->RowCellOf(i * stride, firstRow, firstCell);
+        view->RowCellOf(i * stride + unit.size() - 1, lastRow, lastCell);
+        QCOMPARE(firstRow, i / perRow);
+        QCOMPARE(lastRow, firstRow);
+        if (i % perRow == 0) QCOMPARE(firstCell, 0);
+      }
+    }
+  }
+
+  // A word longer than a row breaks at the character that reaches past it; the words around it
+  // keep to rows of their own.
+  void aWordLongerThanARowBreaksInside() {
+    auto view = MakeView();
+    const int columns = view->Columns();
+    const QByteArray longWord = Digits(2 * columns + 5);
+    view->AppendBytes("ab " + longWord + " cd");
+    QCOMPARE(view->LineCount(), 4);  // "ab ", two full rows of digits, five digits and " cd"
+    qint64 row = 0;
+    qint64 cell = 0;
+    view->RowCellOf(3, row, cell);
+    QCOMPARE(row, 1);
+    QCOMPARE(cell, 0);
+    view->RowCellOf(3 + columns, row, cell);
+    QCOMPARE(row, 2);
+    QCOMPARE(cell, 0);
+    view->RowCellOf(3 + longWord.size() + 1, row, cell);  // "cd"
+    QCOMPARE(row, 3);
+    QCOMPARE(cell, 6);
+    QCOMPARE(view->Text(), QString::fromLatin1("ab " + longWord + " cd"));
+  }
+
+  // Bytes that arrive one at a time wrap as the same bytes in one piece; the word that the row's
+  // last bytes began moves down whole when it no longer fits.
+  void wrappingByTheByteIsWrappingInOnePiece() {
+    auto whole = MakeView();
+    auto pieces = MakeView();
+    QByteArray text;
+    for (int i = 0; i < 60; ++i)
+      text += "word" + QByteArray::number(i * 7) + (i % 9 == 8 ? "\r\n" : " ");
+    whole->AppendBytes(text);
+    for (const char byte : text)
+      pieces->AppendBytes(QByteArray(1, byte));
+    QCOMPARE(pieces->LineCount(), whole->LineCount());
+    for (qint64 byte = 0; byte < text.size(); ++byte) {
+      qint64 rowWhole = 0, cellWhole = 0, rowPieces = 0, cellPieces = 0;
+      whole->RowCellOf(byte, rowWhole, cellWhole);
+      pieces->RowCellOf(byte, rowPieces, cellPieces);
+      QCOMPARE(rowPieces, rowWhole);
+      QCOMPARE(cellPieces, cellWhole);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return pieces->PaintedEnd() == pieces->ShownEnd(); }, 5000));
+  }
+
   void wideCharactersTakeTwoCells() {
     auto view = MakeView();
     const int columns = view->Columns();
