@@ -5,12 +5,13 @@
 // once, which is what a copy did before it went lazy. Peak memory growth is reported for each.
 // Then finding (Ctrl+F) through the whole log, timed on the main thread too: a text only at the
 // end found forward from the start, a text only at the start found backward from the end, and
-// a text that is nowhere. Last, switching the log's text encoding.
+// a text that is nowhere. Last, switching the log's text encoding, with the frame after it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/copy_receive_log [megabytes]
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -96,11 +97,20 @@ int main(int argc, char* argv[]) {
   timeFind("find: backward to the start", "first marker", true, 0);
   timeFind("find: nowhere", "no such text", false, -1);
 
-  // A new encoding indexes the whole log anew, on the main thread.
-  QElapsedTimer encodingTimer;
-  encodingTimer.start();
-  view.SetEncoding(ui::TextEncoding::Gbk);
-  std::printf("%-44s %10.1f %14s\n", "switch the encoding (to GBK)",
-              double(encodingTimer.nsecsElapsed()) / 1e6, "-");
+  // A new encoding lays out the last line and what is shown; the other lines wait until shown.
+  // Timed: the switch and the frame after it, painted at once, at the end and at the top.
+  const auto timeSwitch = [&](const char* what, ui::TextEncoding encoding) {
+    QElapsedTimer encodingTimer;
+    encodingTimer.start();
+    view.SetEncoding(encoding);
+    view.viewport()->repaint();
+    std::printf("%-44s %10.1f %14s\n", what, double(encodingTimer.nsecsElapsed()) / 1e6, "-");
+  };
+  view.ScrollToEnd();
+  timeSwitch("switch the encoding (to GBK) and paint", ui::TextEncoding::Gbk);
+  view.verticalScrollBar()->setValue(0);
+  timeSwitch("switch back, paint the top", ui::TextEncoding::System);
+  std::printf("%-44s %10lld\n", "lines still to lay out",
+              static_cast<long long>(view.StaleLineCount()));
   return eager == pasted && found ? 0 : 1;
 }

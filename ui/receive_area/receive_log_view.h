@@ -41,6 +41,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   // How the bytes are decoded; what the area holds shows anew in the new encoding.
   void SetEncoding(TextEncoding encoding);
   TextEncoding Encoding() const { return text_.Encoding(); }
+  // Lines not yet laid out in the encoding last chosen: they are when first shown.
+  qint64 StaleLineCount() const { return text_.StaleLineCount(); }
   // Bytes that were sent, not received, shown among the received ones in a colour of their own.
   void AppendSentBytes(QByteArrayView bytes);
   // The log's ranges [first, second) that hold sent bytes, in order.

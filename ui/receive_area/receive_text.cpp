@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace ui {
 namespace {
@@ -42,15 +43,15 @@ void ReceiveText::Append(QByteArrayView bytes) {
   }
 }
 
-void ReceiveText::NewRow(WrapState& state, qint64 byte, qint64 cell) {
-  wrapRows_.push_back({byte, cell});
+void ReceiveText::NewRow(WrapState& state, qint64 byte, qint64 cell) const {
+  state.starts->push_back({byte, cell});
   ++state.rows;
   state.rowCell = cell;
   state.breakCell = -1;
 }
 
 void ReceiveText::Wrap(WrapState& state, qint64 begin, qint64 end, qint64 cell, int cells,
-                       bool blank, bool wide) {
+                       bool blank, bool wide) const {
   if (!blank && cells > 0) {
     if (wide && cell > state.rowCell) {
       state.breakByte = begin;
@@ -99,6 +100,8 @@ void ReceiveText::TakeCluster(const char16_t* units, int count, qint64 end) {
         visible = true;
       }
     }
+    for (int i = 0; i < count; ++i)
+      openBeyondAscii_ = openBeyondAscii_ || units[i] >= 0x80;
     cells = widths_->Of(units, count, openCells_);
     Wrap(open_, begin, end, openCells_, cells, IsBlank(units, count), IsWide(units, cells));
   }
@@ -121,11 +124,13 @@ void ReceiveText::CloseLine(qint64 nextStart) {
   if (line % kLinesPerBlock == 0) blockFirstRow_.push_back(closedRows_);
   lineLastStart_.push_back(Saturated(openLastStart_));
   lineRows_.push_back(Saturated(open_.rows));
+  lineFlags_.push_back(openBeyondAscii_ ? kBeyondAscii : 0);
   closedRows_ += open_.rows;
   lineStart_.push_back(nextStart);
   openCells_ = 0;
   openLastStart_ = 0;
-  open_ = WrapState{};
+  open_ = WrapState{&wrapRows_};
+  openBeyondAscii_ = false;
   openHasChars_ = false;
 }
 
@@ -143,12 +148,39 @@ void ReceiveText::Clear(ClearKind kind) {
 void ReceiveText::SetEncoding(TextEncoding encoding) {
   if (encoding == encoding_) return;
   encoding_ = encoding;
-  ResetIndex();
+  // Every encoding offered reads ASCII as ASCII, and its line ends (bytes 0Ah and 0Dh are no
+  // part of any multi-byte character) as line ends: lines stay where they are, and only those
+  // with other bytes may change.
+  for (std::uint8_t& flags : lineFlags_) {
+    if ((flags & (kBeyondAscii | kStale)) == kBeyondAscii) {
+      flags |= kStale;
+      ++staleLines_;
+    }
+  }
+  ReopenLastLine();
+}
+
+void ReceiveText::ReopenLastLine() {
+  const qint64 start = lineStart_.back();
+  const auto dropFromStart = [start](auto& entries) {
+    using Entry = typename std::decay_t<decltype(entries)>::value_type;
+    entries.erase(std::lower_bound(entries.begin(), entries.end(), start,
+                                   [](const Entry& e, qint64 b) { return e.byte < b; }),
+                  entries.end());
+  };
+  dropFromStart(wrapRows_);
+  dropFromStart(checkpoints_);
+  shownEnd_ = start;
+  openCells_ = 0;
+  openLastStart_ = 0;
+  open_ = WrapState{&wrapRows_};
+  openBeyondAscii_ = false;
+  openHasChars_ = false;
   stream_ = CharStream(encoding_);
-  afterCr_ = false;
-  qint64 at = 0;
+  afterCr_ = start > 0 && log_.At(start - 1) == '\r';
+  qint64 at = start;
   char16_t units[CharStream::kMaxOut];
-  log_.ForEachRun(0, log_.Size(), [&](QByteArrayView run) {
+  log_.ForEachRun(start, log_.Size(), [&](QByteArrayView run) {
     for (const char byte : run) {
       ++at;
       const int count = stream_.Feed(byte, units);
@@ -162,19 +194,23 @@ void ReceiveText::ResetIndex() {
   lineStart_.assign(1, 0);
   lineLastStart_.clear();
   lineRows_.clear();
+  lineFlags_.clear();
+  staleLines_ = 0;
   wrapRows_.clear();
   blockFirstRow_.clear();
   checkpoints_.clear();
   ShrinkIfLarge(lineStart_);
   ShrinkIfLarge(lineLastStart_);
   ShrinkIfLarge(lineRows_);
+  ShrinkIfLarge(lineFlags_);
   ShrinkIfLarge(wrapRows_);
   ShrinkIfLarge(blockFirstRow_);
   ShrinkIfLarge(checkpoints_);
   closedRows_ = 0;
   openCells_ = 0;
   openLastStart_ = 0;
-  open_ = WrapState{};
+  open_ = WrapState{&wrapRows_};
+  openBeyondAscii_ = false;
   openHasChars_ = false;
 }
 
@@ -191,40 +227,99 @@ void ReceiveText::Recount() {
   wrapRows_.clear();
   for (std::size_t line = 0; line < lineLastStart_.size(); ++line) {
     if (line % kLinesPerBlock == 0) blockFirstRow_.push_back(closedRows_);
-    WrapState state;
-    // A line whose characters all start within the first row cannot wrap.
-    if (lineLastStart_[line] >= static_cast<std::uint32_t>(columns_))
-      Rewrap(static_cast<qint64>(line), state);
+    WrapState state{&wrapRows_};
+    // A line whose characters all start within the first row cannot wrap. A stale one that did
+    // is laid out now, as its old rows are gone; one that did not keeps one row until shown.
+    if (lineLastStart_[line] >= static_cast<std::uint32_t>(columns_)) {
+      if ((lineFlags_[line] & kStale) != 0) {
+        state.rows = LayOutStale(static_cast<qint64>(line));
+      } else {
+        LayOut(static_cast<qint64>(line), state, nullptr);
+      }
+    }
     lineRows_[line] = Saturated(state.rows);
     closedRows_ += state.rows;
   }
   // The open line always: where its row may break matters to the bytes still to come.
-  open_ = WrapState{};
-  Rewrap(LogicalLineCount() - 1, open_);
+  open_ = WrapState{&wrapRows_};
+  LayOut(LogicalLineCount() - 1, open_, nullptr);
 }
 
-void ReceiveText::Rewrap(qint64 line, WrapState& state) {
+qint64 ReceiveText::LayOut(qint64 line, WrapState& state, std::vector<Checkpoint>* points) const {
   CharStream stream(encoding_);
-  qint64 at = LineStart(line);
+  const qint64 start = LineStart(line);
+  const qint64 end = LineEnd(line);
+  qint64 at = start;
   qint64 begin = at;
   qint64 cell = 0;
+  qint64 lastStart = 0;
   char16_t units[CharStream::kMaxOut];
-  log_.ForEachRun(at, LineEnd(line), [&](QByteArrayView run) {
+  log_.ForEachRun(start, end, [&](QByteArrayView run) {
     for (const char byte : run) {
       ++at;
       const int count = stream.Feed(byte, units);
       if (count == 0) continue;
+      int cells = 1;
       if (IsPrintableAscii(units, count)) {
         Wrap(state, begin, at, cell, 1, units[0] == u' ', false);
-        ++cell;
+        lastStart = cell;
       } else {
-        const int cells = widths_->Of(units, count, cell);
+        cells = widths_->Of(units, count, cell);
         Wrap(state, begin, at, cell, cells, IsBlank(units, count), IsWide(units, cells));
-        cell += cells;
+        bool breaks = false;
+        for (int i = 0; i < count; ++i)
+          breaks = breaks || CellWidths::IsBreak(units[i]);
+        if (cells > 0 && !breaks) lastStart = cell;
       }
+      cell += cells;
       begin = at;
+      if (points != nullptr && at < end &&
+          at - (points->empty() ? start : points->back().byte) >= kCheckpointBytes &&
+          at - start >= kCheckpointBytes && stream.Clean())
+        points->push_back({at, cell});
     }
   });
+  return lastStart;
+}
+
+void ReceiveText::Freshen(qint64 line) const {
+  if (line < 0 || line >= static_cast<qint64>(lineFlags_.size())) return;
+  const auto index = static_cast<std::size_t>(line);
+  if ((lineFlags_[index] & kStale) == 0) return;
+  const qint64 rows = LayOutStale(line);
+  const qint64 delta = rows - lineRows_[index];
+  lineRows_[index] = Saturated(rows);
+  if (delta != 0) {
+    closedRows_ += delta;
+    for (auto block = static_cast<std::size_t>(line / kLinesPerBlock) + 1;
+         block < blockFirstRow_.size(); ++block)
+      blockFirstRow_[block] += delta;
+  }
+}
+
+qint64 ReceiveText::LayOutStale(qint64 line) const {
+  const auto index = static_cast<std::size_t>(line);
+  lineFlags_[index] &= static_cast<std::uint8_t>(~kStale);
+  --staleLines_;
+
+  std::vector<RowStart> rows;
+  std::vector<Checkpoint> points;
+  WrapState state{&rows};
+  const qint64 lastStart = LayOut(line, state, &points);
+  // A closed line's checkpoint is never at its end: its last byte ends the line.
+  const qint64 start = LineStart(line);
+  const qint64 end = LineStart(line + 1);
+  const auto replace = [start, end](auto& all, const auto& fresh) {
+    using Entry = typename std::decay_t<decltype(all)>::value_type;
+    const auto byByte = [](const Entry& e, qint64 b) { return e.byte < b; };
+    const auto from = std::lower_bound(all.begin(), all.end(), start, byByte);
+    const auto to = std::lower_bound(from, all.end(), end, byByte);
+    all.insert(all.erase(from, to), fresh.begin(), fresh.end());
+  };
+  replace(wrapRows_, rows);
+  replace(checkpoints_, points);
+  lineLastStart_[index] = Saturated(lastStart);
+  return state.rows;
 }
 
 qint64 ReceiveText::RowsOfLine(qint64 line) const {
@@ -234,6 +329,7 @@ qint64 ReceiveText::RowsOfLine(qint64 line) const {
 
 ReceiveText::RowStart ReceiveText::RowStartOf(qint64 line, qint64 rowInLine) const {
   line = std::clamp<qint64>(line, 0, LogicalLineCount() - 1);
+  Freshen(line);
   rowInLine = std::min(rowInLine, RowsOfLine(line) - 1);
   if (rowInLine <= 0) return {LineStart(line), 0};
   // A line's rows after its first are the entries from its start on: none sits at a line start.
@@ -287,6 +383,7 @@ ReceiveText::Checkpoint ReceiveText::CheckpointByByte(qint64 line, qint64 byte) 
 ReceiveText::Walker::Walker(const ReceiveText& text, qint64 byte)
     : text_(&text), stream_(text.encoding_) {
   const qint64 line = text.LineOfByte(byte);
+  text.Freshen(line);
   const Checkpoint from = text.CheckpointByByte(line, byte);
   StartAtCheckpoint(line, from.byte, from.cell);
   skipBeforeByte_ = byte;
@@ -329,6 +426,7 @@ void ReceiveText::Walker::PlaceInRow(Cluster& out) {
   const auto byByte = [](const RowStart& r, qint64 b) { return r.byte < b; };
   if (out.line != rowLine_) {
     rowLine_ = out.line;
+    text_->Freshen(out.line);
     const auto first =
         std::lower_bound(rows.begin(), rows.end(), text_->LineStart(out.line), byByte);
     const auto next = std::upper_bound(first, rows.end(), out.begin,

@@ -7,7 +7,12 @@
 // - where each wrapped row after a line's first starts (byte and cell), for the lines longer
 //   than a row only;
 // - checkpoints inside long lines (a byte where no character is half done, and its cell), so
-//   that laying out a row of a long line starts close to it.
+//   that laying out a row of a long line starts close to it;
+// - which lines hold bytes beyond ASCII: only those read differently in another encoding. A
+//   change of encoding marks them stale and lays out the last line anew; a stale line is laid
+//   out when first walked (shown, copied, found), so a change costs what is shown, not the log's
+//   size. Until then its old row count stands in for the scroll range. The index is therefore a
+//   cache that const readers may bring up to date: its fields are mutable, the bytes are not.
 // Lines wrap as a text box wraps them: after a blank, before and after a wide (CJK) character,
 // and inside a word only when the word is longer than a row, so hexadecimal groups ("3F ")
 // never split. Blanks at a row's end hang past it rather than open a row. Wide characters at a
@@ -43,6 +48,8 @@ struct Cluster {
 class ReceiveText {
  public:
   explicit ReceiveText(CellWidths& widths) : widths_(&widths) {}
+  ReceiveText(const ReceiveText&) = delete;  // open_ points into it
+  ReceiveText& operator=(const ReceiveText&) = delete;
 
   void Append(QByteArrayView bytes);
   // What a clear leaves for the bytes still to come.
@@ -60,13 +67,16 @@ class ReceiveText {
   // End of the bytes that make complete characters: what can be shown.
   qint64 ShownEnd() const { return shownEnd_; }
 
-  // How the bytes are decoded; a change indexes the held bytes anew (a pass over the log).
+  // How the bytes are decoded; a change lays out anew the last line now and the other lines
+  // beyond ASCII when they are next walked.
   void SetEncoding(TextEncoding encoding);
   TextEncoding Encoding() const { return encoding_; }
 
   // Row width in cells; a change recounts the rows of every line (once per resize).
   void SetColumns(int columns);
   int Columns() const { return columns_; }
+  // Lines still to be laid out in the encoding now chosen.
+  qint64 StaleLineCount() const { return staleLines_; }
   // Display lines: wrapped rows count; an empty last line does not.
   qint64 LineCount() const { return closedRows_ + (openHasChars_ ? open_.rows : 0); }
   // Display rows to scroll over: the empty last line, where the caret then stands, included.
@@ -131,6 +141,7 @@ class ReceiveText {
 
   // Where the row being filled stands, for the line being wrapped.
   struct WrapState {
+    std::vector<RowStart>* starts;  // where rows after the first are recorded
     qint64 rows = 1;
     qint64 rowCell = 0;     // cell at which the row starts
     qint64 breakByte = 0;   // the last place in the row where it may break
@@ -138,13 +149,20 @@ class ReceiveText {
   };
   // Places a character of `cells` cells at `cell` of its line, opening rows as the rule says.
   void Wrap(WrapState& state, qint64 begin, qint64 end, qint64 cell, int cells, bool blank,
-            bool wide);
-  void NewRow(WrapState& state, qint64 byte, qint64 cell);
+            bool wide) const;
+  void NewRow(WrapState& state, qint64 byte, qint64 cell) const;
   void TakeCluster(const char16_t* units, int count, qint64 end);
   void CloseLine(qint64 nextStart);
   void Recount();
-  // Wraps a line anew from its start (after a change of width).
-  void Rewrap(qint64 line, WrapState& state);
+  // Lays a line out anew from its start: its rows into `state`, its checkpoints (when asked
+  // for) into `points`; returns the cell at which its last character starts.
+  qint64 LayOut(qint64 line, WrapState& state, std::vector<Checkpoint>* points) const;
+  // Lays out a stale line in the encoding now chosen, row totals kept true; nothing for others.
+  void Freshen(qint64 line) const;
+  // The layout part of it: rows, checkpoints and last start replaced; returns the line's rows.
+  qint64 LayOutStale(qint64 line) const;
+  // The last line, laid out again from its start in the encoding now chosen.
+  void ReopenLastLine();
   // The last checkpoint of `line` at or before the byte.
   Checkpoint CheckpointByByte(qint64 line, qint64 byte) const;
 
@@ -157,19 +175,24 @@ class ReceiveText {
   qint64 shownEnd_ = 0;
   int columns_ = 80;
 
-  std::vector<qint64> lineStart_{0};          // every line, the open (last) one included
-  std::vector<std::uint32_t> lineLastStart_;  // closed lines: cell where the last character starts
-  std::vector<std::uint32_t> lineRows_;       // closed lines: display rows
-  std::vector<RowStart> wrapRows_;            // rows after each line's first, in byte order
-  std::vector<qint64> blockFirstRow_;         // closed lines: first row of each block of lines
-  std::vector<Checkpoint> checkpoints_;       // in byte order
-  qint64 closedRows_ = 0;
+  enum LineFlag : std::uint8_t { kBeyondAscii = 1, kStale = 2 };
+
+  std::vector<qint64> lineStart_{0};  // every line, the open (last) one included
+  // Closed lines: cell where the last character starts, display rows, LineFlag bits.
+  mutable std::vector<std::uint32_t> lineLastStart_;
+  mutable std::vector<std::uint32_t> lineRows_;
+  mutable std::vector<std::uint8_t> lineFlags_;
+  mutable std::vector<RowStart> wrapRows_;       // rows after each line's first, in byte order
+  mutable std::vector<qint64> blockFirstRow_;    // closed lines: first row of each block of lines
+  mutable std::vector<Checkpoint> checkpoints_;  // in byte order
+  mutable qint64 closedRows_ = 0;
+  mutable qint64 staleLines_ = 0;
   qint64 openCells_ = 0;
   qint64 openLastStart_ = 0;
-  WrapState open_;
+  WrapState open_{&wrapRows_};
+  bool openBeyondAscii_ = false;
   bool openHasChars_ = false;
   bool afterCr_ = false;  // an LF right after a CR ends no second line
-  qint64 sinceCheckpoint_ = 0;
 };
 
 }  // namespace ui

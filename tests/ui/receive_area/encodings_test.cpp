@@ -67,6 +67,68 @@ class EncodingsTest : public QObject {
     view.AppendBytes("\xD0");
     QCOMPARE(view.Text(), QStringLiteral("中文\r\nnext中"));
   }
+
+  // A change of encoding lays out at once only the last line; the other lines beyond ASCII wait
+  // until walked, ASCII lines never change. Walked in order, at widths set before and after the
+  // change, the area then places every byte where an area that had the new encoding from the
+  // start places it, wrapped rows and all.
+  void aNewEncodingLaysOutLinesWhenWalked() {
+    const QByteArray zhongwen = QStringLiteral(" 中文中文").toUtf8();  // other widths in GBK
+    QByteArray bytes;
+    qint64 beyondAscii = 0;
+    for (int i = 0; i < 600; ++i) {
+      bytes += "line " + QByteArray::number(i) + ":";
+      for (int k = 0; k < i % 13; ++k)
+        bytes += zhongwen;
+      beyondAscii += i % 13 != 0 ? 1 : 0;
+      bytes += i % 5 == 0 ? "\n" : "\r\n";
+      if (i % 3 == 0) bytes += "an ASCII line between them\r\n";
+    }
+    bytes += "open" + zhongwen;
+
+    ui::TReceiveLogView fromStart;
+    fromStart.SetEncoding(TextEncoding::Gbk);
+    fromStart.AppendBytes(bytes);
+    ui::TReceiveLogView switched;
+    switched.SetEncoding(TextEncoding::Utf8);
+    switched.AppendBytes(bytes);
+    for (ui::TReceiveLogView* view : {&fromStart, &switched}) {
+      view->resize(400, 200);
+      view->show();
+      QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    const int columnsBefore = switched.Columns();
+    switched.SetEncoding(TextEncoding::Gbk);
+    QCOMPARE(switched.StaleLineCount(), beyondAscii);
+
+    for (const int width : {250, 610}) {
+      fromStart.resize(width, 200);
+      switched.resize(width, 200);
+      QCOMPARE(switched.Columns(), fromStart.Columns());
+      QVERIFY(switched.Columns() != columnsBefore);
+      for (qint64 byte = 0; byte <= bytes.size(); ++byte) {
+        qint64 row = 0, cell = 0, expectedRow = 0, expectedCell = 0;
+        fromStart.RowCellOf(byte, expectedRow, expectedCell);
+        switched.RowCellOf(byte, row, cell);
+        if (row != expectedRow || cell != expectedCell)
+          QFAIL(qPrintable(QStringLiteral("byte %1 at row %2 cell %3, not row %4 cell %5")
+                               .arg(byte)
+                               .arg(row)
+                               .arg(cell)
+                               .arg(expectedRow)
+                               .arg(expectedCell)));
+      }
+      QCOMPARE(switched.StaleLineCount(), qint64(0));
+      QCOMPARE(switched.LineCount(), fromStart.LineCount());
+      QCOMPARE(switched.RowCount(), fromStart.RowCount());
+    }
+    QCOMPARE(switched.Text(), fromStart.Text());
+    // Bytes still to come continue the last line in the new encoding.
+    switched.AppendBytes("\xD6\xD0 end");
+    fromStart.AppendBytes("\xD6\xD0 end");
+    QCOMPARE(switched.LineCount(), fromStart.LineCount());
+    QCOMPARE(switched.Text(), fromStart.Text());
+  }
 };
 
 QTEST_MAIN(EncodingsTest)
