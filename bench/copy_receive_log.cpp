@@ -5,7 +5,8 @@
 // once, which is what a copy did before it went lazy. Peak memory growth is reported for each.
 // Then finding (Ctrl+F) through the whole log, timed on the main thread too: a text only at the
 // end found forward from the start, a text only at the start found backward from the end, and
-// a text that is nowhere. Last, switching the log's text encoding, with the frame after it.
+// a text that is nowhere. Last, switching the log's text encoding, with the frame after it, and
+// a change of the view's width.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/copy_receive_log [megabytes]
 #include <QApplication>
@@ -110,6 +111,14 @@ int main(int argc, char* argv[]) {
   timeSwitch("switch the encoding (to GBK) and paint", ui::TextEncoding::Gbk);
   view.verticalScrollBar()->setValue(0);
   timeSwitch("switch back, paint the top", ui::TextEncoding::System);
+  // A change of width counts the rows anew: lines longer than a row are walked again.
+  QElapsedTimer resizeTimer;
+  resizeTimer.start();
+  view.resize(300, 414);
+  QApplication::processEvents();
+  view.viewport()->repaint();
+  std::printf("%-44s %10.1f %14s\n", "a change of width, and paint",
+              double(resizeTimer.nsecsElapsed()) / 1e6, "-");
   std::printf("%-44s %10lld\n", "lines still to lay out",
               static_cast<long long>(view.StaleLineCount()));
   return eager == pasted && found ? 0 : 1;

@@ -112,14 +112,19 @@ class ReceivePanelTest : public QObject {
 
   // The area is cleared before a chunk when it holds more than 50 display lines; a long line
   // counts once per row it wraps into, and the empty line after the last line end not at all.
+  // Rows are counted as the area wraps them: words a little over half a row long take a row
+  // each, though their cells would fill fewer rows.
   void autoCleanAtFiftyOneLines_data() {
     QTest::addColumn<int>("rowsOfLongLine");
+    QTest::addColumn<bool>("words");
     QTest::addColumn<bool>("cleared");
-    QTest::newRow("50 lines: kept") << 2 << false;
-    QTest::newRow("51 lines: cleared") << 3 << true;
+    QTest::newRow("50 lines: kept") << 2 << false << false;
+    QTest::newRow("51 lines: cleared") << 3 << false << true;
+    QTest::newRow("51 lines of wrapped words: cleared") << 3 << true << true;
   }
   void autoCleanAtFiftyOneLines() {
     QFETCH(int, rowsOfLongLine);
+    QFETCH(bool, words);
     QFETCH(bool, cleared);
     ui_test::ReceivingWindow window;
     const int columns = window->Memo1.Columns();
@@ -127,29 +132,18 @@ class ReceivePanelTest : public QObject {
     QByteArray shown;
     for (int i = 0; i < 48; ++i)
       shown += "line\r\n";
-    shown += QByteArray((rowsOfLongLine - 1) * columns + 1, 'x') + "\r\n";
+    if (words) {
+      const QByteArray word(columns / 2 + 1, 'w');
+      for (int i = 0; i < rowsOfLongLine; ++i)
+        shown += word + (i + 1 < rowsOfLongLine ? " " : "\r\n");
+    } else {
+      shown += QByteArray((rowsOfLongLine - 1) * columns + 1, 'x') + "\r\n";
+    }
     window.Receive(shown);
     QCOMPARE(window->Memo1.LineCount(), 48 + rowsOfLongLine);
     window.Receive("Z");
     QCOMPARE(window->Memo1.Bytes(), cleared ? QByteArray("Z") : shown + "Z");
     QVERIFY(ui_test::ShowsRx(*window, shown.size() + 1));
-  }
-
-  // Rows counted as the area wraps them: three words a little over half a row long take three
-  // rows (a row holds one of them), though their cells would fill only two.
-  void autoCleanCountsRowsAsWordsWrap() {
-    ui_test::ReceivingWindow window;
-    const int columns = window->Memo1.Columns();
-    QVERIFY(columns > 10);
-    QByteArray shown;
-    for (int i = 0; i < 48; ++i)
-      shown += "line\r\n";
-    const QByteArray word(columns / 2 + 1, 'w');
-    shown += word + " " + word + " " + word + "\r\n";
-    window.Receive(shown);
-    QCOMPARE(window->Memo1.LineCount(), 51);
-    window.Receive("Z");
-    QCOMPARE(window->Memo1.Bytes(), QByteArray("Z"));
   }
 
   void autoCleanOffKeepsEverything() {
