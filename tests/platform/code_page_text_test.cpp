@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/this_system.h"
+
 namespace platform {
 namespace {
 
@@ -82,6 +84,15 @@ const std::vector<Sample>& Samples() {
   return samples;
 }
 
+// Every code page of the table is converted by glibc and by Windows. Wine 8.0 has no GB18030;
+// there its cases are left out, and the encoding is not offered in the window.
+bool Convertible(std::uint32_t codePage) {
+  if (CodePageAvailable(codePage)) return true;
+  const bool excused = codePage == 54936 && test_support::RunningUnderWine();
+  EXPECT_TRUE(excused) << "code page " << codePage << " missing";
+  return false;
+}
+
 // What the decoder gives for the bytes, fed one by one.
 std::u16string Feed(CodePageDecoder& decoder, const std::string& bytes) {
   std::u16string text;
@@ -98,8 +109,13 @@ std::u16string Feed(CodePageDecoder& decoder, const std::string& bytes) {
 TEST(CodePageTextTest, EveryCodePageOfTheEncodingsIsAvailable) {
   for (const Sample& sample : Samples()) {
     CodePageDecoder decoder(sample.codePage);
-    EXPECT_TRUE(decoder.Valid()) << sample.name << ": " << decoder.Failure().Message();
-    EXPECT_TRUE(CodePageAvailable(sample.codePage)) << sample.name;
+    if (Convertible(sample.codePage)) {
+      EXPECT_TRUE(decoder.Valid()) << sample.name << ": " << decoder.Failure().Message();
+    } else {
+      // A missing page is told with the system's reason.
+      EXPECT_FALSE(decoder.Valid());
+      EXPECT_NE(decoder.Failure().systemCode, 0) << decoder.Failure().Message();
+    }
   }
 }
 
@@ -115,6 +131,7 @@ TEST(CodePageTextTest, AnUnknownCodePageIsRefused) {
 // waits (the decoder is not clean), and the rest completes the same text as the whole.
 TEST(CodePageTextTest, TextCutAnywhereDecodesAsWhole) {
   for (const Sample& sample : Samples()) {
+    if (!Convertible(sample.codePage)) continue;
     const std::string bytes = sample.Bytes();
     for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
       SCOPED_TRACE(std::string(sample.name) + " cut at " + std::to_string(cut));
@@ -136,8 +153,10 @@ TEST(CodePageTextTest, TextCutAnywhereDecodesAsWhole) {
 }
 
 TEST(CodePageTextTest, TextEncodesToTheSameBytes) {
-  for (const Sample& sample : Samples())
+  for (const Sample& sample : Samples()) {
+    if (!Convertible(sample.codePage)) continue;
     EXPECT_EQ(EncodeCodePage(sample.codePage, sample.Text()), sample.Bytes()) << sample.name;
+  }
 }
 
 struct Broken {
@@ -174,6 +193,7 @@ TEST(CodePageTextTest, BrokenCharactersBecomeReplacementsAndLoseNoByte) {
       {"UTF-8 bytes that start nothing", 65001, "\xFF\xC0", u"\uFFFD\uFFFD"},
   };
   for (const Broken& broken : cases) {
+    if (!Convertible(broken.codePage)) continue;
     CodePageDecoder decoder(broken.codePage);
     EXPECT_EQ(Feed(decoder, broken.bytes), broken.text) << broken.name;
     EXPECT_TRUE(decoder.Clean()) << broken.name;
@@ -185,6 +205,7 @@ TEST(CodePageTextTest, ALoneLeadByteAtTheEndIsHeldUntilReset) {
       {936, "\xD6"}, {950, "\xA4"},           {932, "\x93"},
       {949, "\xC7"}, {54936, "\x81\x30\x81"}, {65001, "\xF0\x9F\x98"}};
   for (const auto& [codePage, lead] : leads) {
+    if (!Convertible(codePage)) continue;
     CodePageDecoder decoder(codePage);
     EXPECT_EQ(Feed(decoder, lead), u"") << codePage;
     EXPECT_FALSE(decoder.Clean()) << codePage;
@@ -220,8 +241,10 @@ TEST(CodePageTextTest, CharactersTheCodePageLacksBecomeQuestionMarks) {
       {65001, {u'a', char16_t(0xD800), u'b'}, "a?b"},
       {54936, {char16_t(0xDC00), u'c'}, "?c"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
+    if (!Convertible(c.codePage)) continue;
     EXPECT_EQ(EncodeCodePage(c.codePage, c.text), c.bytes) << c.codePage;
+  }
 }
 
 }  // namespace
