@@ -6,6 +6,8 @@ namespace test_support {
 
 // True in the Windows build (whose tests run under Wine).
 bool RunningOnWindows();
+// True under Wine, which lacks some of Windows' code pages (8.0: GB18030).
+bool RunningUnderWine();
 
 // System error codes of the same meaning on both systems, for tables of failures that a
 // scripted device reports with the system's own code.

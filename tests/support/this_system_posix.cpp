@@ -8,6 +8,10 @@ bool RunningOnWindows() {
   return false;
 }
 
+bool RunningUnderWine() {
+  return false;
+}
+
 int IoErrorCode() {
   return EIO;
 }

@@ -7,6 +7,12 @@ bool RunningOnWindows() {
   return true;
 }
 
+// Wine's own system library names its version; Windows' has no such export.
+bool RunningUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 int IoErrorCode() {
   return ERROR_IO_DEVICE;
 }

@@ -1,11 +1,13 @@
 // The text encodings a device may speak: the one the received bytes are decoded in and the send
 // area's text is encoded in. The system's code page is the default, as it always was; the others
-// are asked of Qt's converters by name (on Linux Debian's Qt has them all, through ICU). An
-// encoding this build's Qt lacks is not offered.
+// are asked of Qt's converters by name (on Linux Debian's Qt has them all, through ICU), and where
+// this build's Qt lacks one (Windows: no ICU), of the system's converter for its code page. An
+// encoding neither can convert is not offered.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <string_view>
 
 namespace ui {
@@ -21,6 +23,8 @@ inline constexpr TextEncoding kTextEncodings[] = {
 const char* TextEncodingName(TextEncoding encoding);
 // The encoding of that name; the system's for a name that is none of them.
 TextEncoding TextEncodingNamed(std::string_view name);
+// Its code page as Windows numbers it (936 for GBK); the system's for System.
+std::uint32_t TextEncodingCodePage(TextEncoding encoding);
 // Whether this build can convert it.
 bool TextEncodingAvailable(TextEncoding encoding);
 // True when its characters may be two bytes led by a byte of 81h-FEh, as the hexadecimal send's

@@ -2,31 +2,53 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace ui {
 
-// A byte order mark in the middle of the data is a character like any other; without this flag
-// the decoder would swallow one at its start.
 namespace {
 
-// The named converter, or the system's where this build has none of that name: one converter
-// opened, not a second one only to ask whether it exists (streams are made for every frame).
-QStringDecoder MakeDecoder(TextEncoding encoding) {
-  constexpr auto kFlags = QStringConverter::Flag::ConvertInitialBom;
-  if (encoding != TextEncoding::System) {
-    QStringDecoder named(TextEncodingName(encoding), kFlags);
-    if (named.isValid()) return named;
-  }
-  return QStringDecoder(QStringConverter::System, kFlags);
-}
+// A byte order mark in the middle of the data is a character like any other; without this flag
+// the decoder would swallow one at its start.
+constexpr auto kFlags = QStringConverter::Flag::ConvertInitialBom;
 
 }  // namespace
 
-CharStream::Decoder::Decoder(TextEncoding encoding) : QStringDecoder(MakeDecoder(encoding)) {}
+CharStream::CharStream(TextEncoding encoding) {
+  // One converter opened, not a second one only to ask whether it exists (streams are made for
+  // every frame).
+  if (encoding != TextEncoding::System) {
+    QStringDecoder named(TextEncodingName(encoding), kFlags);
+    if (named.isValid()) {
+      decoder_ = Decoder(std::move(named));
+      return;
+    }
+    platform::CodePageDecoder system(TextEncodingCodePage(encoding));
+    if (system.Valid()) {
+      codePage_.emplace(std::move(system));
+      return;
+    }
+  }
+  decoder_ = Decoder(QStringDecoder(QStringConverter::System, kFlags));
+}
 
-CharStream::CharStream(TextEncoding encoding) : decoder_(encoding) {}
+CharStream CharStream::ThroughCodePage(TextEncoding encoding) {
+  CharStream stream{NoDecoderYet{}};
+  platform::CodePageDecoder system(TextEncodingCodePage(encoding));
+  if (system.Valid()) {
+    stream.codePage_.emplace(std::move(system));
+  } else {
+    stream.decoder_ = Decoder(QStringDecoder(QStringConverter::System, kFlags));
+  }
+  return stream;
+}
 
 int CharStream::FeedDecoder(char byte, char16_t* out) {
+  if (codePage_) {
+    const int count = codePage_->Feed(byte, out);
+    partial_ = !codePage_->Clean();
+    return count;
+  }
   if (heldCount_ == kMaxHeld) heldCount_ = 0;  // no code page has characters this long
   held_[heldCount_++] = byte;
   decoder_.resetState();

@@ -1,11 +1,15 @@
 // Bytes in the chosen encoding (the system's code page unless told otherwise) turned into
 // characters one byte at a time, keeping the state between bytes: a character whose bytes arrive
 // apart comes out whole when its last byte comes. Bytes that do not decode come out as the
-// replacement character.
+// replacement character. Qt's converter of the encoding's name decodes where this build's Qt has
+// one; elsewhere (Windows: no ICU) the system's converter of its code page does.
 #pragma once
 
 #include <QStringDecoder>
+#include <optional>
+#include <utility>
 
+#include "platform/code_page_text.h"
 #include "ui/conversions/text_encoding.h"
 
 namespace ui {
@@ -15,6 +19,10 @@ class CharStream {
   static constexpr int kMaxOut = 8;  // UTF-16 units one byte can complete
 
   explicit CharStream(TextEncoding encoding = TextEncoding::System);
+  // Decodes with the system's converter of the encoding's code page even where Qt has one of the
+  // name: the way a build without Qt's converter goes, taken on purpose (tests).
+  static CharStream ThroughCodePage(TextEncoding encoding);
+
   // Feeds one byte; writes the units it completes to `out` and returns their number (often 0
   // in the middle of a character).
   int Feed(char byte, char16_t* out) {
@@ -32,14 +40,18 @@ class CharStream {
 
  private:
   static constexpr int kMaxHeld = 8;
+  static_assert(kMaxOut >= platform::CodePageDecoder::kMaxOut);
 
   class Decoder : public QStringDecoder {
    public:
-    explicit Decoder(TextEncoding encoding);
+    Decoder() = default;
+    explicit Decoder(QStringDecoder&& decoder) : QStringDecoder(std::move(decoder)) {}
     // Qt's own converters (UTF-8, Latin-1) count the bytes of an unfinished character here;
     // the system library's (ICU) keep them inside and tell nothing.
     qsizetype HeldBytes() const { return state.remainingChars; }
   };
+  struct NoDecoderYet {};
+  explicit CharStream(NoDecoderYet) {}
   int FeedDecoder(char byte, char16_t* out);
 
   // The bytes of the character under way. They are decoded again, together with each new byte,
@@ -48,6 +60,8 @@ class CharStream {
   // Made once: opening a converter of the system library (ICU) costs microseconds, far more than
   // a character's decoding; between characters its state is reset instead.
   Decoder decoder_;
+  // The system's converter, when it decodes instead (it keeps the character under way itself).
+  std::optional<platform::CodePageDecoder> codePage_;
   char held_[kMaxHeld] = {};
   int heldCount_ = 0;
   bool partial_ = false;
