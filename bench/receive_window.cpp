@@ -9,15 +9,25 @@
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
 // - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
 //   capture that does not hold every byte is told.
-// - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s and 1.2 MB/s for a few seconds each (text lines
-//   as text, random bytes as hexadecimal, auto-clean on): share of a core, the largest backlog
-//   (bytes written but not yet shown in "Rx:", which the window redraws ten times a second, so
-//   a tenth of a second's bytes is its floor) in the first and the second half of the run, and
-//   how long after the last write "Rx:" showed the total.
+// - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s, 1.2 MB/s and 2.5 MB/s for a few seconds each,
+//   written in slices every 10 ms (text lines as text, random bytes as hexadecimal, auto-clean
+//   on): the window's share of a core, the largest backlog (bytes written but not yet shown in
+//   "Rx:", which the window redraws ten times a second, so a tenth of a second's bytes is its
+//   floor) in the first and the second half of the run, the writer's worst lateness against its
+//   schedule (a pseudo-terminal holds a few KB, so a reader that falls behind blocks the writer),
+//   and how long after the last write "Rx:" showed the total. A run keeps up when the writer was
+//   never more than 2 % of the run late and everything was shown within 1 s of the last write.
+// - CPU is the whole process's less the writer thread's own (the device's work is not the
+//   window's). After the plain rows, "intact" tells whether "Rx:" counts every byte and the
+//   receive area holds exactly the tail of what was sent (auto-clean keeps only the tail).
+// - --xvfb: the window is drawn by a private Xvfb (x_server.h) through the xcb platform, and the
+//   X server's share of a core over each run stands beside the program's.
 //
-//   build/bench/receive_window [megabytes [seconds per paced run [burst|paced [bytes/s]]]]
-// (defaults: 20, 3, both; the offscreen platform unless QT_QPA_PLATFORM says otherwise)
+//   build/bench/receive_window [--xvfb] [megabytes [seconds per paced run [burst|paced [rate]]]]
+// where rate is bytes/s for paced, or a part of the rows' names for burst.
+// (defaults: 20, 3, both; the offscreen platform unless QT_QPA_PLATFORM or --xvfb say otherwise)
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -31,6 +41,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -40,12 +51,17 @@
 #include <thread>
 #include <vector>
 
+#include "bench/x_server.h"
 #include "tests/support/pty_pair.h"
 #include "ui/frm_main.h"
+#include "ui/receive_area/hex_text_display.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A run whose bytes are not all shown this long after the last write has lost some.
+constexpr auto kGiveUp = std::chrono::seconds(30);
 
 using test_support::PtyPair;
 
@@ -54,6 +70,20 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The calling thread's own CPU seconds.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The private X server when --xvfb asked for one; its CPU is measured beside the program's.
+const bench::XServer* xServer = nullptr;
+
+double XCpuSeconds() {
+  return xServer ? xServer->CpuSeconds() : 0.0;
 }
 
 long StatusKb(const char* field) {
@@ -165,6 +195,27 @@ struct Window {
   }
   QTemporaryDir captureFolder;
   bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
+  // Whether "Rx:" counts the `sent` bytes and the area holds what they show as, or its tail:
+  // nothing lost, doubled or out of order. Text mode leaves zero bytes out.
+  bool Intact(const std::vector<char>& sent) const {
+    if (Counted() != static_cast<qint64>(sent.size())) return false;
+    const QByteArray held = window->Memo1.Bytes();
+    const auto size = static_cast<std::size_t>(held.size());
+    std::string expected;
+    if (window->cbRecHex.isChecked()) {
+      if (size % 3 != 0 || size / 3 > sent.size()) return false;
+      ui::AppendHexGroups(
+          QByteArrayView(sent.data() + sent.size() - size / 3, static_cast<qsizetype>(size / 3)),
+          expected);
+    } else {
+      expected.resize(size);
+      std::size_t at = size;
+      for (auto byte = sent.rbegin(); byte != sent.rend() && at > 0; ++byte)
+        if (*byte != 0) expected[--at] = *byte;
+      if (at != 0) return false;
+    }
+    return size > 0 && std::memcmp(expected.data(), held.constData(), size) == 0;
+  }
   std::unique_ptr<ui::TFrmMain> window;
 };
 
@@ -185,7 +236,13 @@ struct BurstFigures {
   double cpuPerMb = 0;
   double bytesPerByte = 0;
   double stallMs = 0;
+  double xCorePercent = 0;
+  const char* intact = "-";
 };
+
+const char* YesNo(bool yes) {
+  return yes ? "yes" : "NO";
+}
 
 BurstFigures PlainBurst(const std::vector<char>& data) {
   PtyPair pty(PtyPair::Master::Blocking);
@@ -213,33 +270,65 @@ BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean
   ResetPeakMemory();
   StallProbe probe;
   const double cpu0 = CpuSeconds();
+  const double x0 = XCpuSeconds();
   const auto start = Clock::now();
-  std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
+  double writerCpu = 0;
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    const double own0 = ThreadCpuSeconds();
+    WriteAll(pty.master(), data.data(), data.size());
+    writerCpu = ThreadCpuSeconds() - own0;
+    writing.store(false);
+  });
   const auto total = static_cast<qint64>(data.size());
-  RunUntil(probe, [&] { return w.Counted() == total && w.ShowsEnd(); });
+  Clock::time_point lastWrite{};
+  RunUntil(probe, [&] {
+    if (w.Counted() == total && w.ShowsEnd()) return true;
+    if (writing.load()) return false;
+    // Bytes that never come were lost: the run ends, and "intact" says so.
+    if (lastWrite == Clock::time_point{}) lastWrite = Clock::now();
+    return Clock::now() - lastWrite > kGiveUp;
+  });
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpu = CpuSeconds() - cpu0;
+  const double xCpu = XCpuSeconds() - x0;
   writer.join();
+  const double cpu = CpuSeconds() - cpu0 - writerCpu;
   const long peak = StatusKb("VmHWM");
   const double mb = static_cast<double>(data.size()) / 1e6;
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
-  return {mb / seconds, cpu / mb,
+  return {mb / seconds,
+          cpu / mb,
           static_cast<double>(peak - rssBefore) * 1024.0 / static_cast<double>(data.size()),
-          probe.WorstMs()};
+          probe.WorstMs(),
+          100.0 * xCpu / seconds,
+          extras == kPlain ? YesNo(w.Intact(data)) : "-"};
 }
 
 struct PacedFigures {
   double corePercent = 0;
+  double xCorePercent = 0;
   qint64 backlogFirstHalf = 0;
   qint64 backlogSecondHalf = 0;
+  double writerLateMs = 0;
   double catchUpMs = 0;
   double stallMs = 0;
+  bool keptUp = false;
+  const char* intact = "-";
+};
+
+// What the writer thread reports: its own CPU, and how late its worst slice was done against
+// the schedule (a pseudo-terminal blocks the writer while the reader lags).
+struct WriterFigures {
+  double cpuSeconds = 0;
+  double worstLateMs = 0;
 };
 
 // Writes `rate` bytes per second for `seconds`, in slices every 10 ms.
-void PacedWrite(int fd, const std::vector<char>& data, double rate, double seconds,
-                std::atomic<qint64>& sent) {
+WriterFigures PacedWrite(int fd, const std::vector<char>& data, double rate, double seconds,
+                         std::atomic<qint64>& sent) {
+  const double cpu0 = ThreadCpuSeconds();
+  WriterFigures figures;
   const auto start = Clock::now();
   std::size_t at = 0;
   for (;;) {
@@ -250,10 +339,15 @@ void PacedWrite(int fd, const std::vector<char>& data, double rate, double secon
       WriteAll(fd, data.data() + at, due - at);
       at = due;
       sent.store(static_cast<qint64>(at));
+      const double done = std::chrono::duration<double>(Clock::now() - start).count();
+      figures.worstLateMs =
+          std::max(figures.worstLateMs, 1000.0 * (done - static_cast<double>(at) / rate));
     }
-    if (elapsed >= seconds) return;
+    if (elapsed >= seconds) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  figures.cpuSeconds = ThreadCpuSeconds() - cpu0;
+  return figures;
 }
 
 PacedFigures PlainPaced(const std::vector<char>& data, double rate, double seconds) {
@@ -261,7 +355,8 @@ PacedFigures PlainPaced(const std::vector<char>& data, double rate, double secon
   std::atomic<qint64> sent{0};
   const double cpu0 = CpuSeconds();
   const auto start = Clock::now();
-  std::thread writer([&] { PacedWrite(pty.master(), data, rate, seconds, sent); });
+  WriterFigures written;
+  std::thread writer([&] { written = PacedWrite(pty.master(), data, rate, seconds, sent); });
   const auto total = static_cast<std::size_t>(rate * seconds);
   std::vector<char> buffer(64 * 1024);
   std::size_t got = 0;
@@ -273,7 +368,8 @@ PacedFigures PlainPaced(const std::vector<char>& data, double rate, double secon
   writer.join();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   PacedFigures figures;
-  figures.corePercent = 100.0 * (CpuSeconds() - cpu0) / wall;
+  figures.corePercent = 100.0 * (CpuSeconds() - cpu0 - written.cpuSeconds) / wall;
+  figures.writerLateMs = written.worstLateMs;
   return figures;
 }
 
@@ -286,9 +382,11 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   std::atomic<bool> writing{true};
   PacedFigures figures;
   const double cpu0 = CpuSeconds();
+  const double x0 = XCpuSeconds();
   const auto start = Clock::now();
+  WriterFigures written;
   std::thread writer([&] {
-    PacedWrite(pty.master(), data, rate, seconds, sent);
+    written = PacedWrite(pty.master(), data, rate, seconds, sent);
     writing.store(false);
   });
   const auto total = static_cast<qint64>(rate * seconds);
@@ -300,14 +398,22 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
     worst = std::max(worst, backlog);
     if (writing.load()) return false;
     if (lastWrite == Clock::time_point{}) lastWrite = Clock::now();
-    return w.Counted() == total && w.ShowsEnd();
+    return (w.Counted() == total && w.ShowsEnd()) || Clock::now() - lastWrite > kGiveUp;
   });
   const auto end = Clock::now();
+  const double xCpu = XCpuSeconds() - x0;
   writer.join();
   const double wall = std::chrono::duration<double>(end - start).count();
-  figures.corePercent = 100.0 * (CpuSeconds() - cpu0) / wall;
+  figures.corePercent = 100.0 * (CpuSeconds() - cpu0 - written.cpuSeconds) / wall;
+  figures.xCorePercent = 100.0 * xCpu / wall;
+  figures.writerLateMs = written.worstLateMs;
   figures.catchUpMs = std::chrono::duration<double, std::milli>(end - lastWrite).count();
   figures.stallMs = probe.WorstMs();
+  figures.keptUp = figures.writerLateMs <= 0.02 * 1000.0 * seconds && figures.catchUpMs <= 1000.0;
+  if (extras == kPlain) {
+    const std::vector<char> sentBytes(data.begin(), data.begin() + total);
+    figures.intact = YesNo(w.Intact(sentBytes));
+  }
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return figures;
@@ -316,6 +422,19 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<char*> arguments(argv, argv + argc);
+  const auto xvfbOption = std::find_if(arguments.begin(), arguments.end(),
+                                       [](const char* a) { return std::strcmp(a, "--xvfb") == 0; });
+  std::unique_ptr<bench::XServer> server;
+  if (xvfbOption != arguments.end()) {
+    arguments.erase(xvfbOption);
+    server = std::make_unique<bench::XServer>();
+    xServer = server.get();
+    qputenv("DISPLAY", server->display().c_str());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+  argc = static_cast<int>(arguments.size());
+  argv = arguments.data();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Options the bench changes (timestamps, capture) stay out of the user's own settings.
   QTemporaryDir configuration;
@@ -331,9 +450,11 @@ int main(int argc, char** argv) {
   if (only != "paced") {
     std::printf("Bursts of %zu bytes into the window (one chunk per byte, as the window reads)\n\n",
                 size);
-    std::printf("%-34s %8s %9s %10s %9s\n", "", "MB/s", "CPU s/MB", "bytes/byte", "stall ms");
+    std::printf("%s\n\n", xServer ? "drawn by Xvfb through xcb" : "");
+    std::printf("%-34s %8s %6s %9s %10s %9s %6s %6s\n", "", "MB/s", "ratio", "CPU s/MB",
+                "bytes/byte", "stall ms", "X %", "intact");
     const BurstFigures plain = PlainBurst(random);
-    std::printf("%-34s %8.1f %9.3f %10s %9s\n", "plain read() loop", plain.mbPerSecond,
+    std::printf("%-34s %8.1f %6s %9.3f %10s %9s\n", "plain read() loop", plain.mbPerSecond, "1",
                 plain.cpuPerMb, "-", "-");
     const struct {
       const char* name;
@@ -356,24 +477,28 @@ int main(int argc, char** argv) {
         {"random bytes, hex, timestamps", &random, true, true, kStamps},
     };
     for (const auto& burst : bursts) {
+      // In burst mode a fourth argument picks the rows whose name holds it (for a profiler).
+      if (only == "burst" && argc > 4 && std::strstr(burst.name, argv[4]) == nullptr) continue;
       const BurstFigures f = WindowBurst(*burst.data, burst.hex, burst.autoClean, burst.extras);
-      std::printf("%-34s %8.1f %9.3f %10.2f %9.1f\n", burst.name, f.mbPerSecond, f.cpuPerMb,
-                  f.bytesPerByte, f.stallMs);
+      std::printf("%-34s %8.1f %6.3f %9.3f %10.2f %9.1f %6.1f %6s\n", burst.name, f.mbPerSecond,
+                  f.mbPerSecond / plain.mbPerSecond, f.cpuPerMb, f.bytesPerByte, f.stallMs,
+                  f.xCorePercent, f.intact);
       std::fflush(stdout);
     }
   }
   if (only == "burst") return 0;
   std::printf("\nPaced runs of %.1f s each, auto-clean on\n\n", pacedSeconds);
-  std::printf("%-30s %7s %12s %12s %10s %9s\n", "", "% core", "backlog 1st", "backlog 2nd",
-              "catch-up", "stall ms");
-  std::vector<double> rates = {11'500.0, 92'000.0, 300'000.0, 1'200'000.0};
+  std::printf("%-30s %7s %6s %11s %11s %9s %9s %8s %5s %6s\n", "", "% core", "X %", "backlog 1st",
+              "backlog 2nd", "late ms", "catch-up", "stall ms", "kept", "intact");
+  std::vector<double> rates = {11'500.0, 92'000.0, 300'000.0, 1'200'000.0, 2'500'000.0};
   if (argc > 4) rates = {std::strtod(argv[4], nullptr)};
   for (const double rate : rates) {
     const auto paced = static_cast<std::size_t>(rate * pacedSeconds) + 1;
     const std::vector<char> pacedText = TextPayload(paced);
     const std::vector<char> pacedRandom = RandomPayload(paced);
     const PacedFigures p = PlainPaced(pacedRandom, rate, pacedSeconds);
-    std::printf("%6.1f KB/s plain read() loop      %7.2f\n", rate / 1000, p.corePercent);
+    std::printf("%6.1f KB/s plain read() loop      %7.2f %6s %11s %11s %9.1f\n", rate / 1000,
+                p.corePercent, "-", "-", "-", p.writerLateMs);
     const struct {
       const char* name;
       bool hex;
@@ -384,9 +509,11 @@ int main(int argc, char** argv) {
     for (const auto& run : runs) {
       const PacedFigures f =
           WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate, pacedSeconds, run.extras);
-      std::printf("%6.1f KB/s %-19s %7.2f %12lld %12lld %8.1fms %9.1f\n", rate / 1000, run.name,
-                  f.corePercent, static_cast<long long>(f.backlogFirstHalf),
-                  static_cast<long long>(f.backlogSecondHalf), f.catchUpMs, f.stallMs);
+      std::printf("%6.1f KB/s %-19s %7.2f %6.1f %11lld %11lld %9.1f %7.1fms %8.1f %5s %6s\n",
+                  rate / 1000, run.name, f.corePercent, f.xCorePercent,
+                  static_cast<long long>(f.backlogFirstHalf),
+                  static_cast<long long>(f.backlogSecondHalf), f.writerLateMs, f.catchUpMs,
+                  f.stallMs, YesNo(f.keptUp), f.intact);
       std::fflush(stdout);
     }
   }

@@ -83,21 +83,29 @@ pthread_key_t CacheKey() {
   return key;
 }
 
-ThreadCache& Cache() {
-  thread_local ThreadCache* cache = nullptr;
-  if (cache == nullptr) {
-    auto owned = std::make_unique<ThreadCache>();
-    pthread_setspecific(CacheKey(), owned.get());
-    cache = owned.release();  // from now on the key owns it and frees it in ReturnCache
-  }
-  return *cache;
+thread_local ThreadCache* threadCache = nullptr;
+
+[[gnu::noinline]] ThreadCache& MakeCache() {
+  auto owned = std::make_unique<ThreadCache>();
+  pthread_setspecific(CacheKey(), owned.get());
+  threadCache = owned.release();  // from now on the key owns it and frees it in ReturnCache
+  return *threadCache;
 }
 
-int ClassFor(std::size_t size) {
-  for (std::size_t c = 0; c < kClassSizes.size(); ++c)
-    if (size <= kClassSizes[c]) return static_cast<int>(c);
+// Every block goes through here twice (made, freed): the made cache is one load away.
+inline ThreadCache& Cache() {
+  ThreadCache* const cache = threadCache;
+  return cache ? *cache : MakeCache();
+}
+
+constexpr int ClassFor(std::size_t size) {
+  if (size <= kClassSizes[0]) return 0;
+  if (size <= kClassSizes[1]) return 1;
+  if (size <= kClassSizes[2]) return 2;
+  if (size <= kClassSizes[3]) return 3;
   return -1;
 }
+static_assert(kClassSizes.size() == 4, "ClassFor names each class");
 
 char* PayloadOf(void* raw) {
   return static_cast<char*>(raw) + sizeof(BlockHeader);
@@ -106,32 +114,23 @@ BlockHeader* HeaderOf(char* block) {
   return reinterpret_cast<BlockHeader*>(block - sizeof(BlockHeader));
 }
 
-void* TakeFromCache(int sizeClass) {
-  ThreadCache::List& list = Cache().lists[sizeClass];
-  if (!list.head) {
-    SharedLists& shared = Shared();
-    std::lock_guard lock(shared.mutex);
-    auto& batches = shared.batches[sizeClass];
-    if (batches.empty()) return nullptr;
-    list.head = batches.back();
-    batches.pop_back();
-    list.count = 0;
-    for (FreeNode* n = list.head; n; n = n->next)
-      ++list.count;
-  }
-  FreeNode* node = list.head;
-  list.head = node->next;
-  --list.count;
-  return node;
+// The slow halves stay out of line, so that the common path (a block from or to the thread's
+// own list) saves no registers and takes no lock.
+[[gnu::noinline]] bool RefillFromShared(int sizeClass, ThreadCache::List& list) {
+  SharedLists& shared = Shared();
+  std::lock_guard lock(shared.mutex);
+  auto& batches = shared.batches[sizeClass];
+  if (batches.empty()) return false;
+  list.head = batches.back();
+  batches.pop_back();
+  list.count = 0;
+  for (FreeNode* n = list.head; n; n = n->next)
+    ++list.count;
+  return true;
 }
 
-void GiveToCache(int sizeClass, void* raw) {
-  ThreadCache::List& list = Cache().lists[sizeClass];
-  auto* node = static_cast<FreeNode*>(raw);
-  node->next = list.head;
-  list.head = node;
-  if (++list.count < kCacheLimit) return;
-  // Hand one batch to the shared list so the other thread can reuse it.
+[[gnu::noinline]] void HandBatchToShared(int sizeClass, ThreadCache::List& list) {
+  // One batch goes to the shared list so the other thread can reuse it.
   FreeNode* batch = list.head;
   FreeNode* last = batch;
   for (std::size_t i = 1; i < kBatch; ++i)
@@ -144,6 +143,23 @@ void GiveToCache(int sizeClass, void* raw) {
   shared.batches[sizeClass].push_back(batch);
 }
 
+inline void* TakeFromCache(int sizeClass) {
+  ThreadCache::List& list = Cache().lists[sizeClass];
+  if (!list.head && !RefillFromShared(sizeClass, list)) return nullptr;
+  FreeNode* node = list.head;
+  list.head = node->next;
+  --list.count;
+  return node;
+}
+
+inline void GiveToCache(int sizeClass, void* raw) {
+  ThreadCache::List& list = Cache().lists[sizeClass];
+  auto* node = static_cast<FreeNode*>(raw);
+  node->next = list.head;
+  list.head = node;
+  if (++list.count >= kCacheLimit) HandBatchToShared(sizeClass, list);
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // Under the sanitizers every block is its own allocation, so that they see each misuse.
 constexpr bool kPooled = false;
@@ -153,7 +169,7 @@ constexpr bool kPooled = true;
 
 }  // namespace
 
-char* AllocateBlock(std::size_t size) {
+char* AllocateRawBlock(std::size_t size) {
   const int sizeClass = kPooled ? ClassFor(size) : -1;
   void* raw = nullptr;
   if (sizeClass >= 0) {
@@ -166,8 +182,12 @@ char* AllocateBlock(std::size_t size) {
   if (!raw) return nullptr;
   static_cast<BlockHeader*>(raw)->sizeClass =
       sizeClass >= 0 ? static_cast<std::uint32_t>(sizeClass) : kLarge;
-  char* block = PayloadOf(raw);
-  std::memset(block, 0, size);
+  return PayloadOf(raw);
+}
+
+char* AllocateBlock(std::size_t size) {
+  char* block = AllocateRawBlock(size);
+  if (block) std::memset(block, 0, size);
   return block;
 }
 

@@ -10,6 +10,8 @@ namespace platform {
 
 // Null when memory is short.
 char* AllocateBlock(std::size_t size);
+// The same without the zeros, for a caller that writes every byte of it at once.
+char* AllocateRawBlock(std::size_t size);
 void FreeBlock(char* block);  // null is ignored
 
 struct BlockDeleter {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "platform/outcome.h"
 
@@ -43,6 +44,10 @@ class MessageWindow {
     // of once per message, which on Linux is a thread switch per message. Where the system's
     // queue wakes its owner itself (Windows), it is Post, and WakeOwner does nothing.
     bool PostUnwoken(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
+    // Posts a run of messages in order as PostUnwoken would, with one lock for the run rather
+    // than one per message. Returns how many were posted: the first that failed and those after
+    // it were not (their owner still owns what they carry). On Linux it is all or none.
+    std::size_t PostUnwoken(std::span<const Message> messages) const;
     void WakeOwner() const;
     // Waits up to `timeoutMs` until fewer than `limit` messages wait for the owner (true), so
     // that a poster that outruns the owner holds back instead of piling up messages without

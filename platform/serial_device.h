@@ -128,6 +128,14 @@ class SerialDevice {
   // The buffer, the count and the record stay the caller's and must live until then.
   virtual Outcome Read(void* buffer, std::uint32_t count, std::uint32_t& bytesRead,
                        AsyncRecord& record) = 0;
+  // Reads that would each complete at once, taken in one call: as many whole reads of `count`
+  // bytes as the system already holds, at most `most` bytes, one after the other into `buffer`.
+  // Returns the bytes taken (a multiple of count); no record is involved. Where the system
+  // cannot tell without reading (Windows), it takes none and the caller reads as usual.
+  virtual std::uint32_t ReadQueued(void* /*buffer*/, std::uint32_t /*count*/,
+                                   std::uint32_t /*most*/) {
+    return 0;
+  }
   virtual Outcome Write(const void* data, std::uint32_t count, std::uint32_t& bytesWritten,
                         AsyncRecord& record) = 0;
   // Ends when one of the watched events happens; eventMask then holds what happened.

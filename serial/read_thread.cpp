@@ -1,8 +1,9 @@
 // The receive worker's body. It keeps one read and one line-event wait outstanding and sleeps on
 // both together with the stop request (slot 0 stop, 1 line events, 2 data: the lowest wins).
 //
-// Threads: runs on the worker thread only. The owner's fields are read-only here; RunState is
-// this thread's alone. The device is shared with the send worker and the owner, which the
+// Threads: runs on the worker thread only. The owner's fields are read-only here; RunState, the
+// batch of data notices not yet posted and the time of the last clock reading are this thread's
+// alone. The device is shared with the send worker and the owner, which the
 // platform layer allows (serial_device.h).
 #include <algorithm>
 #include <memory>
@@ -23,9 +24,14 @@ namespace {
 // issued again only after this pause, so that such settings poll instead of spinning.
 constexpr std::uint32_t kEmptyReadPauseMs = 10;
 
-// Data notices are posted without waking the owner, which is woken once before this thread
-// waits, or after this many: one wake-up per batch, not one thread switch per byte.
+// Data notices gather here and are posted as one run (one lock of the owner's queue), without
+// waking the owner, which is woken once before this thread waits, or after this many: one
+// wake-up per batch, not one thread switch per byte. Any other notice, and a hang-up, posts the
+// gathered ones first, so the order holds.
 constexpr std::uint32_t kPostsPerWake = 256;
+// Reads that complete at once from the layer's queue come microseconds apart; the wall clock (in
+// milliseconds) is read again after every wait and once per this many of them, not per byte.
+constexpr std::uint32_t kReadsPerClockReading = 32;
 // When the owner falls this far behind, this thread waits for it before it reads on: the bytes
 // wait in the device instead of as notices in memory. The bound is generous (some MB of notices,
 // seconds of a fast line) because a real UART without flow control loses what the driver cannot
@@ -36,14 +42,16 @@ constexpr std::uint32_t kBacklogCheckMs = 10;
 }  // namespace
 
 struct TReadThread::RunState {
-  RunState(std::unique_ptr<char[]> buf, std::uint32_t length, platform::Event read,
-           platform::Event status)
+  RunState(std::unique_ptr<char[]> buf, std::uint32_t size, std::uint32_t length,
+           platform::Event read, platform::Event status)
       : buffer(std::move(buf)),
+        bufferSize(size),
         readLength(length),
         readEvent(std::move(read)),
         statusEvent(std::move(status)) {}
 
   std::unique_ptr<char[]> buffer;
+  std::uint32_t bufferSize;
   std::uint32_t readLength;
   platform::Event readEvent;
   platform::Event statusEvent;
@@ -78,16 +86,17 @@ void TReadThread::Execute() {
   std::optional<platform::Event> statusEvent =
       readEvent ? platform::Event::Create(true, &eventFailure) : std::nullopt;
   if (readEvent && statusEvent) {
-    run.emplace(std::move(buffer), readLength, std::move(*readEvent), std::move(*statusEvent));
+    run.emplace(std::move(buffer), static_cast<std::uint32_t>(bufferSize), readLength,
+                std::move(*readEvent), std::move(*statusEvent));
     try {
       if (SetUp(*run)) ServeUntilStop(*run);
     } catch (...) {
       // Out of memory in a post or a wait: end as on any failure, and still collect what is
       // pending below before the buffer and records go.
-      RequestHangup(platform::Outcome::OutOfMemory());
+      Hangup(platform::Outcome::OutOfMemory());
     }
   } else {
-    RequestHangup(eventFailure);
+    Hangup(eventFailure);
   }
 
   WakeOwner();
@@ -95,10 +104,34 @@ void TReadThread::Execute() {
   if (run) CollectPending(*run);
 }
 
-void TReadThread::WakeOwner() {
-  if (UnwokenPosts == 0) return;
+bool TReadThread::FlushPosts() {
+  if (Batch.empty()) return true;
+  std::size_t posted = 0;
+  try {
+    posted = NotifyWindow.PostUnwoken(std::span<const platform::Message>(Batch));
+  } catch (const std::bad_alloc&) {
+    posted = 0;  // all or none on Linux; Windows' posts do not throw
+  }
+  // What could not be posted is still ours.
+  for (std::size_t i = posted; i < Batch.size(); ++i)
+    platform::FreeBlock(reinterpret_cast<char*>(Batch[i].lParam));
+  const bool all = posted == Batch.size();
+  UnwokenPosts += static_cast<std::uint32_t>(posted);
+  Batch.clear();
+  if (!all) RequestHangup(platform::Outcome::OutOfMemory());
+  return all;
+}
+
+void TReadThread::Hangup(const std::optional<platform::Outcome>& reason) {
+  if (FlushPosts()) RequestHangup(reason);  // else the hang-up was asked for already
+}
+
+bool TReadThread::WakeOwner() {
+  const bool flushed = FlushPosts();
+  if (UnwokenPosts == 0) return flushed;
   UnwokenPosts = 0;
   NotifyWindow.WakeOwner();
+  return flushed;
 }
 
 bool TReadThread::WatchModemLines() {
@@ -108,6 +141,7 @@ bool TReadThread::WatchModemLines() {
   NextModemLook = now + kModemLinesLook;
   std::uint32_t lines = 0;
   const platform::Outcome looked = CommHandle->GetModemLines(lines);
+  if (!FlushPosts()) return false;
   if (looked.ok()) {
     if (lines == LastModemLines) return true;
     LastModemLines = lines;
@@ -119,7 +153,7 @@ bool TReadThread::WatchModemLines() {
   if (NotifyWindow.Post(COMM_MODEM_LINES, static_cast<std::uintptr_t>(looked.status) + 1,
                         looked.systemCode))
     return true;
-  RequestHangup(platform::Outcome::OutOfMemory());
+  Hangup(platform::Outcome::OutOfMemory());
   return false;
 }
 
@@ -132,6 +166,7 @@ std::uint32_t TReadThread::WaitTimeout(std::uint32_t timeout) const {
 }
 
 bool TReadThread::SetUp(RunState& run) {
+  Batch.reserve(kPostsPerWake);  // never grows: it is posted when it holds this many
   if (ModemLines) {
     WatchingModemLines = true;
     LastModemLines = *ModemLines;
@@ -141,7 +176,7 @@ bool TReadThread::SetUp(RunState& run) {
   if (masked.status == platform::Status::NotSupported) {
     StopWatchingLineEvents(run);
   } else if (!masked.ok()) {
-    RequestHangup(masked);
+    Hangup(masked);
     return false;
   }
   return ArmStatusWait(run) && ReadUntilPending(run);
@@ -153,10 +188,11 @@ void TReadThread::ServeUntilStop(RunState& run) {
     // Without a pending read (the last one came back empty at once) only stop and line events
     // are waited for, and the read is issued again after a pause.
     const std::size_t slots = run.readPending ? 3 : 2;
-    WakeOwner();
+    if (!WakeOwner()) return;
     const platform::WaitResult woke = platform::WaitForAny(
         std::span(waitList, slots),
         WaitTimeout(run.readPending ? platform::kWaitForever : kEmptyReadPauseMs));
+    ReadsOnClockReading = 0;
     if (!WatchModemLines()) return;
     if (woke.kind == platform::WaitResult::Kind::TimedOut) {
       // The pause after an empty read ended, or it was only time to look at the modem lines.
@@ -164,7 +200,7 @@ void TReadThread::ServeUntilStop(RunState& run) {
       continue;
     }
     if (woke.kind != platform::WaitResult::Kind::Signalled) {
-      RequestHangup(woke.failure);
+      Hangup(woke.failure);
       return;
     }
     switch (woke.slot) {
@@ -177,7 +213,7 @@ void TReadThread::ServeUntilStop(RunState& run) {
         if (!FinishRead(run) || !ReadUntilPending(run)) return;
         break;
       default:
-        RequestHangup(std::nullopt);  // a slot that was not waited for: no reason to give
+        Hangup(std::nullopt);  // a slot that was not waited for: no reason to give
         return;
     }
   }
@@ -200,7 +236,7 @@ bool TReadThread::ArmStatusWait(RunState& run) {
       case platform::Status::InvalidHandle:
         return false;
       default:
-        RequestHangup(waited);
+        Hangup(waited);
         return false;
     }
   }
@@ -209,6 +245,12 @@ bool TReadThread::ArmStatusWait(RunState& run) {
 
 bool TReadThread::ReadUntilPending(RunState& run) {
   while (!CloseSignalled()) {
+    // The whole reads that would complete at once come in one call; each is still a chunk of
+    // its own, as if read alone. The read after them goes pending, or finds what came since.
+    const std::uint32_t queued =
+        CommHandle->ReadQueued(run.buffer.get(), run.readLength, run.bufferSize);
+    for (std::uint32_t at = 0; at < queued; at += run.readLength)
+      if (!DeliverBytes(run.buffer.get() + at, run.readLength)) return false;
     run.bytesRead = 0;
     const platform::Outcome read =
         CommHandle->Read(run.buffer.get(), run.readLength, run.bytesRead, run.readRecord);
@@ -223,7 +265,7 @@ bool TReadThread::ReadUntilPending(RunState& run) {
       case platform::Status::InvalidHandle:
         return false;
       default:
-        RequestHangup(read);
+        Hangup(read);
         return false;
     }
   }
@@ -235,7 +277,7 @@ bool TReadThread::FinishRead(RunState& run) {
   const platform::Outcome result = CommHandle->GetResult(run.readRecord, run.bytesRead, false);
   if (result.status != platform::Status::Incomplete) run.readPending = false;
   if (result.ok()) return DeliverBytes(run.buffer.get(), std::min(run.bytesRead, run.readLength));
-  if (!EndsQuietly(result)) RequestHangup(result);
+  if (!EndsQuietly(result)) Hangup(result);
   return false;
 }
 
@@ -245,7 +287,7 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
     const platform::Outcome result = CommHandle->GetResult(run.statusRecord, unused, false);
     if (result.status != platform::Status::Incomplete) run.statusPending = false;
     if (!result.ok()) {
-      if (!EndsQuietly(result)) RequestHangup(result);
+      if (!EndsQuietly(result)) Hangup(result);
       return false;
     }
   }
@@ -256,7 +298,7 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
     std::uint32_t errors = 0;
     const platform::Outcome cleared = CommHandle->ClearErrors(errors);
     if (!cleared.ok()) {
-      if (cleared.status != platform::Status::InvalidHandle) RequestHangup(cleared);
+      if (cleared.status != platform::Status::InvalidHandle) Hangup(cleared);
       return false;
     }
     if (!Post(COMM_RECEIVE_ERROR, static_cast<std::intptr_t>(errors))) return false;
@@ -273,7 +315,7 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
 
   // A mask with none of the watched events is how the driver says the port is gone.
   if ((mask & kWatchedLineEvents) == 0) {
-    RequestHangup(platform::Outcome::DeviceGone());
+    Hangup(platform::Outcome::DeviceGone());
     return false;
   }
   return posted;
@@ -282,31 +324,29 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
 bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
   if (count == 0) return true;  // an empty completion (read time-outs): simply read on
   // The time is taken as the read completes, before the chunk waits in any queue.
-  platform::UniqueBlock block(
-      MakeReceivedBlock(buffer, count, Clock ? Clock() : WallClockMilliseconds()));
+  if (ReadsOnClockReading++ % kReadsPerClockReading == 0)
+    ReadTime = Clock ? Clock() : WallClockMilliseconds();
+  platform::UniqueBlock block(MakeReceivedBlock(buffer, count, ReadTime));
   if (!block) {
-    RequestHangup(platform::Outcome::OutOfMemory());
+    Hangup(platform::Outcome::OutOfMemory());
     return false;
   }
-  if (!NotifyWindow.PostUnwoken(COMM_DATA_RECEIVED, count,
-                                reinterpret_cast<std::intptr_t>(block.get()))) {
-    RequestHangup(platform::Outcome::OutOfMemory());
-    return false;  // the block is still ours and is freed here
-  }
-  block.release();  // the component owns it now
-  if (++UnwokenPosts >= kPostsPerWake) {
+  // Reserved at SetUp and posted below before it is full: pushing cannot throw.
+  Batch.push_back({COMM_DATA_RECEIVED, count, reinterpret_cast<std::intptr_t>(block.release())});
+  if (Batch.size() >= kPostsPerWake) {
     // A flood of bytes that never lets this thread wait still lets the lamps follow the lines.
-    if (!WatchModemLines()) return false;
-    WakeOwner();
+    if (!FlushPosts() || !WatchModemLines() || !WakeOwner()) return false;
     while (!NotifyWindow.WaitForRoom(kMaxBacklog, kBacklogCheckMs))
       if (CloseSignalled()) break;
+    ReadsOnClockReading = 0;
   }
   return true;
 }
 
 bool TReadThread::Post(std::uint32_t message, std::intptr_t lParam) {
+  if (!FlushPosts()) return false;
   if (NotifyWindow.Post(message, 0, lParam)) return true;
-  RequestHangup(platform::Outcome::OutOfMemory());
+  Hangup(platform::Outcome::OutOfMemory());
   return false;
 }
 

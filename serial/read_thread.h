@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "serial/comm_types.h"
 #include "serial/comm_worker.h"
@@ -56,13 +57,24 @@ class TReadThread : public TCommWorker {
   bool Post(std::uint32_t message, std::intptr_t lParam);
   void StopWatchingLineEvents(RunState& run);
   void CollectPending(RunState& run);
-  void WakeOwner();
+  // Posts the gathered data notices as one run; false (and a hang-up asked for) when they could
+  // not all be posted.
+  bool FlushPosts();
+  // Asks for the hang-up after the data notices gathered so far: the bytes came first.
+  void Hangup(const std::optional<platform::Outcome>& reason);
+  // Posts what is gathered and wakes the owner if anything was posted since it was last woken;
+  // false when the gathered notices could not be posted.
+  bool WakeOwner();
   // Looks at the modem lines when their time has come; false when a notice could not be posted.
   bool WatchModemLines();
   std::uint32_t WaitTimeout(std::uint32_t timeout) const;
 
-  // Data notices posted since the owner was last woken (this thread's alone).
+  // Data notices gathered and not yet posted, posted since the owner was last woken, and the
+  // read time that the chunks carry with the reads since the clock was read (this thread's alone).
+  std::vector<platform::Message> Batch;
   std::uint32_t UnwokenPosts = 0;
+  std::int64_t ReadTime = 0;
+  std::uint32_t ReadsOnClockReading = 0;
   // The modem-line watch (this thread's alone): the lines last seen, and when to look next.
   bool WatchingModemLines = false;
   Cardinal LastModemLines = 0;

@@ -13,7 +13,7 @@ std::span<std::byte> InputQueue::FreeSpace() {
   if (size_ == capacity_) return {};
   // An empty queue starts again at the front, so the room comes in one piece.
   if (size_ == 0) head_ = 0;
-  const std::size_t tail = (head_ + size_) % capacity_;
+  const std::size_t tail = Wrapped(head_ + size_);
   const std::size_t room = tail >= head_ ? capacity_ - tail : head_ - tail;
   return {storage_.get() + tail, room};
 }
@@ -28,7 +28,7 @@ std::size_t InputQueue::Take(void* destination, std::size_t most) {
   const std::size_t first = std::min(count, capacity_ - head_);
   std::memcpy(out, storage_.get() + head_, first);
   if (count > first) std::memcpy(out + first, storage_.get(), count - first);
-  head_ = (head_ + count) % capacity_;
+  head_ = Wrapped(head_ + count);
   size_ -= count;
   return count;
 }

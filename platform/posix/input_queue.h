@@ -32,6 +32,12 @@ class InputQueue {
   bool Reserve(std::size_t capacity);
 
  private:
+  // An index at most one lap past the end, brought back into the storage (a compare, not the
+  // division a remainder costs on every one-byte read).
+  std::size_t Wrapped(std::size_t index) const {
+    return index >= capacity_ ? index - capacity_ : index;
+  }
+
   std::unique_ptr<std::byte[]> storage_;
   std::size_t capacity_ = 0;
   std::size_t head_ = 0;  // index of the oldest byte

@@ -81,6 +81,15 @@ bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeout
   });
 }
 
+std::size_t MessageWindow::Target::PostUnwoken(std::span<const Message> messages) const {
+  if (!shared_ || messages.empty()) return 0;
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->closed) return 0;
+  if (shared_->queue.empty()) shared_->wakeOwed = true;
+  shared_->queue.insert(shared_->queue.end(), messages.begin(), messages.end());
+  return messages.size();
+}
+
 void MessageWindow::Target::WakeOwner() const {
   if (!shared_) return;
   bool owed;

@@ -1,5 +1,6 @@
 #include "platform/posix/read_operation.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform::posix {
@@ -8,6 +9,24 @@ namespace {
 constexpr short kHangUp = POLLHUP | POLLERR;
 
 }  // namespace
+
+void ReadOperation::ReadAhead(std::size_t taken) {
+  takenSinceFill_ += taken;
+  if (takenSinceFill_ < kReadAheadEvery) return;
+  takenSinceFill_ = 0;
+  // A failure found here is left for the read that finds the queue empty: it meets it again.
+  core_.Fill();
+}
+
+std::uint32_t ReadOperation::TakeQueued(void* buffer, std::uint32_t count, std::uint32_t most) {
+  if (running() || count == 0) return 0;
+  InputQueue& queue = core_.queue();
+  const std::size_t whole = std::min<std::size_t>(queue.size(), most) / count * count;
+  if (whole == 0) return 0;
+  const std::size_t took = queue.Take(buffer, whole);
+  ReadAhead(took);
+  return static_cast<std::uint32_t>(took);
+}
 
 void ReadOperation::Gather(Clock::time_point now) {
   const std::size_t took = core_.queue().Take(buffer_ + gathered_, count_ - gathered_);
@@ -21,12 +40,16 @@ Outcome ReadOperation::Start(void* buffer, std::uint32_t count, std::uint32_t& b
   bytesRead = 0;
   if (running()) return Outcome::Of(Status::Failed, EBUSY);
 
-  // The common case, a read the queue can satisfy, costs no system call.
+  // The common case, a read the queue can satisfy, costs no system call; every so many bytes
+  // the device is read ahead, so that its own small queue never stays full while this one is
+  // worked through.
   InputQueue& queue = core_.queue();
   if (queue.size() >= count) {
     bytesRead = static_cast<std::uint32_t>(queue.Take(buffer, count));
+    ReadAhead(bytesRead);
     return EndAtOnce(record, Outcome::Success(), bytesRead);
   }
+  takenSinceFill_ = 0;
 
   buffer_ = static_cast<std::byte*>(buffer);
   count_ = count;

@@ -165,6 +165,10 @@ Outcome TerminalDevice::Read(void* buffer, std::uint32_t count, std::uint32_t& b
   return read_.Start(buffer, count, bytesRead, record);
 }
 
+std::uint32_t TerminalDevice::ReadQueued(void* buffer, std::uint32_t count, std::uint32_t most) {
+  return read_.TakeQueued(buffer, count, most);
+}
+
 Outcome TerminalDevice::Write(const void* data, std::uint32_t count, std::uint32_t& bytesWritten,
                               AsyncRecord& record) {
   return write_.Start(data, count, bytesWritten, record);

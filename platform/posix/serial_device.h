@@ -86,6 +86,7 @@ class TerminalDevice final : public SerialDevice {
   Outcome SetEventMask(std::uint32_t mask) override;
   Outcome Read(void* buffer, std::uint32_t count, std::uint32_t& bytesRead,
                AsyncRecord& record) override;
+  std::uint32_t ReadQueued(void* buffer, std::uint32_t count, std::uint32_t most) override;
   Outcome Write(const void* data, std::uint32_t count, std::uint32_t& bytesWritten,
                 AsyncRecord& record) override;
   Outcome WaitLineEvent(std::uint32_t& eventMask, AsyncRecord& record) override;

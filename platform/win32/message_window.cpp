@@ -156,6 +156,14 @@ bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wP
   return Post(message, wParam, lParam);
 }
 
+std::size_t MessageWindow::Target::PostUnwoken(std::span<const Message> messages) const {
+  std::size_t posted = 0;
+  while (posted < messages.size() &&
+         Post(messages[posted].message, messages[posted].wParam, messages[posted].lParam))
+    ++posted;
+  return posted;
+}
+
 void MessageWindow::Target::WakeOwner() const {}
 
 bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {

@@ -70,6 +70,33 @@ TEST(MessageWindowTest, UnwokenPostsWakeTheOwnerWhenAsked) {
     EXPECT_EQ(recorder.delivered[i].wParam, i);
 }
 
+// A run posted at once keeps its order between single posts, wakes the owner only when asked,
+// and posts nothing to a destroyed window (the poster keeps what the messages carry).
+TEST(MessageWindowTest, ARunPostedAtOnceKeepsItsPlaceAndOrder) {
+  Recorder recorder;
+  MessageWindow::Target target = recorder.window->target();
+  ASSERT_TRUE(target.PostUnwoken(1025, 0, 0));
+  const std::vector<Message> run = {{1025, 1, 0}, {1025, 2, 0}, {1025, 3, 0}};
+  ASSERT_EQ(target.PostUnwoken(run), 3u);
+  EXPECT_FALSE(WakeReadable(*recorder.window, 0));
+  ASSERT_TRUE(target.Post(1026, 4, 0));
+  ASSERT_EQ(target.PostUnwoken(std::span(run).first(1)), 1u);
+  ASSERT_TRUE(WakeReadable(*recorder.window, 0));
+  EXPECT_EQ(recorder.window->DeliverPending(), 6u);
+  const std::vector<std::uintptr_t> expected = {0, 1, 2, 3, 4, 1};
+  ASSERT_EQ(recorder.delivered.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(recorder.delivered[i].wParam, expected[i]);
+
+  EXPECT_EQ(target.PostUnwoken(std::span<const Message>()), 0u);
+  ASSERT_EQ(target.PostUnwoken(run), 3u);
+  target.WakeOwner();
+  ASSERT_TRUE(WakeReadable(*recorder.window, 0));
+  recorder.window.reset();
+  EXPECT_EQ(recorder.dropped.size(), 3u);
+  EXPECT_EQ(target.PostUnwoken(run), 0u);
+}
+
 // A poster that waits for room goes on once the owner has taken the queue; a closed window
 // lets it go at once.
 TEST(MessageWindowTest, WaitForRoomHoldsAPosterUntilTheOwnerTakesTheQueue) {

@@ -1,8 +1,10 @@
 // Reads, writes, time-outs, purges and cancels on a real pseudo-terminal, and what happens when
 // the far end goes away.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -98,6 +100,78 @@ TEST_F(PtyDeviceTest, QueuedBytesAreReadAtOnce) {
   }
   char byte = 0;
   EXPECT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Failed);
+}
+
+// Bytes the device holds and the layer has not read yet (on a pseudo-terminal the slave's input
+// queue); waits until there are `count` of them, since the far end's bytes reach it a moment
+// after the write.
+bool DeviceHolds(int slave, int count) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    int waiting = -1;
+    if (ioctl(slave, FIONREAD, &waiting) != 0) return false;
+    if (waiting == count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// Whole reads that the layer's queue holds come in one call, each where a Read would have put it;
+// what is less than a read stays for the next Read, and nothing is taken while a read pends.
+TEST_F(PtyDeviceTest, QueuedReadsAreTakenTogetherInWholeReads) {
+  ASSERT_TRUE(device_->SetTimeouts(kEngineDefault).ok());
+  ASSERT_TRUE(pty_.WriteToSlave("abcdefg"));
+  ASSERT_TRUE(DeviceHolds(pty_.slave(), 7));
+  OperationRecord read;
+  std::string received;
+  ASSERT_TRUE(ReadBytes(1, received, read).ok());  // brings the rest into the layer's queue
+  EXPECT_EQ(received, "a");
+  std::string taken(8, '\0');
+  ASSERT_EQ(device_->ReadQueued(taken.data(), 2, 5), 4u);
+  EXPECT_EQ(taken.substr(0, 4), "bcde");
+  EXPECT_EQ(device_->ReadQueued(taken.data(), 4, 8), 0u);
+  ASSERT_TRUE(ReadBytes(2, received, read).ok());
+  EXPECT_EQ(received, "fg");
+
+  char byte = 0;
+  ASSERT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Pending);
+  ASSERT_TRUE(pty_.WriteToSlave("xy"));
+  ASSERT_TRUE(DeviceHolds(pty_.slave(), 2));
+  EXPECT_EQ(device_->ReadQueued(taken.data(), 1, 8), 0u);
+  ASSERT_TRUE(Collect(read).ok());
+  EXPECT_EQ(byte, 'x');
+  ASSERT_TRUE(ReadBytes(1, received, read).ok());
+  EXPECT_EQ(received, "y");
+}
+
+// While reads are served from the layer's queue the device is read ahead, so a far end that
+// writes more than the device holds does not wait until the layer's queue runs dry; the bytes
+// still come in order.
+TEST_F(PtyDeviceTest, TheDeviceIsReadAheadWhileTheQueueServesReads) {
+  ASSERT_TRUE(device_->SetTimeouts(kEngineDefault).ok());
+  std::string sent;
+  for (int i = 0; i < 5000; ++i)
+    sent += static_cast<char>('0' + i % 61);
+  ASSERT_TRUE(pty_.WriteToSlave(sent.substr(0, 3000)));
+  ASSERT_TRUE(DeviceHolds(pty_.slave(), 3000));
+  OperationRecord read;
+  std::string received;
+  ASSERT_TRUE(ReadBytes(1, received, read).ok());
+  ASSERT_TRUE(DeviceHolds(pty_.slave(), 0));
+  ASSERT_TRUE(pty_.WriteToSlave(sent.substr(3000)));
+  ASSERT_TRUE(DeviceHolds(pty_.slave(), 2000));
+  // About a thousand one-byte reads from the queue, and the device holds nothing any more.
+  for (int i = 0; i < 1100; ++i) {
+    char byte = 0;
+    ASSERT_EQ(device_->Read(&byte, 1, read.bytes, read.record).status, Status::Ok);
+    received += byte;
+  }
+  int waiting = -1;
+  ASSERT_EQ(ioctl(pty_.slave(), FIONREAD, &waiting), 0);
+  EXPECT_EQ(waiting, 0);
+  std::string rest;
+  ASSERT_TRUE(
+      ReadBytes(static_cast<std::uint32_t>(sent.size() - received.size()), rest, read).ok());
+  EXPECT_EQ(received + rest, sent);
 }
 
 TEST_F(PtyDeviceTest, PendingReadEndsWhenTheDeviceWrites) {
