@@ -145,12 +145,16 @@ void TReceiveLogView::RequestFrame() {
   scrollBarStale_ = true;
   if (!framePending_) {
     framePending_ = true;
-    frame_.start();
+    // A frame soon after a quiet spell (an answer to what was typed); while data keeps coming,
+    // fewer frames: each one scrolls and hands the whole view to the display again.
+    const bool flowing = sinceFrame_.isValid() && sinceFrame_.elapsed() < kFlowingWithinMs;
+    frame_.start(flowing ? kFlowFrameMs : kFrameMs);
   }
 }
 
 void TReceiveLogView::ShowFrame() {
   framePending_ = false;
+  sinceFrame_.start();
   SyncScrollBar();
   if (followEnd_) ScrollToEnd();
   if (repaintAll_) {

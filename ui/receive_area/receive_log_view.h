@@ -5,7 +5,8 @@
 // the view's width as a text box wraps them (between words, hexadecimal groups kept whole).
 //
 // Appending only records the bytes and asks for a frame: the scroll bar and the picture catch up
-// at most once per frame (kFrameMs), so a burst of one-byte chunks costs no drawing per byte.
+// at most once per frame (kFrameMs after a quiet spell, kFlowFrameMs while data keeps coming), so
+// a burst of one-byte chunks costs no drawing per byte and a steady stream 25 frames a second.
 //
 // Threads: main thread only, like every widget.
 #pragma once
@@ -13,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QRawFont>
 #include <QString>
@@ -30,6 +32,9 @@ class TReceiveLogView : public QAbstractScrollArea {
 
  public:
   static constexpr int kFrameMs = 16;
+  static constexpr int kFlowFrameMs = 40;
+  // A frame asked for within this long of the last one is data still flowing.
+  static constexpr int kFlowingWithinMs = 100;
   static constexpr int kScrollBarRedrawMs = 200;
 
   explicit TReceiveLogView(QWidget* parent = nullptr);
@@ -130,6 +135,7 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 changedFrom_ = -1;    // first byte appended since the last frame; -1: none
   bool scrollBarStale_ = false;
   QTimer frame_;
+  QElapsedTimer sinceFrame_;  // since the last frame was shown
   QTimer scrollBarRedraw_;
 };
 
