@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <type_traits>
 
 namespace ui {
 namespace {
@@ -15,6 +14,19 @@ std::uint32_t Saturated(qint64 cells) {
 template <typename T>
 void ShrinkIfLarge(std::vector<T>& v) {
   if (v.capacity() > 4096) v.shrink_to_fit();
+}
+
+// The index's entries (row starts, checkpoints) are sorted by byte: the first at or after
+// `byte`, and the first after it.
+template <typename Entries>
+auto FirstFrom(Entries& entries, qint64 byte, std::size_t from = 0) {
+  return std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end(), byte,
+                          [](const auto& e, qint64 b) { return e.byte < b; });
+}
+template <typename Entries>
+auto FirstAfter(Entries& entries, qint64 byte, std::size_t from = 0) {
+  return std::upper_bound(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end(), byte,
+                          [](qint64 b, const auto& e) { return b < e.byte; });
 }
 
 bool IsPrintableAscii(const char16_t* units, int count) {
@@ -33,14 +45,26 @@ bool IsWide(const char16_t* units, int cells) {
 
 void ReceiveText::Append(QByteArrayView bytes) {
   if (bytes.isEmpty()) return;
-  qint64 at = log_.Size();
+  const qint64 at = log_.Size();
   log_.Append(bytes);
+  Index(bytes, at);
+}
+
+void ReceiveText::Index(QByteArrayView bytes, qint64 at) {
   char16_t units[CharStream::kMaxOut];
   for (const char byte : bytes) {
     ++at;
     const int count = stream_.Feed(byte, units);
     if (count > 0) TakeCluster(units, count, at);
   }
+}
+
+void ReceiveText::ResetOpenLine() {
+  openCells_ = 0;
+  openLastStart_ = 0;
+  open_ = WrapState{&wrapRows_};
+  openBeyondAscii_ = false;
+  openHasChars_ = false;
 }
 
 void ReceiveText::NewRow(WrapState& state, qint64 byte, qint64 cell) const {
@@ -127,11 +151,7 @@ void ReceiveText::CloseLine(qint64 nextStart) {
   lineFlags_.push_back(openBeyondAscii_ ? kBeyondAscii : 0);
   closedRows_ += open_.rows;
   lineStart_.push_back(nextStart);
-  openCells_ = 0;
-  openLastStart_ = 0;
-  open_ = WrapState{&wrapRows_};
-  openBeyondAscii_ = false;
-  openHasChars_ = false;
+  ResetOpenLine();
 }
 
 void ReceiveText::Clear(ClearKind kind) {
@@ -162,30 +182,16 @@ void ReceiveText::SetEncoding(TextEncoding encoding) {
 
 void ReceiveText::ReopenLastLine() {
   const qint64 start = lineStart_.back();
-  const auto dropFromStart = [start](auto& entries) {
-    using Entry = typename std::decay_t<decltype(entries)>::value_type;
-    entries.erase(std::lower_bound(entries.begin(), entries.end(), start,
-                                   [](const Entry& e, qint64 b) { return e.byte < b; }),
-                  entries.end());
-  };
-  dropFromStart(wrapRows_);
-  dropFromStart(checkpoints_);
+  wrapRows_.erase(FirstFrom(wrapRows_, start), wrapRows_.end());
+  checkpoints_.erase(FirstFrom(checkpoints_, start), checkpoints_.end());
   shownEnd_ = start;
-  openCells_ = 0;
-  openLastStart_ = 0;
-  open_ = WrapState{&wrapRows_};
-  openBeyondAscii_ = false;
-  openHasChars_ = false;
+  ResetOpenLine();
   stream_ = CharStream(encoding_);
   afterCr_ = start > 0 && log_.At(start - 1) == '\r';
   qint64 at = start;
-  char16_t units[CharStream::kMaxOut];
   log_.ForEachRun(start, log_.Size(), [&](QByteArrayView run) {
-    for (const char byte : run) {
-      ++at;
-      const int count = stream_.Feed(byte, units);
-      if (count > 0) TakeCluster(units, count, at);
-    }
+    Index(run, at);
+    at += run.size();
   });
 }
 
@@ -207,11 +213,7 @@ void ReceiveText::ResetIndex() {
   ShrinkIfLarge(blockFirstRow_);
   ShrinkIfLarge(checkpoints_);
   closedRows_ = 0;
-  openCells_ = 0;
-  openLastStart_ = 0;
-  open_ = WrapState{&wrapRows_};
-  openBeyondAscii_ = false;
-  openHasChars_ = false;
+  ResetOpenLine();
 }
 
 void ReceiveText::SetColumns(int columns) {
@@ -310,11 +312,7 @@ qint64 ReceiveText::LayOutStale(qint64 line) const {
   const qint64 start = LineStart(line);
   const qint64 end = LineStart(line + 1);
   const auto replace = [start, end](auto& all, const auto& fresh) {
-    using Entry = typename std::decay_t<decltype(all)>::value_type;
-    const auto byByte = [](const Entry& e, qint64 b) { return e.byte < b; };
-    const auto from = std::lower_bound(all.begin(), all.end(), start, byByte);
-    const auto to = std::lower_bound(from, all.end(), end, byByte);
-    all.insert(all.erase(from, to), fresh.begin(), fresh.end());
+    all.insert(all.erase(FirstFrom(all, start), FirstFrom(all, end)), fresh.begin(), fresh.end());
   };
   replace(wrapRows_, rows);
   replace(checkpoints_, points);
@@ -333,9 +331,7 @@ ReceiveText::RowStart ReceiveText::RowStartOf(qint64 line, qint64 rowInLine) con
   rowInLine = std::min(rowInLine, RowsOfLine(line) - 1);
   if (rowInLine <= 0) return {LineStart(line), 0};
   // A line's rows after its first are the entries from its start on: none sits at a line start.
-  const auto first = std::lower_bound(wrapRows_.begin(), wrapRows_.end(), LineStart(line),
-                                      [](const RowStart& r, qint64 b) { return r.byte < b; });
-  return *(first + (rowInLine - 1));
+  return *(FirstFrom(wrapRows_, LineStart(line)) + (rowInLine - 1));
 }
 
 qint64 ReceiveText::FirstRowOf(qint64 line) const {
@@ -374,8 +370,7 @@ qint64 ReceiveText::LineOfByte(qint64 byte) const {
 
 ReceiveText::Checkpoint ReceiveText::CheckpointByByte(qint64 line, qint64 byte) const {
   Checkpoint best{LineStart(line), 0};
-  auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), byte,
-                             [](qint64 b, const Checkpoint& c) { return b < c.byte; });
+  auto it = FirstAfter(checkpoints_, byte);
   if (it != checkpoints_.begin() && std::prev(it)->byte > best.byte) best = *std::prev(it);
   return best;
 }
@@ -423,14 +418,11 @@ bool ReceiveText::Walker::Step(Cluster& out) {
 
 void ReceiveText::Walker::PlaceInRow(Cluster& out) {
   const std::vector<RowStart>& rows = text_->wrapRows_;
-  const auto byByte = [](const RowStart& r, qint64 b) { return r.byte < b; };
   if (out.line != rowLine_) {
     rowLine_ = out.line;
     text_->Freshen(out.line);
-    const auto first =
-        std::lower_bound(rows.begin(), rows.end(), text_->LineStart(out.line), byByte);
-    const auto next = std::upper_bound(first, rows.end(), out.begin,
-                                       [](qint64 b, const RowStart& r) { return b < r.byte; });
+    const auto first = FirstFrom(rows, text_->LineStart(out.line));
+    const auto next = FirstAfter(rows, out.begin, static_cast<std::size_t>(first - rows.begin()));
     rowInLine_ = next - first;
     rowCell_ = next == first ? 0 : std::prev(next)->cell;
     nextRow_ = static_cast<std::size_t>(next - rows.begin());

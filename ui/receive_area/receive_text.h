@@ -151,7 +151,11 @@ class ReceiveText {
   void Wrap(WrapState& state, qint64 begin, qint64 end, qint64 cell, int cells, bool blank,
             bool wide) const;
   void NewRow(WrapState& state, qint64 byte, qint64 cell) const;
+  // Decodes and indexes bytes that follow byte `at` of the log.
+  void Index(QByteArrayView bytes, qint64 at);
   void TakeCluster(const char16_t* units, int count, qint64 end);
+  // The open line's state for a line with nothing in it yet.
+  void ResetOpenLine();
   void CloseLine(qint64 nextStart);
   void Recount();
   // Lays a line out anew from its start: its rows into `state`, its checkpoints (when asked
