@@ -18,8 +18,7 @@ void TFrmMain::AddAboutItem() {
   addAction(&AboutAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   // Where the system has a title-bar menu (Windows), the item goes there too, after a separator.
-  if (platform::HasSystemMenu())
-    platform::AppendSystemMenuItem(static_cast<std::uintptr_t>(winId()), IDM_ABOUT, u"关于");
+  if (platform::HasSystemMenu()) platform::AppendSystemMenuItem(SystemWindow(), IDM_ABOUT, u"关于");
 }
 
 bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -234,6 +235,9 @@ class TFrmMain : public QMainWindow {
   // The frame around the client area (frm_main_frame.cpp).
   void BuildFrame();
   void ResizeClientArea(QSize Size);
+  // The window as the system knows it (an HWND on Windows), for the platform layer's calls;
+  // 0 on Qt's offscreen and minimal platforms, where the window's id names nothing real.
+  std::uintptr_t SystemWindow();
   void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
   void WatchNotifications();
   // The added options kept between runs (window_options.cpp).

@@ -2,6 +2,7 @@
 // menu bar above it for the options and actions the program adds, and a status strip below it
 // for live state. The window grows by the bars' height; the client area keeps its stored size.
 // Threads: see frm_main.h.
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -30,6 +31,12 @@ void TFrmMain::ResizeClientArea(QSize Size) {
   resize(Size + (size() - ClientArea.size()));
   layout()->invalidate();
   layout()->activate();
+}
+
+std::uintptr_t TFrmMain::SystemWindow() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal")) return 0;
+  return static_cast<std::uintptr_t>(winId());
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // Pinning the window above the others. The button's glyph shows the state; the button itself
 // never stays down.
+#include "platform/stay_on_top.h"
 #include "ui/frm_main.h"
 
 namespace ui {
@@ -18,6 +19,8 @@ void TFrmMain::SpeedButton1Click() {
 }
 
 void TFrmMain::SetStaysOnTop(bool On) {
+  // Where the system can pin the window in place (Windows), it does, without a flicker.
+  if (platform::KeepAboveOthers(SystemWindow(), On)) return;
   // Changing a window's flags hides it and forgets where it was; put it back where it stood.
   const bool shown = isVisible();
   const QRect bounds = geometry();
