@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds the platform layer and the engine for Windows with MinGW-w64 (build-mingw/) and
-# runs their tests under Wine, against a real serial line: a pseudo-terminal pair made by socat,
-# one end mapped into Wine as a COM port, the other held by the tests as the device.
+# Cross-builds the whole program for Windows with MinGW-w64 (build-mingw/), against Qt built for
+# MinGW from Debian's source (tools/build-qt-mingw.sh; built once into a cache folder), and runs
+# every test that builds there under Wine, against a real serial line: a pseudo-terminal pair made
+# by socat, one end mapped into Wine as a COM port, the other held by the tests as the device.
+# The window's tests run on the offscreen platform, as on Linux; one of them also starts the real
+# window (the windows platform plugin) on an X server of its own (Xvfb).
 #
 # The tests find the line in the environment:
 #   TERMINAL_TEST_COM_PORT   the COM port that Wine maps onto one end (COM5)
@@ -17,26 +20,43 @@
 # for the whole run; the wineserver and the relay are ended on every way out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/install-deps.sh" build test windows
+"$top/tools/install-deps.sh" build ui test windows
 
+qt=$("$top/tools/build-qt-mingw.sh")
 build="$top/build-mingw"
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-    -DTERMINAL_ENGINE_ONLY=ON
-cmake --build "$build" -j 2
+    -DTERMINAL_QT_PREFIX="$qt" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
+cmake --build "$build" -j "$(nproc)"
 
-# No windows on a desktop, no menu entries, no offers to install Mono or Gecko, no debug chatter.
+# The code-page test runs in the zh_CN locale, from which Wine takes code page 936.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  echo "test-windows: making the zh_CN.UTF-8 locale"
+  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
+
+# No windows on the user's desktop, no menu entries, no offers to install Mono or Gecko, no debug
+# chatter. Wine's windows go to an X server of the run's own (the window test needs one).
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+# The programs load Qt's DLLs from the Qt folder (on Wine's drive Z:, the Unix root); Qt finds
+# its plugins from there too.
+export WINEPATH="Z:${qt//\//\\}\\bin"
 
 line="$build/serial-line"
 cut="$line/cut"
 port=COM5
 relay_pid=
+xvfb_pid=
 cleanup() {
   set +e
   wineserver -k >/dev/null 2>&1
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
   if [ -n "$relay_pid" ]; then
     kill "$relay_pid" 2>/dev/null
     wait "$relay_pid" 2>/dev/null
@@ -70,6 +90,20 @@ relay() {
 }
 
 wineserver -k >/dev/null 2>&1 || true  # one left over from an interrupted run
+
+# The X server: Xvfb picks a free display number and tells it on a descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>"$build/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$build/xvfb-display" ] && break
+  sleep 0.1
+done
+[ -s "$build/xvfb-display" ] || {
+  echo "test-windows: Xvfb did not start:" >&2
+  cat "$build/xvfb.log" >&2
+  exit 1
+}
+export DISPLAY=":$(head -n1 "$build/xvfb-display")"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "test-windows: making the Wine prefix (slow the first time)"
   wineboot --init >/dev/null 2>&1

@@ -101,7 +101,8 @@ void TFrmMain::StartCapture() {
   QString reason;
   std::unique_ptr<QFileDevice> file = OpenCaptureFile(name, reason);
   if (!file) {
-    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason));
+    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2")
+                     .arg(QDir::toNativeSeparators(name), reason));
     return;
   }
   CaptureFailure.clear();

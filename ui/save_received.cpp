@@ -2,7 +2,9 @@
 // the picker that changes that folder. Threads: see frm_main.h.
 #include <QFile>
 
+#include <QDir>
 #include "ui/files/stamped_file.h"
+
 #include "ui/frm_main.h"
 
 namespace ui {
@@ -20,10 +22,12 @@ void TFrmMain::Button8Click() {
   QString failure;
   if (!OpenStampedFile(file, edPath.text(), QStringLiteral("Rec"), SaveClock(),
                        QStringLiteral(".txt"), failure)) {
-    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), failure));
+    ShowErrorBox(QStringLiteral("Cannot create file \"%1\". %2")
+                     .arg(QDir::toNativeSeparators(file.fileName()), failure));
     return;
   }
-  const QString name = file.fileName();
+  // Told as the system writes paths (Qt's file names use '/' on Windows too).
+  const QString name = QDir::toNativeSeparators(file.fileName());
 
   const ByteLog& log = Memo1.Log();
   const qint64 wanted = log.Size();

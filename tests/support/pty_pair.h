@@ -61,6 +61,9 @@ class PtyPair {
       std::size_t count, std::chrono::milliseconds within = std::chrono::seconds(10));
   // Whatever the master can read now, without waiting.
   std::string ReadAvailable();
+  // Waits up to `within` for what the slave wrote and gives what has come, at most `most`
+  // bytes; empty when nothing came in time or the master failed.
+  std::string ReadSome(std::size_t most, std::chrono::milliseconds within);
 
   // Closes the master: to the slave, the device has gone away.
   void CloseMaster();

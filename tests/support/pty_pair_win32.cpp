@@ -152,4 +152,14 @@ std::string PtyPair::ReadAvailable() {
   return received;
 }
 
+std::string PtyPair::ReadSome(std::size_t most, std::chrono::milliseconds within) {
+  std::string bytes;
+  if (master_ < 0) return bytes;
+  bytes.resize(most);
+  const long n = TransferOnce(LineOf(master_), true, bytes.data(), static_cast<DWORD>(most),
+                              static_cast<DWORD>(within.count()));
+  bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return bytes;
+}
+
 }  // namespace test_support

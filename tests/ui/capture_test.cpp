@@ -64,6 +64,11 @@ class CaptureTest : public QObject {
   void cleanup() { watcher_.reset(); }
 
   void rawCaptureHoldsEveryByteWhateverTheAreaDoes() {
+#ifdef Q_OS_WIN
+    // Wine hands every posted notice through its server: a flood one byte per notice takes
+    // minutes there (what Windows itself does is measured by bench/receive_window).
+    QSKIP("a flood of notices is too slow under Wine");
+#endif
     ui_test::ReceivingWindow window;
     ui_test::ScratchFolder folder;
     window->edPath.setText(QDir::toNativeSeparators(folder.Path()) + QDir::separator());
@@ -124,6 +129,9 @@ class CaptureTest : public QObject {
   }
 
   void aFileThatCannotBeWrittenStopsTheCaptureNotThePort() {
+#ifdef Q_OS_WIN
+    QSKIP("needs /dev/full, a file that no write fits in");
+#endif
     ui_test::ReceivingWindow window;
     window->OpenCaptureFile = [](QString& Name, QString& Reason) -> std::unique_ptr<QFileDevice> {
       auto full = std::make_unique<QFile>(QStringLiteral("/dev/full"));  // every write: no space

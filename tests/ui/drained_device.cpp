@@ -1,13 +1,10 @@
 #include "tests/ui/drained_device.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 namespace ui_test {
 namespace {
 
 // How long the reader waits for data before it looks at the stop request again.
-constexpr int kPollMs = 20;
+constexpr std::chrono::milliseconds kPoll(20);
 
 }  // namespace
 
@@ -46,19 +43,17 @@ void DrainedDevice::Unplug() {
 }
 
 void DrainedDevice::Drain() {
-  char buffer[64 * 1024];
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || reading_; });
       if (stop_) return;
     }
-    pollfd ready{pty_.master(), POLLIN, 0};
-    if (poll(&ready, 1, kPollMs) <= 0) continue;
-    const ssize_t got = read(pty_.master(), buffer, sizeof buffer);
-    if (got <= 0) continue;  // EAGAIN, or a hang-up while the window has the slave closed
+    // Nothing comes on a time-out, or on a hang-up while the window has the slave closed.
+    const std::string got = pty_.ReadSome(64 * 1024, kPoll);
+    if (got.empty()) continue;
     std::lock_guard<std::mutex> lock(mutex_);
-    received_.append(buffer, static_cast<std::size_t>(got));
+    received_ += got;
   }
 }
 

@@ -29,7 +29,8 @@ class EncodingWindowTest : public QObject {
       QVERIFY(Item(*window, "Encoding System")->isChecked());  // the system's at first
       QVERIFY(window.Device().WriteToSlave("\xD6\xD0\xCE\xC4\r\n"));
       QVERIFY(ui_test::ShowsRx(*window, 6));
-      QVERIFY(window->Memo1.Text().contains(QChar::ReplacementCharacter));  // not UTF-8
+      // The system's encoding (UTF-8, or a Western code page on Windows) shows no Chinese.
+      QVERIFY(!window->Memo1.Text().contains(QStringLiteral("中文")));
       Item(*window, "Encoding GBK")->trigger();
       QCOMPARE(window->Memo1.Text(), QStringLiteral("中文\r\n"));
       window->Memo2.setPlainText(QStringLiteral("你好"));

@@ -1,12 +1,14 @@
 // Saving the receive area: the file's name from the clock, its bytes, the save folder made one
 // level deep, failures shown with the system's reason and no file, two saves in one second, and
 // the folder picker's answer as the save folder.
-#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <csignal>
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#endif
 
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/receive_window.h"
@@ -17,6 +19,7 @@ namespace {
 
 const QDateTime kSavedAt(QDate(2024, 3, 15), QTime(14, 7, 32));
 
+#ifndef Q_OS_WIN
 // While it lives, files this process writes cannot grow past `limit` bytes: a write that would
 // cross it is cut short and the next one fails (EFBIG), as on a disk that fills up mid-save.
 class FileSizeLimit {
@@ -39,6 +42,7 @@ class FileSizeLimit {
   rlimit previous_{};
   void (*previousSignal_)(int) = SIG_DFL;
 };
+#endif
 
 }  // namespace
 
@@ -125,8 +129,12 @@ class SaveReceivedTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("two levels missing") << "missing/deeper"
                                         << "No such file or directory";
+#ifdef Q_OS_WIN
+    QTest::newRow("parent is a file") << "plain.txt/rec" << QString();  // the system's own words
+#else
     QTest::newRow("parent is a file") << "plain.txt/rec"
                                       << "Not a directory";
+#endif
   }
   void failuresShowTheReasonAndLeaveNoFile() {
     QFETCH(QString, relative);
@@ -142,8 +150,11 @@ class SaveReceivedTest : public QObject {
     QVERIFY(!QDir(folder).exists());
     QCOMPARE(watcher_->boxes.size(), std::size_t{1});
     QCOMPARE(watcher_->boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(watcher_->boxes[0].text,
-             QStringLiteral("Cannot create file \"%1\". %2.").arg(name, reason));
+    const QString start = QStringLiteral("Cannot create file \"%1\". ").arg(name);
+    if (reason.isEmpty())
+      QVERIFY2(watcher_->boxes[0].text.startsWith(start), qPrintable(watcher_->boxes[0].text));
+    else
+      QCOMPARE(watcher_->boxes[0].text, start + reason + u'.');
     // The program goes on: the next chunk is shown and the next save works.
     window.Receive("!");
     QCOMPARE(window->Memo1.Bytes(), QByteArray("data!"));
@@ -161,6 +172,9 @@ class SaveReceivedTest : public QObject {
     QTest::newRow("full at once") << qint64(0) << qint64(0);
   }
   void aSaveCutShortTellsTheReasonAndTheSize() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no per-process file size limit to fill the disk with");
+#else
     QFETCH(qint64, limit);
     QFETCH(qint64, written);
     ui_test::ReceivingWindow window;
@@ -181,9 +195,13 @@ class SaveReceivedTest : public QObject {
                             "were written; the file stays as it is.")
                  .arg(name)
                  .arg(written));
+#endif
   }
 
   void aFolderThatCannotBeMadeTellsItsOwnReason() {
+#ifdef Q_OS_WIN
+    QSKIP("needs /sys, where nobody may make a folder");
+#endif
     ui_test::ReceivingWindow window;
     window.Receive("data");
     // Nobody may make a folder in /sys, not even root: the folder's own reason is told, not the
@@ -223,7 +241,7 @@ class SaveReceivedTest : public QObject {
     QTest::mouseClick(&window->Button9, Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("请选择要保存接收数据的目录"));
     QCOMPARE(owner, static_cast<QWidget*>(window.operator->()));
-    QCOMPARE(window->edPath.text(), shown);
+    QCOMPARE(window->edPath.text(), QDir::toNativeSeparators(shown));
   }
 
   void aCancelledOrNonFolderPickLeavesTheFolder() {
@@ -245,7 +263,8 @@ class SaveReceivedTest : public QObject {
       return QStringLiteral("/");
     };
     QTest::mouseClick(&window->Button9, Qt::LeftButton);
-    QCOMPARE(window->edPath.text(), QStringLiteral("/"));
+    QCOMPARE(window->edPath.text(), QDir::toNativeSeparators(QStringLiteral("/")));
+#ifndef Q_OS_WIN  // no folder at the top of drive Z: is closed to writing under Wine
     // The name is built on the shown folder: one separator between root and file.
     window->SaveClock = [] { return kSavedAt; };
     window->edPath.setText(QStringLiteral("/proc/"));  // a root-like folder nobody may write
@@ -253,6 +272,7 @@ class SaveReceivedTest : public QObject {
     QCOMPARE(watcher_->boxes.size(), std::size_t{1});
     QVERIFY(watcher_->boxes[0].text.startsWith(
         QStringLiteral("Cannot create file \"/proc/Rec240315140732.txt\".")));
+#endif
   }
 };
 

@@ -81,6 +81,9 @@ class ScriptedPortTest : public QObject {
     QTest::newRow("access lost, reconnecting") << access << true << false;
   }
   void aLostPortSaysWhy() {
+#ifdef Q_OS_WIN
+    QSKIP("the advice and the system's words are Linux's here (errno, /dev, groups)");
+#endif
     QFETCH(Outcome, failure);
     QFETCH(bool, reconnect);
     QFETCH(bool, waits);
@@ -146,6 +149,9 @@ class ScriptedPortTest : public QObject {
     QTest::newRow("nothing more to say") << "COM7" << EIO << "";
   }
   void aFailedOpenSaysWhatToDo() {
+#ifdef Q_OS_WIN
+    QSKIP("the advice and the system's words are Linux's here (errno, /dev, groups)");
+#endif
     QFETCH(QString, port);
     QFETCH(int, code);
     QFETCH(QString, advice);

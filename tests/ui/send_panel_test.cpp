@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/code_page.h"
 #include "tests/ui/drained_device.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/send_window.h"
@@ -40,14 +41,26 @@ class SendPanelTest : public QObject {
     QTest::addColumn<bool>("hex");
     QTest::addColumn<QByteArray>("sent");
     QTest::newRow("text") << "Hello, world" << false << QByteArray("Hello, world");
-    QTest::newRow("text in UTF-8")
-        << QStringLiteral("温度 25℃ ü") << false << QStringLiteral("温度 25℃ ü").toUtf8();
+    // Text goes out in the system's code page: UTF-8 on Linux, Windows' Western page under Wine,
+    // where a character the page lacks goes out as '?'.
+    const std::uint32_t codePage = platform::SystemCodePage();
+    if (codePage == platform::kCodePageUtf8) {
+      QTest::newRow("text in the code page")
+          << QStringLiteral("温度 25℃ ü") << false << QStringLiteral("温度 25℃ ü").toUtf8();
+      QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b") << false
+                                           << QByteArray(
+                                                  "a\xC2\xA0"
+                                                  "b");
+    } else if (codePage == 1252) {
+      QTest::newRow("text in the code page")
+          << QStringLiteral("温度 25℃ ü") << false << QByteArray("?? 25? \xFC");
+      QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b") << false
+                                           << QByteArray(
+                                                  "a\xA0"
+                                                  "b");
+    }
     QTest::newRow("line breaks as CR LF") << "a\nb\n\nc" << false << QByteArray("a\r\nb\r\n\r\nc");
     QTest::newRow("tab") << "a\tb" << false << QByteArray("a\tb");
-    QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b") << false
-                                         << QByteArray(
-                                                "a\xC2\xA0"
-                                                "b");
     QTest::newRow("text that looks like hex") << "41 42" << false << QByteArray("41 42");
     QTest::newRow("hex") << "41 42 0d 0A" << true << QByteArray("AB\r\n");
     QTest::newRow("hex 0x41") << "0x41" << true << QByteArray("\x00\x41", 2);

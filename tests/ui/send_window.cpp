@@ -7,7 +7,12 @@
 namespace ui_test {
 namespace {
 
-constexpr int kDeadlineMs = 20000;  // generous: a loaded two-core machine may be slow
+// Generous: a loaded two-core machine may be slow, and Wine's serial relay slower still.
+#ifdef Q_OS_WIN
+constexpr int kDeadlineMs = 60000;
+#else
+constexpr int kDeadlineMs = 20000;
+#endif
 // Text no test sends, so that its first appearance is the end of what came before.
 constexpr std::string_view kMarker = "\x01<end of test data>\x02";
 

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "tests/ui/scratch_folder.h"
+#include "tests/ui/scratch_port_list.h"
 #include "ui/serial_ports.h"
 
 class SerialPortsTest : public QObject {
@@ -31,25 +32,32 @@ class SerialPortsTest : public QObject {
     QCOMPARE(ui::SortedPortNames(given), sorted);
   }
 
-  void listsTheTreesPortsSorted() {
-    ui_test::ScratchFolder root;
-    for (const char* name : {"ttyUSB0", "ttyS2", "ttyS10", "ttyS0"}) {
-      root.MakeFolder(QStringLiteral("sys/class/tty/%1/device").arg(name));
-      root.MakeFile(QStringLiteral("dev/%1").arg(name));
-    }
-    root.MakeFolder("sys/class/tty/tty1");  // a console: no device behind it
-    root.MakeFile("dev/tty1");
+  void listsTheMachinesPortsSorted() {
+    ui_test::ScratchPortList machine;
+    for (const char* name : {"ttyUSB0", "ttyS2", "ttyS10", "ttyS0"})
+      machine.Add(QString::fromLatin1(name));
     QStringList list{"replaced"};
-    ui::ListSerialPorts(list, root.PathText());
+    ui::ListSerialPorts(list, machine.Source());
     QCOMPARE(list, QStringList({"ttyS0", "ttyS10", "ttyS2", "ttyUSB0"}));
   }
 
-  void emptyListingEmptiesTheList() {
+#ifndef Q_OS_WIN
+  void aConsoleIsNoSerialPort() {
     ui_test::ScratchFolder root;
-    root.MakeFolder("sys/class/tty");
-    root.MakeFolder("dev");
-    QStringList list{"replaced"};
+    root.MakeFolder("sys/class/tty/ttyS0/device");
+    root.MakeFile("dev/ttyS0");
+    root.MakeFolder("sys/class/tty/tty1");  // a console: no device behind it
+    root.MakeFile("dev/tty1");
+    QStringList list;
     ui::ListSerialPorts(list, root.PathText());
+    QCOMPARE(list, QStringList({"ttyS0"}));
+  }
+#endif
+
+  void emptyListingEmptiesTheList() {
+    ui_test::ScratchPortList machine;
+    QStringList list{"replaced"};
+    ui::ListSerialPorts(list, machine.Source());
     QCOMPARE(list, QStringList());
   }
 

@@ -17,10 +17,15 @@ enum TShiftFlag : unsigned { ssShift = 0x1, ssAlt = 0x2, ssCtrl = 0x4 };
 Q_DECLARE_FLAGS(TShiftState, TShiftFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 
-// Virtual-key codes of the keys the window looks at.
+// Virtual-key codes of the keys the window looks at. Windows' headers define the arrows' codes as
+// macros with these very values; where they came first, theirs serve.
 inline constexpr quint16 VK_S = 0x53;
+#ifndef VK_UP
 inline constexpr quint16 VK_UP = 0x26;
+#endif
+#ifndef VK_DOWN
 inline constexpr quint16 VK_DOWN = 0x28;
+#endif
 
 class KeyDownFilter : public QObject {
   Q_OBJECT

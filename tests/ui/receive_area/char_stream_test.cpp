@@ -3,6 +3,8 @@
 // shortcut that must not skip a held lead byte.
 #include <QTest>
 
+#include "platform/code_page_text.h"
+
 #include "ui/conversions/text_encoding.h"
 #include "ui/receive_area/char_stream.h"
 
@@ -64,6 +66,8 @@ class CharStreamTest : public QObject {
     QFETCH(TextEncoding, encoding);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
+    if (!platform::CodePageAvailable(ui::TextEncodingCodePage(encoding)))
+      QSKIP("this system has no converter for it (Wine 8: GB18030)");
     CharStream stream = CharStream::ThroughCodePage(encoding);
     QCOMPARE(Decode(stream, bytes), text);
     QVERIFY(stream.Clean());

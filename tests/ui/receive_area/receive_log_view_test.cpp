@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/code_page.h"
+
 #include "ui/receive_area/lazy_text.h"
 #include "ui/receive_area/receive_log_view.h"
 
@@ -111,6 +113,8 @@ class ReceiveLogViewTest : public QObject {
   // A large selection goes to the clipboard as its bytes and is decoded when pasted: the text
   // is the same as a small copy's, and what happens to the log afterwards does not change it.
   void aLargeCopyIsDecodedWhenPasted() {
+    if (platform::SystemCodePage() != platform::kCodePageUtf8)
+      QSKIP("shows the system's encoding as UTF-8; this system's code page is another");
     auto view = MakeView();
     QByteArray bytes;
     for (int i = 0; bytes.size() <= 2 * ui::TReceiveLogView::kEagerCopyBytes; ++i)
@@ -158,6 +162,8 @@ class ReceiveLogViewTest : public QObject {
   }
 
   void undecodableBytesShowReplacedAndStayAsReceived() {
+    if (platform::SystemCodePage() != platform::kCodePageUtf8)
+      QSKIP("shows the system's encoding as UTF-8; this system's code page is another");
     auto view = MakeView();
     const QByteArray received(
         "A\xFF"
@@ -173,6 +179,8 @@ class ReceiveLogViewTest : public QObject {
   }
 
   void aByteThatCutsACharacterShortStillShows() {
+    if (platform::SystemCodePage() != platform::kCodePageUtf8)
+      QSKIP("shows the system's encoding as UTF-8; this system's code page is another");
     auto view = MakeView();
     for (const char byte : QByteArray("a\xE4\nb\xC3"
                                       "C"))
@@ -182,6 +190,8 @@ class ReceiveLogViewTest : public QObject {
   }
 
   void aCharacterInPiecesShowsWhole() {
+    if (platform::SystemCodePage() != platform::kCodePageUtf8)
+      QSKIP("shows the system's encoding as UTF-8; this system's code page is another");
     auto view = MakeView();
     const QByteArray smile = QStringLiteral("a😀b").toUtf8();
     for (const char byte : smile) {
@@ -220,6 +230,8 @@ class ReceiveLogViewTest : public QObject {
   void wrappedRowsKeepUnitsWhole() {
     QFETCH(QByteArray, unit);
     QFETCH(QByteArray, separator);
+    if (unit.front() & 0x80 && platform::SystemCodePage() != platform::kCodePageUtf8)
+      QSKIP("the units are UTF-8; this system's code page is another");
     auto view = MakeView();
     constexpr int kUnits = 200;
     QByteArray line;
@@ -297,6 +309,8 @@ class ReceiveLogViewTest : public QObject {
   }
 
   void wideCharactersTakeTwoCells() {
+    if (platform::SystemCodePage() != platform::kCodePageUtf8)
+      QSKIP("shows the system's encoding as UTF-8; this system's code page is another");
     auto view = MakeView();
     const int columns = view->Columns();
     QString wide;
