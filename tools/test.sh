@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the platform layer and the engine under AddressSanitizer with
-# UndefinedBehaviorSanitizer and under ThreadSanitizer, then cross-built for Windows and run under
-# Wine, then the whole program with every test in build/; the README's picture of the window is
-# taken anew from that build (docs/screenshot.png), and last the Debian package is installed and
-# checked as a user gets it (needs root).
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, then the whole program cross-built for
+# Windows and run under Wine, then the whole program with every test in build/; the README's
+# picture of the window is taken anew from that build (docs/screenshot.png); last the Debian
+# package is installed and checked as a user gets it (needs root), and the Windows zip is
+# checked in a fresh Wine prefix (its picture: docs/screenshot-windows.png).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh" build ui test
@@ -22,3 +23,4 @@ run_suite build-tsan -DTERMINAL_ENGINE_ONLY=ON -DTERMINAL_SANITIZE=thread
 run_suite build
 "$top/tools/screenshot.sh" "$top/docs/screenshot.png" "$top/build"
 "$top/tools/test-package.sh"
+"$top/tools/test-package-windows.sh"
