@@ -114,8 +114,7 @@ std::string PtyPair::ReadAvailable() {
 
 std::string PtyPair::ReadSome(std::size_t most, std::chrono::milliseconds within) {
   std::string bytes;
-  pollfd ready{master_, POLLIN, 0};
-  if (master_ < 0 || poll(&ready, 1, static_cast<int>(within.count())) <= 0) return bytes;
+  if (master_ < 0 || !WaitFor(master_, POLLIN, Clock::now() + within)) return bytes;
   bytes.resize(most);
   const ssize_t n = read(master_, bytes.data(), most);
   bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
