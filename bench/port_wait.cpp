@@ -8,7 +8,6 @@
 //   back). This includes the port list's re-read delay of 150 ms, by design.
 //
 //   build/bench/port_wait [seconds [rounds]]     (defaults: 60, 20)
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,18 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "platform/serial_device.h"
 #include "tests/support/pty_pair.h"
 #include "ui/frm_main.h"
 
 namespace {
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using bench::ProcessCpuSeconds;
 
 void RunFor(int milliseconds) {
   QEventLoop loop;
@@ -98,18 +93,18 @@ int main(int argc, char** argv) {
   window.show();
   RunFor(500);
 
-  double before = CpuSeconds();
+  double before = ProcessCpuSeconds();
   RunFor(seconds * 1000);
-  const double idle = CpuSeconds() - before;
+  const double idle = ProcessCpuSeconds() - before;
 
   window.btnSwitchClick();
   if (!RunUntilStatus(window, " STATUS: ttyVA Opened")) return std::puts("did not open"), 1;
   device.Unplug();
   if (!RunUntilStatus(window, " STATUS: ttyVA 等待")) return std::puts("did not wait"), 1;
   RunFor(500);
-  before = CpuSeconds();
+  before = ProcessCpuSeconds();
   RunFor(seconds * 1000);
-  const double waiting = CpuSeconds() - before;
+  const double waiting = ProcessCpuSeconds() - before;
 
   std::vector<double> returns;
   for (int round = 0; round < rounds; ++round) {

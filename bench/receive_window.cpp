@@ -22,14 +22,15 @@
 //   receive area holds exactly the tail of what was sent (auto-clean keeps only the tail).
 // - --xvfb: the window is drawn by a private Xvfb (x_server.h) through the xcb platform, and the
 //   X server's share of a core over each run stands beside the program's.
+// - On Windows (built by tools/test-windows.sh, run under Wine through it) the line is its test
+//   line, a COM port; the plain loop reads the port with overlapped ReadFile; --xvfb is not
+//   there (Wine draws on the X server that the script starts; QT_QPA_PLATFORM=windows shows
+//   the real window, which Wine takes as WINEQT_QPA_PLATFORM); peak memory cannot be reset, so
+//   bytes/byte is the growth of the process's peak.
 //
 //   build/bench/receive_window [--xvfb] [megabytes [seconds per paced run [burst|paced [rate]]]]
 // where rate is bytes/s for paced, or a part of the rows' names for burst.
 // (defaults: 20, 3, both; the offscreen platform unless QT_QPA_PLATFORM or --xvfb say otherwise)
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -42,7 +43,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -51,10 +51,14 @@
 #include <thread>
 #include <vector>
 
-#include "bench/x_server.h"
+#include "bench/device_line.h"
+#include "bench/process_figures.h"
 #include "tests/support/pty_pair.h"
 #include "ui/frm_main.h"
 #include "ui/receive_area/hex_text_display.h"
+#ifndef _WIN32
+#include "bench/x_server.h"
+#endif
 
 namespace {
 
@@ -65,39 +69,27 @@ constexpr auto kGiveUp = std::chrono::seconds(30);
 
 using test_support::PtyPair;
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using bench::ProcessCpuSeconds;
+using bench::ThreadCpuSeconds;
 
-// The calling thread's own CPU seconds.
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+#ifdef _WIN32
+bool PrivateXServer() {
+  return false;
 }
-
+double XCpuSeconds() {
+  return 0.0;
+}
+#else
 // The private X server when --xvfb asked for one; its CPU is measured beside the program's.
 const bench::XServer* xServer = nullptr;
 
+bool PrivateXServer() {
+  return xServer != nullptr;
+}
 double XCpuSeconds() {
   return xServer ? xServer->CpuSeconds() : 0.0;
 }
-
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-  return 0;
-}
-
-void ResetPeakMemory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
+#endif
 
 // Lines of printable text ending in CR LF, as devices print them.
 std::vector<char> TextPayload(std::size_t size) {
@@ -120,16 +112,6 @@ std::vector<char> RandomPayload(std::size_t size) {
   for (char& c : data)
     c = static_cast<char>(random() & 0xFF);
   return data;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, std::min<std::size_t>(size, 64 * 1024));
-    if (n < 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Watches the main thread: the worst lateness of a 5 ms timer.
@@ -244,39 +226,33 @@ const char* YesNo(bool yes) {
   return yes ? "yes" : "NO";
 }
 
-BurstFigures PlainBurst(const std::vector<char>& data) {
+BurstFigures PlainBurst(const std::vector<char>& data, std::size_t perRead = 64 * 1024) {
   PtyPair pty(PtyPair::Master::Blocking);
-  const double cpu0 = CpuSeconds();
+  const double cpu0 = ProcessCpuSeconds();
   const auto start = Clock::now();
-  std::thread writer([&] { WriteAll(pty.master(), data.data(), data.size()); });
-  std::vector<char> buffer(64 * 1024);
-  std::size_t got = 0;
-  while (got < data.size()) {
-    const ssize_t n = read(pty.slave(), buffer.data(), buffer.size());
-    if (n <= 0) throw std::runtime_error("read failed");
-    got += static_cast<std::size_t>(n);
-  }
+  std::thread writer([&] { bench::WriteToLine(pty, data.data(), data.size()); });
+  bench::ReadAtPort(pty, data.size(), perRead);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   writer.join();
   const double mb = static_cast<double>(data.size()) / 1e6;
-  return {mb / seconds, (CpuSeconds() - cpu0) / mb, 0, 0};
+  return {mb / seconds, (ProcessCpuSeconds() - cpu0) / mb, 0, 0};
 }
 
 BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean,
                          unsigned extras = kPlain) {
   PtyPair pty(PtyPair::Master::Blocking);
   Window w(pty, hex, autoClean, extras);
-  const long rssBefore = StatusKb("VmRSS");
-  ResetPeakMemory();
+  const long rssBefore = bench::ResidentKb();
+  bench::ResetPeakMemory();
   StallProbe probe;
-  const double cpu0 = CpuSeconds();
+  const double cpu0 = ProcessCpuSeconds();
   const double x0 = XCpuSeconds();
   const auto start = Clock::now();
   double writerCpu = 0;
   std::atomic<bool> writing{true};
   std::thread writer([&] {
     const double own0 = ThreadCpuSeconds();
-    WriteAll(pty.master(), data.data(), data.size());
+    bench::WriteToLine(pty, data.data(), data.size());
     writerCpu = ThreadCpuSeconds() - own0;
     writing.store(false);
   });
@@ -292,8 +268,8 @@ BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double xCpu = XCpuSeconds() - x0;
   writer.join();
-  const double cpu = CpuSeconds() - cpu0 - writerCpu;
-  const long peak = StatusKb("VmHWM");
+  const double cpu = ProcessCpuSeconds() - cpu0 - writerCpu;
+  const long peak = bench::PeakResidentKb();
   const double mb = static_cast<double>(data.size()) / 1e6;
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
@@ -325,7 +301,7 @@ struct WriterFigures {
 };
 
 // Writes `rate` bytes per second for `seconds`, in slices every 10 ms.
-WriterFigures PacedWrite(int fd, const std::vector<char>& data, double rate, double seconds,
+WriterFigures PacedWrite(PtyPair& pty, const std::vector<char>& data, double rate, double seconds,
                          std::atomic<qint64>& sent) {
   const double cpu0 = ThreadCpuSeconds();
   WriterFigures figures;
@@ -336,7 +312,7 @@ WriterFigures PacedWrite(int fd, const std::vector<char>& data, double rate, dou
     const auto due =
         std::min(static_cast<std::size_t>(rate * std::min(elapsed, seconds)), data.size());
     if (due > at) {
-      WriteAll(fd, data.data() + at, due - at);
+      bench::WriteToLine(pty, data.data() + at, due - at);
       at = due;
       sent.store(static_cast<qint64>(at));
       const double done = std::chrono::duration<double>(Clock::now() - start).count();
@@ -353,22 +329,15 @@ WriterFigures PacedWrite(int fd, const std::vector<char>& data, double rate, dou
 PacedFigures PlainPaced(const std::vector<char>& data, double rate, double seconds) {
   PtyPair pty(PtyPair::Master::Blocking);
   std::atomic<qint64> sent{0};
-  const double cpu0 = CpuSeconds();
+  const double cpu0 = ProcessCpuSeconds();
   const auto start = Clock::now();
   WriterFigures written;
-  std::thread writer([&] { written = PacedWrite(pty.master(), data, rate, seconds, sent); });
-  const auto total = static_cast<std::size_t>(rate * seconds);
-  std::vector<char> buffer(64 * 1024);
-  std::size_t got = 0;
-  while (got < total) {
-    const ssize_t n = read(pty.slave(), buffer.data(), buffer.size());
-    if (n <= 0) throw std::runtime_error("read failed");
-    got += static_cast<std::size_t>(n);
-  }
+  std::thread writer([&] { written = PacedWrite(pty, data, rate, seconds, sent); });
+  bench::ReadAtPort(pty, static_cast<std::size_t>(rate * seconds));
   writer.join();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   PacedFigures figures;
-  figures.corePercent = 100.0 * (CpuSeconds() - cpu0 - written.cpuSeconds) / wall;
+  figures.corePercent = 100.0 * (ProcessCpuSeconds() - cpu0 - written.cpuSeconds) / wall;
   figures.writerLateMs = written.worstLateMs;
   return figures;
 }
@@ -381,12 +350,12 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   std::atomic<qint64> sent{0};
   std::atomic<bool> writing{true};
   PacedFigures figures;
-  const double cpu0 = CpuSeconds();
+  const double cpu0 = ProcessCpuSeconds();
   const double x0 = XCpuSeconds();
   const auto start = Clock::now();
   WriterFigures written;
   std::thread writer([&] {
-    written = PacedWrite(pty.master(), data, rate, seconds, sent);
+    written = PacedWrite(pty, data, rate, seconds, sent);
     writing.store(false);
   });
   const auto total = static_cast<qint64>(rate * seconds);
@@ -404,7 +373,7 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   const double xCpu = XCpuSeconds() - x0;
   writer.join();
   const double wall = std::chrono::duration<double>(end - start).count();
-  figures.corePercent = 100.0 * (CpuSeconds() - cpu0 - written.cpuSeconds) / wall;
+  figures.corePercent = 100.0 * (ProcessCpuSeconds() - cpu0 - written.cpuSeconds) / wall;
   figures.xCorePercent = 100.0 * xCpu / wall;
   figures.writerLateMs = written.worstLateMs;
   figures.catchUpMs = std::chrono::duration<double, std::milli>(end - lastWrite).count();
@@ -423,6 +392,7 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
 
 int main(int argc, char** argv) {
   std::vector<char*> arguments(argv, argv + argc);
+#ifndef _WIN32
   const auto xvfbOption = std::find_if(arguments.begin(), arguments.end(),
                                        [](const char* a) { return std::strcmp(a, "--xvfb") == 0; });
   std::unique_ptr<bench::XServer> server;
@@ -433,29 +403,40 @@ int main(int argc, char** argv) {
     qputenv("DISPLAY", server->display().c_str());
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
+#endif
   argc = static_cast<int>(arguments.size());
   argv = arguments.data();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Options the bench changes (timestamps, capture) stay out of the user's own settings.
+  // Options the bench changes (timestamps, capture) stay out of the user's own settings (on
+  // Windows, settings_folder.cpp moves them to Qt's test-mode folder).
   QTemporaryDir configuration;
   qputenv("XDG_CONFIG_HOME", configuration.path().toUtf8());
   QApplication app(argc, argv);
-  const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+  // A part of a megabyte is allowed: under Wine a whole one can take minutes.
+  const double megabytes = argc > 1 ? std::strtod(argv[1], nullptr) : 20.0;
   const double pacedSeconds = argc > 2 ? std::strtod(argv[2], nullptr) : 3.0;
   const std::string only = argc > 3 ? argv[3] : "";
-  const std::size_t size = megabytes * 1'000'000;
+  const auto size = static_cast<std::size_t>(megabytes * 1e6);
   const std::vector<char> text = TextPayload(size);
   const std::vector<char> random = RandomPayload(size);
 
   if (only != "paced") {
     std::printf("Bursts of %zu bytes into the window (one chunk per byte, as the window reads)\n\n",
                 size);
-    std::printf("%s\n\n", xServer ? "drawn by Xvfb through xcb" : "");
+    std::printf("drawn through the %s platform%s\n\n", qPrintable(QApplication::platformName()),
+                PrivateXServer() ? " by a private Xvfb" : "");
     std::printf("%-34s %8s %6s %9s %10s %9s %6s %6s\n", "", "MB/s", "ratio", "CPU s/MB",
                 "bytes/byte", "stall ms", "X %", "intact");
     const BurstFigures plain = PlainBurst(random);
-    std::printf("%-34s %8.1f %6s %9.3f %10s %9s\n", "plain read() loop", plain.mbPerSecond, "1",
+    std::printf("%-34s %8.2f %6s %9.3f %10s %9s\n", "plain read() loop", plain.mbPerSecond, "1",
                 plain.cpuPerMb, "-", "-");
+    // What reading one byte per call costs on this system, beside it (the window reads one byte
+    // per notice; on Linux the layer reads ahead, on Windows each read is a ReadFile).
+    const BurstFigures bytewise =
+        PlainBurst(std::vector<char>(random.begin(), random.begin() + random.size() / 10), 1);
+    std::printf("%-34s %8.2f %6.3f %9.3f %10s %9s\n", "plain loop, 1 byte per read (1/10)",
+                bytewise.mbPerSecond, bytewise.mbPerSecond / plain.mbPerSecond, bytewise.cpuPerMb,
+                "-", "-");
     const struct {
       const char* name;
       const std::vector<char>* data;
@@ -480,7 +461,7 @@ int main(int argc, char** argv) {
       // In burst mode a fourth argument picks the rows whose name holds it (for a profiler).
       if (only == "burst" && argc > 4 && std::strstr(burst.name, argv[4]) == nullptr) continue;
       const BurstFigures f = WindowBurst(*burst.data, burst.hex, burst.autoClean, burst.extras);
-      std::printf("%-34s %8.1f %6.3f %9.3f %10.2f %9.1f %6.1f %6s\n", burst.name, f.mbPerSecond,
+      std::printf("%-34s %8.2f %6.3f %9.3f %10.2f %9.1f %6.1f %6s\n", burst.name, f.mbPerSecond,
                   f.mbPerSecond / plain.mbPerSecond, f.cpuPerMb, f.bytesPerByte, f.stallMs,
                   f.xCorePercent, f.intact);
       std::fflush(stdout);

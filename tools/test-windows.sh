@@ -15,6 +15,9 @@
 # Wine maps COM1 to the machine's first ttyS device by itself, so COM5 need not be the only port.
 #
 # TEST_WINDOWS_ONLY=regex runs only the tests whose names match (ctest -R), while working on them.
+# Arguments, when given, are a command run in the same set-up instead of the tests, e.g. the
+# receive bench on the real window:
+#   tools/test-windows.sh env WINEQT_QPA_PLATFORM=windows wine build-mingw/bench/receive_window.exe 20 3 burst
 #
 # Everything runs in a Wine prefix of its own (build-mingw/wineprefix), with one wineserver kept
 # for the whole run; the wineserver and the relay are ended on every way out.
@@ -142,4 +145,8 @@ wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | tr -d '\r' | g
 }
 
 export TERMINAL_TEST_COM_PORT="$port" TERMINAL_TEST_PEER_PATH="$line/peer" TERMINAL_TEST_LINE_CUT="$cut"
-ctest --test-dir "$build" --output-on-failure -j 2 ${TEST_WINDOWS_ONLY:+-R "$TEST_WINDOWS_ONLY"}
+if [ $# -gt 0 ]; then
+  "$@"
+else
+  ctest --test-dir "$build" --output-on-failure -j 2 ${TEST_WINDOWS_ONLY:+-R "$TEST_WINDOWS_ONLY"}
+fi
