@@ -1,8 +1,10 @@
 // A hidden window that receives posted messages on the thread that created it (its owner): any
 // thread posts, first in first out, and the owner's event loop hands each message to the handler
-// on the owner thread. On Windows it is a message-only window and the system's message loop
-// delivers. On Linux the owner's loop watches WakeHandle() and calls DeliverPending() when it is
-// readable (the Qt window does this with a QSocketNotifier; tests call it themselves).
+// on the owner thread. Posts wait in a queue of the window's own, and the owner is woken once per
+// batch. On Windows the wake-up is a message posted to a message-only window, and any message
+// loop of the owner delivers. On Linux the owner's loop watches WakeHandle() and calls
+// DeliverPending() when it is readable (the Qt window does this with a QSocketNotifier; tests
+// call it themselves).
 #pragma once
 
 #include <chrono>
@@ -41,8 +43,7 @@ class MessageWindow {
     bool Post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
     // Posts like Post, but the owner may not be woken for it until WakeOwner() (or a Post) is
     // called: a poster that posts many messages in a row wakes the owner once per batch instead
-    // of once per message, which on Linux is a thread switch per message. Where the system's
-    // queue wakes its owner itself (Windows), it is Post, and WakeOwner does nothing.
+    // of once per message, which is a thread switch per message.
     bool PostUnwoken(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
     // Posts a run of messages in order as PostUnwoken would, with one lock for the run rather
     // than one per message. Returns how many were posted: the first that failed and those after
@@ -51,8 +52,7 @@ class MessageWindow {
     void WakeOwner() const;
     // Waits up to `timeoutMs` until fewer than `limit` messages wait for the owner (true), so
     // that a poster that outruns the owner holds back instead of piling up messages without
-    // bound. False when they are still as many. Where the system bounds the queue itself
-    // (Windows: a post fails once a thread has 10,000 waiting), the limit is kept below that.
+    // bound. False when they are still as many.
     bool WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const;
     bool valid() const { return shared_ != nullptr; }
 
@@ -74,6 +74,16 @@ class MessageWindow {
 
   // Linux: a descriptor that is readable while messages wait. Windows: -1.
   int WakeHandle() const;
+  // Runs `work` later on the owner thread, after the owner's loop has drawn and taken the input
+  // that waits (Qt: a queued call).
+  using Scheduler = std::function<void(std::function<void()> work)>;
+  // Windows: each wake-up the system's loop hands over delivers for about `slice`; what is left
+  // then comes back through `later`. Windows hands posted messages out before input and
+  // painting, so the window does not post itself another wake-up for it (it does without a
+  // scheduler: then a flood holds input back). Linux: nothing to do; the owner's loop slices
+  // through WakeHandle() and DeliverPending's budget.
+  void DeliverInSlices(std::chrono::nanoseconds slice, Scheduler later);
+
   // Owner thread only: hands every message waiting now to the handler, in posting order, and
   // returns how many it handed. The handler may destroy the window; delivery then stops.
   // With a budget it also stops once that time has passed (looked at every few messages); the

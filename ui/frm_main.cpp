@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "ui/conversions/integer_text.h"
+#include "ui/notice_delivery.h"
 #include "ui/serial_ports.h"
 
 namespace ui {
@@ -148,13 +149,7 @@ void TFrmMain::LoadCommSettings() {
 }
 
 void TFrmMain::WatchNotifications() {
-  const int wake = Comm1->NotifyWindow().WakeHandle();
-  if (wake < 0) return;  // the system's own message loop delivers
-  Comm1Notifier = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
-  // A flood of notices is handed over in slices of half a frame, so that the window still draws
-  // and answers keys and clicks in between; the rest wait in order for the next turn.
-  connect(Comm1Notifier.get(), &QSocketNotifier::activated, this,
-          [this] { Comm1->NotifyWindow().DeliverPending(std::chrono::milliseconds(8)); });
+  Comm1Notifier = DeliverNoticesInSlices(Comm1->NotifyWindow(), *this);
 }
 
 void TFrmMain::FormCreate() {

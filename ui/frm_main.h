@@ -5,7 +5,7 @@
 //
 // Threads: everything here runs on the main thread, the one that runs Qt's event loop. Comm1's
 // workers never touch the window: their notifications wait in Comm1's notification window until
-// the main thread delivers them (Comm1Notifier watches the wake-up descriptor), so every event
+// the main thread delivers them (Comm1Notifier, notice_delivery.h), so every event
 // handler below runs on the main thread too and no field needs a lock.
 #pragma once
 
@@ -389,11 +389,11 @@ class TFrmMain : public QMainWindow {
   QAction ShowSentAction;
   TextEncoding Encoding = TextEncoding::System;  // the device's text encoding
   int PacketGapMs = 20;
-  bool StampAtLineStart = true;  // the next byte shown starts a line
-  bool StampAfterCr = false;     // an LF next completes a CR LF
-  qint64 LastChunkTime = -1;     // the read time of the last hexadecimal chunk shown
-  std::string Stamped;           // the chunk being shown with its stamps, reused
-  std::unique_ptr<QSocketNotifier> Comm1Notifier;  // after Comm1: goes before the descriptor
+  bool StampAtLineStart = true;            // the next byte shown starts a line
+  bool StampAfterCr = false;               // an LF next completes a CR LF
+  qint64 LastChunkTime = -1;               // the read time of the last hexadecimal chunk shown
+  std::string Stamped;                     // the chunk being shown with its stamps, reused
+  std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
   QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest

@@ -134,6 +134,8 @@ MessageWindow::~MessageWindow() {
   shared_->next = shared_->taken.size();
 }
 
+void MessageWindow::DeliverInSlices(std::chrono::nanoseconds, Scheduler) {}
+
 int MessageWindow::WakeHandle() const {
   return shared_->wakeFd;
 }

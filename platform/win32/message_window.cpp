@@ -1,22 +1,30 @@
-// The message window is a message-only window (parent HWND_MESSAGE) of the owner thread; posts
-// are PostMessageA, and whatever message loop the owner runs (Qt's, or DeliverPending) hands
-// them to the window procedure, which calls the handler.
+// The notification window on Windows: a queue of our own guarded by a mutex, and a message-only
+// window (parent HWND_MESSAGE) of the owner thread to which one wake-up message is posted per
+// batch. Whatever message loop the owner runs (Qt's, or a plain GetMessage loop) hands the
+// wake-up to the window procedure, which delivers what waits.
 //
-// Threads: Shared::hwnd is written on the owner thread (at creation and destruction) under
-// postLock held alone, and read by posting threads under postLock shared: so once the
-// destructor has cleared it, no post can reach the window's queue any more, and the messages the
-// destructor then finds are all there will ever be. handler, dropper and delivering are used on
-// the owner thread only. `waiting` counts posts not yet delivered or dropped (posters add, the
-// owner takes away); a poster that waits for room says so in `roomWanted` and sleeps on `room`,
-// which the owner signals only then, so delivery costs nothing more while nobody waits.
+// Why not one posted message per notice: Windows hands posted messages out before input and
+// painting, so a device that outruns the window would hold both back for as long as it sends,
+// and the system refuses posts beyond 10,000 waiting; and each post is a trip through the
+// system (under Wine, through its server). One wake-up per batch, with delivery in slices that
+// come back through the owner's own scheduler (DeliverInSlices), leaves the loop free to draw
+// and take input between slices, as on Linux.
+//
+// Threads: posters lock `mutex` to append and post the wake-up under it; the owner thread locks
+// it to take the whole queue at once and delivers outside the lock, so posting never waits for a
+// handler. `hwnd` is written on the owner thread under `mutex` (at creation and destruction), so
+// once the destructor has closed the queue no wake-up can reach a destroyed window. `handler`,
+// `dropper`, `taken`, `next`, `destroyed`, `delivering`, `slice`, `later` and `resumeQueued`
+// are the owner thread's alone. Targets share ownership of Shared, so a post after the window is
+// gone finds `closed` and fails instead of touching freed memory.
 #include "platform/message_window.h"
 
-#include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/system_outcome.h"
 #include "platform/win32/windows_headers.h"
@@ -24,81 +32,50 @@
 namespace platform {
 
 struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
-  std::shared_mutex postLock;
-  HWND hwnd = nullptr;
+  std::mutex mutex;
+  std::vector<Message> queue;  // guarded by mutex
+  bool closed = false;         // guarded by mutex
+  bool wakeOwed = false;  // guarded by mutex: messages wait that nobody has woken the owner for
+  HWND hwnd = nullptr;    // guarded by mutex
+  std::condition_variable drained;  // the owner took the queue
   Handler handler;
   Dropper dropper;
-  int delivering = 0;  // handler calls in progress; the handler may destroy the window
-  std::atomic<std::size_t> waiting{0};
-  std::atomic<bool> roomWanted{false};
-  std::mutex roomMutex;
-  std::condition_variable room;
+  // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
+  // nested message loop (a modal box) that delivers again; it goes on from here, so the order
+  // holds.
+  std::vector<Message> taken;
+  std::size_t next = 0;
+  bool destroyed = false;  // the window was destroyed, perhaps during a delivery
+  int delivering = 0;      // handler calls in progress
+  std::chrono::nanoseconds slice = std::chrono::nanoseconds::max();
+  Scheduler later;
+  bool resumeQueued = false;  // a slice is waiting in `later`'s queue
 
-  // A message of ours has left the queue. Messages the system sends the window itself are not
-  // counted, so the count never goes below zero.
-  void Taken() {
-    std::size_t now = waiting.load();
-    while (now > 0 && !waiting.compare_exchange_weak(now, now - 1)) {
-    }
-    if (roomWanted.load()) {
-      std::lock_guard lock(roomMutex);
-      room.notify_all();
-    }
+  // Caller holds mutex. A failed post (the system's queue is full) is owed to the next post.
+  void WakeLocked() {
+    if (hwnd == nullptr) return;
+    if (PostMessageA(hwnd, kWakeUp, 0, 0) == FALSE) wakeOwed = true;
   }
 
   // Once the window is gone, and no handler runs, nothing they hold is needed any more; posting
   // targets may keep this object alive for long.
   void ReleaseCallbacksIfIdle() {
-    if (hwnd != nullptr || delivering != 0) return;
+    if (!destroyed || delivering != 0) return;
     handler = nullptr;
     dropper = nullptr;
+    later = nullptr;
   }
+
+  static constexpr UINT kWakeUp = WM_APP + 0x3FFF;
 };
 
 namespace {
-
-// DeliverPending posts this to mark where "waiting now" ends; it never reaches the handler.
-constexpr UINT kEndOfBatch = WM_APP + 0x3FFF;
-
-// The system refuses posts to a thread that has 10,000 waiting (the default of
-// USERPostMessageLimit); the toolkit posts to the same thread, so posters hold back well before.
-constexpr std::size_t kMostWaiting = 6000;
-
-Message ToMessage(const MSG& msg) {
-  return Message{msg.message, static_cast<std::uintptr_t>(msg.wParam),
-                 static_cast<std::intptr_t>(msg.lParam)};
-}
 
 MessageWindow::Shared* SharedOf(HWND hwnd) {
   return reinterpret_cast<MessageWindow::Shared*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
-LRESULT Deliver(MessageWindow::Shared& shared, const MSG& msg) {
-  const std::shared_ptr<MessageWindow::Shared> keep = shared.shared_from_this();
-  shared.Taken();
-  struct InProgress {
-    MessageWindow::Shared& shared;
-    explicit InProgress(MessageWindow::Shared& s) : shared(s) { ++shared.delivering; }
-    ~InProgress() {
-      --shared.delivering;
-      shared.ReleaseCallbacksIfIdle();
-    }
-  } inProgress(shared);
-  return shared.handler ? shared.handler(ToMessage(msg)) : 0;
-}
-
-LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  MessageWindow::Shared* shared = SharedOf(hwnd);
-  // Before the window is set up and while it is torn down, the system's default applies.
-  if (shared == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (message == kEndOfBatch) return 0;
-  MSG msg{};
-  msg.hwnd = hwnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  return Deliver(*shared, msg);
-}
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 constexpr char kClassName[] = "SerialTerminalMessageWindow";
 
@@ -115,75 +92,54 @@ bool RegisterWindowClass() {
   return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// A filtered PeekMessage still hands out WM_QUIT, which belongs to the thread's loop: give it
-// back once the window's own messages have been taken.
-class QuitKeeper {
- public:
-  bool Keep(const MSG& msg) {
-    if (msg.message != WM_QUIT) return false;
-    quit_ = true;
-    exitCode_ = static_cast<int>(msg.wParam);
-    return true;
-  }
-  ~QuitKeeper() {
-    if (quit_) PostQuitMessage(exitCode_);
-  }
-
- private:
-  bool quit_ = false;
-  int exitCode_ = 0;
-};
-
 }  // namespace
 
 bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t lParam) const {
   if (!shared_) return false;
-  std::shared_lock lock(shared_->postLock);
-  if (shared_->hwnd == nullptr) return false;
-  // Counted first: the owner may take the message before PostMessageA returns.
-  ++shared_->waiting;
-  if (PostMessageA(shared_->hwnd, message, static_cast<WPARAM>(wParam),
-                   static_cast<LPARAM>(lParam)) != FALSE)
-    return true;
-  --shared_->waiting;
-  return false;
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->closed) return false;
+  const bool wake = shared_->queue.empty() || shared_->wakeOwed;
+  shared_->wakeOwed = false;
+  shared_->queue.push_back({message, wParam, lParam});
+  // One wake-up per batch: the owner takes everything that is queued when it wakes.
+  if (wake) shared_->WakeLocked();
+  return true;
 }
 
-// The system's queue wakes its owner for every message, so there is no wake-up to hold back.
 bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam) const {
-  return Post(message, wParam, lParam);
+  if (!shared_) return false;
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->closed) return false;
+  if (shared_->queue.empty()) shared_->wakeOwed = true;
+  shared_->queue.push_back({message, wParam, lParam});
+  return true;
 }
 
 std::size_t MessageWindow::Target::PostUnwoken(std::span<const Message> messages) const {
-  std::size_t posted = 0;
-  while (posted < messages.size() &&
-         Post(messages[posted].message, messages[posted].wParam, messages[posted].lParam))
-    ++posted;
-  return posted;
+  if (!shared_ || messages.empty()) return 0;
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->closed) return 0;
+  if (shared_->queue.empty()) shared_->wakeOwed = true;
+  shared_->queue.insert(shared_->queue.end(), messages.begin(), messages.end());
+  return messages.size();
 }
 
-void MessageWindow::Target::WakeOwner() const {}
+void MessageWindow::Target::WakeOwner() const {
+  if (!shared_) return;
+  std::lock_guard lock(shared_->mutex);
+  if (!shared_->wakeOwed) return;
+  shared_->wakeOwed = false;
+  shared_->WakeLocked();
+}
 
 bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
   if (!shared_) return true;
-  Shared& shared = *shared_;
-  limit = std::min(limit, kMostWaiting);
-  if (shared.waiting.load() < limit) return true;
-  std::unique_lock lock(shared.roomMutex);
-  shared.roomWanted = true;
-  const bool roomMade =
-      shared.room.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&shared, limit] {
-        bool closed;
-        {
-          std::shared_lock postLock(shared.postLock);
-          closed = shared.hwnd == nullptr;
-        }
-        return closed || shared.waiting.load() < limit;
-      });
-  shared.roomWanted = false;
-  return roomMade;
+  std::unique_lock lock(shared_->mutex);
+  return shared_->drained.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this, limit] {
+    return shared_->closed || shared_->queue.size() < limit;
+  });
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -191,9 +147,6 @@ std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dr
   auto shared = std::make_shared<Shared>();
   shared->handler = std::move(handler);
   shared->dropper = std::move(dropper);
-  // Made before the system window, so that its destructor cleans up on every path.
-  std::unique_ptr<MessageWindow> window(new MessageWindow(shared));
-
   HWND hwnd = nullptr;
   if (RegisterWindowClass()) {
     hwnd = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
@@ -204,35 +157,50 @@ std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dr
     return nullptr;
   }
   SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shared.get()));
-  std::unique_lock lock(shared->postLock);
-  shared->hwnd = hwnd;
-  return window;
+  {
+    std::lock_guard lock(shared->mutex);
+    shared->hwnd = hwnd;
+  }
+  return std::unique_ptr<MessageWindow>(new MessageWindow(std::move(shared)));
 }
 
 MessageWindow::MessageWindow(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
 MessageWindow::~MessageWindow() {
   Shared& shared = *shared_;
-  HWND hwnd = shared.hwnd;
+  std::vector<Message> left;
+  HWND hwnd;
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.closed = true;
+    left.swap(shared.queue);
+    hwnd = std::exchange(shared.hwnd, nullptr);
+  }
+  shared.drained.notify_all();  // a poster waiting for room gives up now
+  shared.destroyed = true;
   if (hwnd != nullptr) {
-    {
-      std::unique_lock lock(shared.postLock);
-      shared.hwnd = nullptr;
-    }
-    {
-      std::lock_guard lock(shared.roomMutex);  // a poster waiting for room gives up now
-      shared.room.notify_all();
-    }
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    QuitKeeper quit;
+    // A wake-up still queued for the window goes with it, unseen. A filtered look still hands
+    // out WM_QUIT, which belongs to the thread's loop: it is given back.
     MSG msg{};
-    while (PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE)) {
-      if (quit.Keep(msg) || msg.message == kEndOfBatch) continue;
-      shared.Taken();
-      if (shared.dropper) shared.dropper(ToMessage(msg));
+    bool quit = false;
+    WPARAM exitCode = 0;
+    while (PeekMessageA(&msg, hwnd, Shared::kWakeUp, Shared::kWakeUp, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        exitCode = msg.wParam;
+      }
     }
     DestroyWindow(hwnd);
+    if (quit) PostQuitMessage(static_cast<int>(exitCode));
   }
+  if (shared.dropper) {
+    for (std::size_t i = shared.next; i < shared.taken.size(); ++i)
+      shared.dropper(shared.taken[i]);
+    for (const Message& message : left)
+      shared.dropper(message);
+  }
+  shared.next = shared.taken.size();
   shared.ReleaseCallbacksIfIdle();
 }
 
@@ -240,37 +208,80 @@ int MessageWindow::WakeHandle() const {
   return -1;
 }
 
-std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
-  // The handler may destroy this window, and this object with it.
-  const std::shared_ptr<Shared> shared = shared_;
-  HWND hwnd = shared->hwnd;
-  if (hwnd == nullptr) return 0;
-  // Messages posted after this marker wait for the next call; without it a busy poster could
-  // keep this loop going for ever.
-  const bool marked = PostMessageA(hwnd, kEndOfBatch, 0, 0) != FALSE;
+void MessageWindow::DeliverInSlices(std::chrono::nanoseconds slice, Scheduler later) {
+  shared_->slice = slice;
+  shared_->later = std::move(later);
+}
+
+namespace {
+
+// Owner thread. `shared` is held by value: a handler may destroy the window.
+std::size_t Deliver(const std::shared_ptr<MessageWindow::Shared> shared,
+                    std::chrono::nanoseconds budget) {
+  if (shared->destroyed) return 0;
+  if (shared->next == shared->taken.size()) {
+    shared->taken.clear();
+    shared->next = 0;
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->taken.swap(shared->queue);  // the two vectors trade capacity, so no allocation
+    }
+    shared->drained.notify_all();
+  }
+  // The clock is read once per run of messages: a message costs far less than reading it.
+  constexpr std::size_t kMessagesPerClockReading = 16;
   const bool timed = budget != std::chrono::nanoseconds::max();
   const auto deadline = timed ? std::chrono::steady_clock::now() + budget
                               : std::chrono::steady_clock::time_point::max();
-  QuitKeeper quit;
   std::size_t delivered = 0;
-  MSG msg{};
-  while (shared->hwnd != nullptr && PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE)) {
-    if (quit.Keep(msg)) continue;
-    if (msg.message == kEndOfBatch) {
-      if (marked) return delivered;
-      continue;
+  ++shared->delivering;
+  while (!shared->destroyed && shared->next < shared->taken.size()) {
+    if (timed && delivered % kMessagesPerClockReading == kMessagesPerClockReading - 1 &&
+        std::chrono::steady_clock::now() >= deadline) {
+      break;
     }
-    Deliver(*shared, msg);
+    const Message message = shared->taken[shared->next++];
+    if (shared->handler) shared->handler(message);
     ++delivered;
-    if (timed && std::chrono::steady_clock::now() >= deadline) break;
   }
-  // Stopped early: the marker goes, so that it cannot end the next call's batch too soon. This
-  // filtered look may hand out WM_QUIT too, which is kept for the thread's loop.
-  while (marked && shared->hwnd != nullptr &&
-         PeekMessageA(&msg, hwnd, kEndOfBatch, kEndOfBatch, PM_REMOVE)) {
-    if (!quit.Keep(msg)) break;
+  --shared->delivering;
+  if (!shared->destroyed && shared->next < shared->taken.size()) {
+    // The rest are still waiting. A wake-up posted now would come before input and painting,
+    // so the owner's scheduler brings them back when it has one.
+    if (!shared->later) {
+      std::lock_guard lock(shared->mutex);
+      shared->WakeLocked();
+    } else if (!shared->resumeQueued) {
+      shared->resumeQueued = true;
+      shared->later([weak = std::weak_ptr<MessageWindow::Shared>(shared)] {
+        const std::shared_ptr<MessageWindow::Shared> alive = weak.lock();
+        if (!alive || alive->destroyed) return;
+        alive->resumeQueued = false;
+        Deliver(alive, alive->slice);
+      });
+    }
   }
+  shared->ReleaseCallbacksIfIdle();
   return delivered;
 }
+
+}  // namespace
+
+std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
+  return Deliver(shared_, budget);
+}
+
+namespace {
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MessageWindow::Shared* shared = SharedOf(hwnd);
+  // Before the window is set up and while it is torn down, the system's default applies.
+  if (shared == nullptr || message != MessageWindow::Shared::kWakeUp)
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  Deliver(shared->shared_from_this(), shared->slice);
+  return 0;
+}
+
+}  // namespace
 
 }  // namespace platform

@@ -35,9 +35,10 @@ class FindTest : public QObject {
  private slots:
   void textIsFoundThroughTheWholeLog() {
 #ifdef Q_OS_WIN
-    // Wine hands every posted notice through its server: a flood one byte per notice takes
-    // minutes there (what Windows itself does is measured by bench/receive_window).
-    QSKIP("a flood of notices is too slow under Wine");
+    // Wine's serial port takes a trip through its server for every ReadFile, one per byte here
+    // (about 0.15 ms): a flood of hundreds of KB takes minutes there (bench/receive_window's
+    // "1 byte per read" row).
+    QSKIP("a flood of hundreds of KB is too slow through Wine's serial port");
 #endif
     ui_test::ReceivingWindow window;
     window->cbAutoClean.setChecked(false);

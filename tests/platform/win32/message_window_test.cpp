@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -201,37 +202,136 @@ TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
   EXPECT_EQ(quit.wParam, 3u);
 }
 
-// The system refuses posts beyond 10,000 waiting for a thread; a poster that asks for room is
-// held back well before that and let go once the owner has caught up.
-TEST(MessageWindowTest, WaitForRoomHoldsAPosterBelowTheSystemsLimit) {
+// Posts wait in the window's own queue and wake the owner once per batch: a flood far beyond
+// the 10,000 posted messages the system keeps for a thread is taken whole, in order, and the
+// system's queue holds one wake-up for it.
+TEST(MessageWindowTest, AFloodWakesTheOwnerOnceAndIsDeliveredWhole) {
+  Recorder recorder;
+  auto window = MakeWindow(recorder);
+  ASSERT_NE(window, nullptr);
+  constexpr std::uintptr_t kFlood = 50000;
+  std::thread worker([target = window->target()] {
+    for (std::uintptr_t i = 0; i < kFlood; ++i)
+      ASSERT_TRUE(target.Post(kData, i, 0)) << "refused after " << i;
+  });
+  worker.join();
+  std::size_t wakeUps = 0;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ++wakeUps;
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(wakeUps, 1u);
+  ASSERT_EQ(recorder.delivered.size(), kFlood);
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_EQ(recorder.delivered[i].wParam, i);
+}
+
+TEST(MessageWindowTest, WaitForRoomHoldsAPosterUntilTheOwnerTakesTheQueue) {
   Recorder recorder;
   auto window = MakeWindow(recorder);
   ASSERT_NE(window, nullptr);
   MessageWindow::Target target = window->target();
-  std::size_t posted = 0;
-  while (target.WaitForRoom(1 << 20, 0)) {
-    ASSERT_TRUE(target.Post(kData, posted, 0)) << "refused after " << posted;
-    ASSERT_LT(++posted, 10000u) << "never held back";
-  }
-  EXPECT_GT(posted, 1000u);
+  for (std::uintptr_t i = 0; i < 5; ++i)
+    ASSERT_TRUE(target.PostUnwoken(kData, i, 0));
+  EXPECT_FALSE(target.WaitForRoom(4, 10));
+  EXPECT_TRUE(target.WaitForRoom(6, 0));
 
   std::atomic<bool> roomMade{false};
-  std::thread poster([&] { roomMade = target.WaitForRoom(1 << 20, 10000); });
-  DeliverUntil(*window, recorder, posted);
+  std::thread poster([&] { roomMade = target.WaitForRoom(4, 10000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  window->DeliverPending();
   poster.join();
   EXPECT_TRUE(roomMade);
-  EXPECT_EQ(recorder.delivered.size(), posted);
-  EXPECT_TRUE(target.WaitForRoom(1 << 20, 0));
 
-  // A closed window lets a waiting poster go.
-  for (std::size_t i = 0; i < posted; ++i)
-    ASSERT_TRUE(target.Post(kData, i, 0));
-  std::thread late([&] { roomMade = target.WaitForRoom(1 << 20, 10000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A destroyed window lets a waiting poster go.
+  for (std::uintptr_t i = 0; i < 5; ++i)
+    ASSERT_TRUE(target.PostUnwoken(kData, i, 0));
+  std::thread late([&] { roomMade = target.WaitForRoom(4, 10000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   window.reset();
   late.join();
   EXPECT_TRUE(roomMade);
-  EXPECT_EQ(recorder.dropped.size(), posted);
+  EXPECT_EQ(recorder.dropped.size(), 5u);
+}
+
+// Unwoken posts wake the owner only when asked, once for the whole run.
+TEST(MessageWindowTest, UnwokenPostsWakeTheOwnerOnlyWhenAsked) {
+  Recorder recorder;
+  auto window = MakeWindow(recorder);
+  ASSERT_NE(window, nullptr);
+  const MessageWindow::Target target = window->target();
+  const Message run[] = {{kData, 1, 0}, {kData, 2, 0}};
+  ASSERT_TRUE(target.PostUnwoken(kData, 0, 0));
+  ASSERT_EQ(target.PostUnwoken(run), 2u);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "woken before asked";
+  target.WakeOwner();
+  target.WakeOwner();  // nothing owed any more
+  std::size_t wakeUps = 0;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ++wakeUps;
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(wakeUps, 1u);
+  ASSERT_EQ(recorder.delivered.size(), 3u);
+  EXPECT_EQ(recorder.delivered[2].wParam, 2u);
+}
+
+// With slices, a wake-up delivers for about the slice and hands the rest to the owner's
+// scheduler, one piece of work at a time, instead of posting itself another wake-up: the
+// system's queue stays empty for input and painting in between. A piece that runs after the
+// window has gone does nothing.
+TEST(MessageWindowTest, SlicedDeliveryComesBackThroughTheSchedulerNotTheSystemsQueue) {
+  Recorder recorder;
+  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
+      [&recorder](const Message& message) -> std::intptr_t {
+        recorder.delivered.push_back(message);
+        Sleep(1);
+        return 0;
+      },
+      recorder.Dropper());
+  ASSERT_NE(window, nullptr);
+  std::vector<std::function<void()>> later;
+  window->DeliverInSlices(std::chrono::milliseconds(2), [&later](std::function<void()> work) {
+    later.push_back(std::move(work));
+  });
+  constexpr std::uintptr_t kFlood = 200;
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_TRUE(window->target().Post(kData, i, 0));
+
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  DispatchMessageA(&msg);
+  EXPECT_GT(recorder.delivered.size(), 0u);
+  EXPECT_LT(recorder.delivered.size(), kFlood);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "the window woke itself again";
+  ASSERT_EQ(later.size(), 1u);
+
+  std::size_t rounds = 0;
+  while (!later.empty() && rounds < kFlood) {
+    std::function<void()> work = std::move(later.front());
+    later.erase(later.begin());
+    work();
+    EXPECT_LE(later.size(), 1u) << "more than one slice waits at a time";
+    ++rounds;
+  }
+  EXPECT_GT(rounds, 1u);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  ASSERT_EQ(recorder.delivered.size(), kFlood);
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_EQ(recorder.delivered[i].wParam, i);
+
+  // A slice still queued when the window goes finds nothing to do.
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_TRUE(window->target().Post(kData, kFlood + i, 0));
+  window->DeliverPending(std::chrono::milliseconds(2));
+  ASSERT_EQ(later.size(), 1u);
+  window.reset();
+  const std::size_t before = recorder.delivered.size();
+  later.front()();
+  EXPECT_EQ(recorder.delivered.size(), before);
+  EXPECT_EQ(before + recorder.dropped.size(), 2 * kFlood);
 }
 
 }  // namespace

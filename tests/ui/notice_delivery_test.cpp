@@ -1,0 +1,82 @@
+// Notices reach the window in slices: a flood that takes the main thread a second to handle
+// still lets timers run and queued calls through while it is handed over, and every notice
+// arrives, in order. Without slices (or with one system message per notice, which the system's
+// loop hands out before everything else) the timer would first run once the flood was over.
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/message_window.h"
+#include "ui/notice_delivery.h"
+
+namespace {
+
+constexpr std::uint32_t kNotice = 0x0400 + 1;  // a message number of the program's own range
+
+// What a notice costs the window, roughly: enough that the flood lasts about a second.
+void Work(std::chrono::microseconds cost) {
+  const auto end = std::chrono::steady_clock::now() + cost;
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
+}  // namespace
+
+class NoticeDeliveryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFloodLetsTimersAndQueuedCallsThrough() {
+    constexpr std::uintptr_t kFlood = 50000;
+    std::vector<std::uintptr_t> delivered;
+    delivered.reserve(kFlood);
+    std::unique_ptr<platform::MessageWindow> window = platform::MessageWindow::Create(
+        [&delivered](const platform::Message& message) -> std::intptr_t {
+          delivered.push_back(message.wParam);
+          Work(std::chrono::microseconds(20));
+          return 0;
+        },
+        [](const platform::Message&) {});
+    QVERIFY(window != nullptr);
+    QObject context;
+    const std::unique_ptr<QObject> watcher = ui::DeliverNoticesInSlices(*window, context);
+
+    // The whole flood waits before the loop runs, as after a device's burst.
+    std::thread poster([target = window->target()] {
+      for (std::uintptr_t i = 0; i < kFlood; ++i)
+        if (!target.Post(kNotice, i, 0)) return;
+    });
+    poster.join();
+
+    // Each look that finds the flood part-way through ran between two slices.
+    int timerLooksMidway = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    connect(&timer, &QTimer::timeout, [&] {
+      if (!delivered.empty() && delivered.size() < kFlood) ++timerLooksMidway;
+    });
+    timer.start();
+    int queuedLooksMidway = 0;
+    std::function<void()> look = [&] {
+      if (delivered.size() >= kFlood) return;
+      if (!delivered.empty()) ++queuedLooksMidway;
+      QMetaObject::invokeMethod(&context, look, Qt::QueuedConnection);
+    };
+    look();
+
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), std::size_t(kFlood), 120000);
+    timer.stop();
+    QVERIFY2(timerLooksMidway >= 3, qPrintable(QString::number(timerLooksMidway)));
+    QVERIFY2(queuedLooksMidway >= 3, qPrintable(QString::number(queuedLooksMidway)));
+    for (std::uintptr_t i = 0; i < kFlood; ++i)
+      QCOMPARE(delivered[i], i);
+  }
+};
+
+QTEST_MAIN(NoticeDeliveryTest)
+#include "notice_delivery_test.moc"
