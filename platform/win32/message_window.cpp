@@ -219,7 +219,8 @@ namespace {
 std::size_t Deliver(const std::shared_ptr<MessageWindow::Shared> shared,
                     std::chrono::nanoseconds budget) {
   if (shared->destroyed) return 0;
-  if (shared->next == shared->taken.size()) {
+  const bool takesQueue = shared->next == shared->taken.size();
+  if (takesQueue) {
     shared->taken.clear();
     shared->next = 0;
     {
@@ -245,7 +246,14 @@ std::size_t Deliver(const std::shared_ptr<MessageWindow::Shared> shared,
     ++delivered;
   }
   --shared->delivering;
-  if (!shared->destroyed && shared->next < shared->taken.size()) {
+  bool more = !shared->destroyed && shared->next < shared->taken.size();
+  if (!shared->destroyed && !more && !takesQueue) {
+    // This call only finished what an earlier one had taken, and may have spent the wake-up of
+    // what was posted since: that is brought back as a rest would be.
+    std::lock_guard lock(shared->mutex);
+    more = !shared->queue.empty();
+  }
+  if (more) {
     // The rest are still waiting. A wake-up posted now would come before input and painting,
     // so the owner's scheduler brings them back when it has one.
     if (!shared->later) {

@@ -125,8 +125,9 @@ class SendFileTest : public QObject {
   // file, and the rest follows once the device reads.
   void piecesWaitForTheSendWorker() {
 #ifdef Q_OS_WIN
-    // Wine's serial port moves some tens of KB a second here: ten megabytes take minutes.
-    QSKIP("megabytes are too slow through Wine's serial port");
+    // Wine's serial port moves a few hundred KB a second here at best: ten megabytes take
+    // longer than the wait.
+    QSKIP("ten megabytes are too slow through Wine's serial port");
 #endif
     const QByteArray content = NumberedLines(40 * qsizetype(ui::FileSender::kPieceSize));
     QByteArray sent = content;
@@ -318,10 +319,6 @@ class SendFileTest : public QObject {
 
   // Files sent one after the other go out one after the other, each whole.
   void filesFollowEachOther() {
-#ifdef Q_OS_WIN
-    // Wine's serial port moves some tens of KB a second here: megabytes take minutes.
-    QSKIP("megabytes are too slow through Wine's serial port");
-#endif
     const qsizetype piece = qsizetype(ui::FileSender::kPieceSize);
     const QByteArray first = NumberedLines(5 * piece);
     const QByteArray second = QByteArray("second file\n").repeated(1000);

@@ -334,5 +334,45 @@ TEST(MessageWindowTest, SlicedDeliveryComesBackThroughTheSchedulerNotTheSystemsQ
   EXPECT_EQ(before + recorder.dropped.size(), 2 * kFlood);
 }
 
+// A wake-up can be spent by a slice that only finishes what an earlier one took; what was
+// posted meanwhile must still come, through the scheduler, not wait for a post that may never
+// follow. (Slices look at the clock every 16 messages; each message here takes a millisecond.)
+TEST(MessageWindowTest, PostsDuringSlicesAreNotStranded) {
+  Recorder recorder;
+  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
+      [&recorder](const Message& message) -> std::intptr_t {
+        recorder.delivered.push_back(message);
+        Sleep(1);
+        return 0;
+      },
+      recorder.Dropper());
+  ASSERT_NE(window, nullptr);
+  std::vector<std::function<void()>> later;
+  window->DeliverInSlices(std::chrono::milliseconds(2), [&later](std::function<void()> work) {
+    later.push_back(std::move(work));
+  });
+  auto pumpSystem = [] {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&msg);
+  };
+  constexpr std::uintptr_t kFirst = 40;
+  for (std::uintptr_t i = 0; i < kFirst; ++i)
+    ASSERT_TRUE(window->target().Post(kData, i, 0));
+  pumpSystem();  // the first slice takes the queue and stops part-way
+  ASSERT_EQ(later.size(), 1u);
+  ASSERT_TRUE(window->target().Post(kData, kFirst, 0));  // its wake-up goes to the next slice
+  pumpSystem();  // which goes on with what was taken, and stops part-way again
+  for (std::size_t rounds = 0; !later.empty() && rounds < 100; ++rounds) {
+    std::function<void()> work = std::move(later.front());
+    later.erase(later.begin());
+    work();
+    pumpSystem();
+  }
+  ASSERT_EQ(recorder.delivered.size(), kFirst + 1);
+  for (std::uintptr_t i = 0; i <= kFirst; ++i)
+    ASSERT_EQ(recorder.delivered[i].wParam, i);
+}
+
 }  // namespace
 }  // namespace platform
