@@ -1,10 +1,11 @@
-// The notification window on Linux: a queue guarded by a mutex, and an eventfd that is readable
-// while the queue holds messages, for the owner's event loop to watch.
+// The notification window on Linux: the queue of notice_queue.h, and an eventfd that is
+// readable while the queue holds messages, for the owner's event loop to watch.
 //
-// Threads: posters lock `mutex` to append; the owner thread locks it to take the whole queue at
-// once and delivers outside the lock, so posting never waits for a handler. `handler`, `dropper`,
-// `taken`, `next` and `destroyed` are the owner thread's alone. Targets share ownership of Shared,
-// so a post after the window is gone finds `closed` and fails instead of touching freed memory.
+// Threads: the queue is any thread's (it locks itself); the eventfd is written by posters with
+// the queue's lock held and read by the owner with it held, so a wake-up is never cleared for
+// messages the owner has not taken. `handler`, `dropper`, `taken`, `next` and `destroyed` are
+// the owner thread's alone. Targets share ownership of Shared, so a post after the window is
+// gone finds the queue closed and fails instead of touching freed memory.
 #include "platform/message_window.h"
 
 #include <sys/eventfd.h>
@@ -12,18 +13,14 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
+
+#include "platform/notice_queue.h"
 
 namespace platform {
 
 struct MessageWindow::Shared {
-  std::mutex mutex;
-  std::vector<Message> queue;       // guarded by mutex
-  bool closed = false;              // guarded by mutex
-  std::condition_variable drained;  // the owner took the queue
-  bool wakeOwed = false;  // guarded by mutex: messages wait that nobody has woken the owner for
+  NoticeQueue queue;
   int wakeFd = -1;
   Handler handler;
   Dropper dropper;
@@ -37,9 +34,10 @@ struct MessageWindow::Shared {
     if (wakeFd >= 0) close(wakeFd);
   }
 
-  void Wake() const {
+  bool Wake() const {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
+    return true;  // a counter that is full is readable all the same
   }
   void ClearWake() const {
     std::uint64_t count;
@@ -50,55 +48,24 @@ struct MessageWindow::Shared {
 bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t lParam) const {
   if (!shared_) return false;
-  bool wasEmpty;
-  {
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->closed) return false;
-    wasEmpty = shared_->queue.empty() || shared_->wakeOwed;
-    shared_->wakeOwed = false;
-    shared_->queue.push_back({message, wParam, lParam});
-  }
-  // One wake-up per batch: the owner takes everything that is queued when it wakes.
-  if (wasEmpty) shared_->Wake();
-  return true;
+  return shared_->queue.Post({message, wParam, lParam}, [this] { return shared_->Wake(); });
 }
 
 bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam) const {
-  if (!shared_) return false;
-  std::lock_guard lock(shared_->mutex);
-  if (shared_->closed) return false;
-  if (shared_->queue.empty()) shared_->wakeOwed = true;
-  shared_->queue.push_back({message, wParam, lParam});
-  return true;
-}
-
-bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
-  if (!shared_) return true;
-  std::unique_lock lock(shared_->mutex);
-  return shared_->drained.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this, limit] {
-    return shared_->closed || shared_->queue.size() < limit;
-  });
+  return shared_ && shared_->queue.PostUnwoken({message, wParam, lParam});
 }
 
 std::size_t MessageWindow::Target::PostUnwoken(std::span<const Message> messages) const {
-  if (!shared_ || messages.empty()) return 0;
-  std::lock_guard lock(shared_->mutex);
-  if (shared_->closed) return 0;
-  if (shared_->queue.empty()) shared_->wakeOwed = true;
-  shared_->queue.insert(shared_->queue.end(), messages.begin(), messages.end());
-  return messages.size();
+  return shared_ ? shared_->queue.PostUnwoken(messages) : 0;
 }
 
 void MessageWindow::Target::WakeOwner() const {
-  if (!shared_) return;
-  bool owed;
-  {
-    std::lock_guard lock(shared_->mutex);
-    owed = shared_->wakeOwed;
-    shared_->wakeOwed = false;
-  }
-  if (owed) shared_->Wake();
+  if (shared_) shared_->queue.WakeIfOwed([this] { return shared_->Wake(); });
+}
+
+bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
+  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs);
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -117,13 +84,7 @@ std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dr
 MessageWindow::MessageWindow(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
 MessageWindow::~MessageWindow() {
-  std::vector<Message> left;
-  {
-    std::lock_guard lock(shared_->mutex);
-    shared_->closed = true;
-    left.swap(shared_->queue);
-  }
-  shared_->drained.notify_all();
+  const std::vector<Message> left = shared_->queue.Close([] {});
   shared_->destroyed = true;
   if (shared_->dropper) {
     for (std::size_t i = shared_->next; i < shared_->taken.size(); ++i)
@@ -146,29 +107,15 @@ std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
   if (shared->next == shared->taken.size()) {
     shared->taken.clear();
     shared->next = 0;
-    {
-      std::lock_guard lock(shared->mutex);
-      shared->taken.swap(shared->queue);  // the two vectors trade capacity, so no allocation
-      shared->ClearWake();
-    }
-    shared->drained.notify_all();
+    shared->queue.TakeAll(shared->taken, [&shared] { shared->ClearWake(); });
   }
-  // The clock is read once per run of messages: a message costs far less than reading it.
-  constexpr std::size_t kMessagesPerClockReading = 16;
-  const bool timed = budget != std::chrono::nanoseconds::max();
-  const auto deadline = timed ? std::chrono::steady_clock::now() + budget
-                              : std::chrono::steady_clock::time_point::max();
-  std::size_t delivered = 0;
-  while (!shared->destroyed && shared->next < shared->taken.size()) {
-    if (timed && delivered % kMessagesPerClockReading == kMessagesPerClockReading - 1 &&
-        std::chrono::steady_clock::now() >= deadline) {
-      shared->Wake();  // the rest are still waiting
-      break;
-    }
-    const Message message = shared->taken[shared->next++];
-    if (shared->handler) shared->handler(message);
-    ++delivered;
-  }
+  const std::size_t delivered = DeliverTaken(
+      shared->taken, shared->next, budget, [&shared] { return shared->destroyed; },
+      [&shared](const Message& message) {
+        if (shared->handler) shared->handler(message);
+      });
+  if (!shared->destroyed && shared->next < shared->taken.size())
+    shared->Wake();  // the rest are still waiting
   return delivered;
 }
 

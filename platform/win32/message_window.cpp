@@ -1,7 +1,7 @@
-// The notification window on Windows: a queue of our own guarded by a mutex, and a message-only
-// window (parent HWND_MESSAGE) of the owner thread to which one wake-up message is posted per
-// batch. Whatever message loop the owner runs (Qt's, or a plain GetMessage loop) hands the
-// wake-up to the window procedure, which delivers what waits.
+// The notification window on Windows: the queue of notice_queue.h, and a message-only window
+// (parent HWND_MESSAGE) of the owner thread to which one wake-up message is posted per batch.
+// Whatever message loop the owner runs (Qt's, or a plain GetMessage loop) hands the wake-up to
+// the window procedure, which delivers what waits.
 //
 // Why not one posted message per notice: Windows hands posted messages out before input and
 // painting, so a device that outruns the window would hold both back for as long as it sends,
@@ -10,34 +10,30 @@
 // come back through the owner's own scheduler (DeliverInSlices), leaves the loop free to draw
 // and take input between slices, as on Linux.
 //
-// Threads: posters lock `mutex` to append and post the wake-up under it; the owner thread locks
-// it to take the whole queue at once and delivers outside the lock, so posting never waits for a
-// handler. `hwnd` is written on the owner thread under `mutex` (at creation and destruction), so
-// once the destructor has closed the queue no wake-up can reach a destroyed window. `handler`,
-// `dropper`, `taken`, `next`, `destroyed`, `delivering`, `slice`, `later` and `resumeQueued`
-// are the owner thread's alone. Targets share ownership of Shared, so a post after the window is
-// gone finds `closed` and fails instead of touching freed memory.
+// Threads: the queue is any thread's (it locks itself). `hwnd` is guarded by the queue's lock:
+// posters read it in the wake-up they pass to the queue, the destructor clears it as it closes
+// the queue, so no wake-up can reach a destroyed window. `handler`, `dropper`, `taken`, `next`,
+// `destroyed`, `delivering`, `slice`, `later` and `resumeQueued` are the owner thread's alone.
+// Targets share ownership of Shared, so a post after the window is gone finds the queue closed
+// and fails instead of touching freed memory.
 #include "platform/message_window.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/notice_queue.h"
 #include "platform/win32/system_outcome.h"
 #include "platform/win32/windows_headers.h"
 
 namespace platform {
 
 struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
-  std::mutex mutex;
-  std::vector<Message> queue;  // guarded by mutex
-  bool closed = false;         // guarded by mutex
-  bool wakeOwed = false;  // guarded by mutex: messages wait that nobody has woken the owner for
-  HWND hwnd = nullptr;    // guarded by mutex
-  std::condition_variable drained;  // the owner took the queue
+  static constexpr UINT kWakeUp = WM_APP + 0x3FFF;
+
+  NoticeQueue queue;
+  HWND hwnd = nullptr;  // guarded by the queue's lock once posters exist
   Handler handler;
   Dropper dropper;
   // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
@@ -51,11 +47,8 @@ struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
   Scheduler later;
   bool resumeQueued = false;  // a slice is waiting in `later`'s queue
 
-  // Caller holds mutex. A failed post (the system's queue is full) is owed to the next post.
-  void WakeLocked() {
-    if (hwnd == nullptr) return;
-    if (PostMessageA(hwnd, kWakeUp, 0, 0) == FALSE) wakeOwed = true;
-  }
+  // Called with the queue's lock held. False when the system's queue refused the post (full).
+  bool Wake() const { return hwnd != nullptr && PostMessageA(hwnd, kWakeUp, 0, 0) != FALSE; }
 
   // Once the window is gone, and no handler runs, nothing they hold is needed any more; posting
   // targets may keep this object alive for long.
@@ -65,8 +58,6 @@ struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
     dropper = nullptr;
     later = nullptr;
   }
-
-  static constexpr UINT kWakeUp = WM_APP + 0x3FFF;
 };
 
 namespace {
@@ -97,49 +88,24 @@ bool RegisterWindowClass() {
 bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t lParam) const {
   if (!shared_) return false;
-  std::lock_guard lock(shared_->mutex);
-  if (shared_->closed) return false;
-  const bool wake = shared_->queue.empty() || shared_->wakeOwed;
-  shared_->wakeOwed = false;
-  shared_->queue.push_back({message, wParam, lParam});
-  // One wake-up per batch: the owner takes everything that is queued when it wakes.
-  if (wake) shared_->WakeLocked();
-  return true;
+  return shared_->queue.Post({message, wParam, lParam}, [this] { return shared_->Wake(); });
 }
 
 bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam) const {
-  if (!shared_) return false;
-  std::lock_guard lock(shared_->mutex);
-  if (shared_->closed) return false;
-  if (shared_->queue.empty()) shared_->wakeOwed = true;
-  shared_->queue.push_back({message, wParam, lParam});
-  return true;
+  return shared_ && shared_->queue.PostUnwoken({message, wParam, lParam});
 }
 
 std::size_t MessageWindow::Target::PostUnwoken(std::span<const Message> messages) const {
-  if (!shared_ || messages.empty()) return 0;
-  std::lock_guard lock(shared_->mutex);
-  if (shared_->closed) return 0;
-  if (shared_->queue.empty()) shared_->wakeOwed = true;
-  shared_->queue.insert(shared_->queue.end(), messages.begin(), messages.end());
-  return messages.size();
+  return shared_ ? shared_->queue.PostUnwoken(messages) : 0;
 }
 
 void MessageWindow::Target::WakeOwner() const {
-  if (!shared_) return;
-  std::lock_guard lock(shared_->mutex);
-  if (!shared_->wakeOwed) return;
-  shared_->wakeOwed = false;
-  shared_->WakeLocked();
+  if (shared_) shared_->queue.WakeIfOwed([this] { return shared_->Wake(); });
 }
 
 bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
-  if (!shared_) return true;
-  std::unique_lock lock(shared_->mutex);
-  return shared_->drained.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this, limit] {
-    return shared_->closed || shared_->queue.size() < limit;
-  });
+  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs);
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -157,10 +123,7 @@ std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dr
     return nullptr;
   }
   SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shared.get()));
-  {
-    std::lock_guard lock(shared->mutex);
-    shared->hwnd = hwnd;
-  }
+  shared->hwnd = hwnd;  // before any target exists
   return std::unique_ptr<MessageWindow>(new MessageWindow(std::move(shared)));
 }
 
@@ -168,15 +131,9 @@ MessageWindow::MessageWindow(std::shared_ptr<Shared> shared) : shared_(std::move
 
 MessageWindow::~MessageWindow() {
   Shared& shared = *shared_;
-  std::vector<Message> left;
-  HWND hwnd;
-  {
-    std::lock_guard lock(shared.mutex);
-    shared.closed = true;
-    left.swap(shared.queue);
-    hwnd = std::exchange(shared.hwnd, nullptr);
-  }
-  shared.drained.notify_all();  // a poster waiting for room gives up now
+  HWND hwnd = nullptr;
+  const std::vector<Message> left =
+      shared.queue.Close([&shared, &hwnd] { hwnd = std::exchange(shared.hwnd, nullptr); });
   shared.destroyed = true;
   if (hwnd != nullptr) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -223,42 +180,24 @@ std::size_t Deliver(const std::shared_ptr<MessageWindow::Shared> shared,
   if (takesQueue) {
     shared->taken.clear();
     shared->next = 0;
-    {
-      std::lock_guard lock(shared->mutex);
-      shared->taken.swap(shared->queue);  // the two vectors trade capacity, so no allocation
-    }
-    shared->drained.notify_all();
+    shared->queue.TakeAll(shared->taken, [] {});
   }
-  // The clock is read once per run of messages: a message costs far less than reading it.
-  constexpr std::size_t kMessagesPerClockReading = 16;
-  const bool timed = budget != std::chrono::nanoseconds::max();
-  const auto deadline = timed ? std::chrono::steady_clock::now() + budget
-                              : std::chrono::steady_clock::time_point::max();
-  std::size_t delivered = 0;
   ++shared->delivering;
-  while (!shared->destroyed && shared->next < shared->taken.size()) {
-    if (timed && delivered % kMessagesPerClockReading == kMessagesPerClockReading - 1 &&
-        std::chrono::steady_clock::now() >= deadline) {
-      break;
-    }
-    const Message message = shared->taken[shared->next++];
-    if (shared->handler) shared->handler(message);
-    ++delivered;
-  }
+  const std::size_t delivered = DeliverTaken(
+      shared->taken, shared->next, budget, [&shared] { return shared->destroyed; },
+      [&shared](const Message& message) {
+        if (shared->handler) shared->handler(message);
+      });
   --shared->delivering;
   bool more = !shared->destroyed && shared->next < shared->taken.size();
-  if (!shared->destroyed && !more && !takesQueue) {
-    // This call only finished what an earlier one had taken, and may have spent the wake-up of
-    // what was posted since: that is brought back as a rest would be.
-    std::lock_guard lock(shared->mutex);
-    more = !shared->queue.empty();
-  }
+  // This call only finished what an earlier one had taken, and may have spent the wake-up of
+  // what was posted since: that is brought back as a rest would be.
+  if (!shared->destroyed && !more && !takesQueue) more = !shared->queue.Empty();
   if (more) {
     // The rest are still waiting. A wake-up posted now would come before input and painting,
     // so the owner's scheduler brings them back when it has one.
     if (!shared->later) {
-      std::lock_guard lock(shared->mutex);
-      shared->WakeLocked();
+      shared->queue.WakeNow([&shared] { return shared->Wake(); });
     } else if (!shared->resumeQueued) {
       shared->resumeQueued = true;
       shared->later([weak = std::weak_ptr<MessageWindow::Shared>(shared)] {

@@ -13,6 +13,7 @@
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
 #include "tests/ui/send_window.h"
+#include "tests/ui/wine_line.h"
 #include "ui/files/file_sender.h"
 #include "ui/frm_main.h"
 
@@ -74,6 +75,7 @@ class SendFileTest : public QObject {
   // order, with a CR at the end of one piece and the LF at the start of the next as one line
   // end, and counted by its full length.
   void largeFileArrivesWholeAcrossPieces() {
+    SKIP_WHERE_SENDS_STALL();
     const qsizetype piece = qsizetype(ui::FileSender::kPieceSize);
     QByteArray content = NumberedLines(6 * piece + 1000);
     content[piece - 1] = '\r';  // a CR LF across the first boundary

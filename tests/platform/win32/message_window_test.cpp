@@ -42,6 +42,30 @@ std::unique_ptr<MessageWindow> MakeWindow(Recorder& recorder) {
   return window;
 }
 
+// A window whose handler takes a millisecond a message.
+std::unique_ptr<MessageWindow> MakeSlowWindow(Recorder& recorder) {
+  return MessageWindow::Create(
+      [&recorder](const Message& message) -> std::intptr_t {
+        recorder.delivered.push_back(message);
+        Sleep(1);
+        return 0;
+      },
+      recorder.Dropper());
+}
+
+// The same, delivering in 2 ms slices whose rest goes into `later`, the test's stand-in for the
+// owner's scheduler.
+std::unique_ptr<MessageWindow> MakeSlicedWindow(Recorder& recorder,
+                                                std::vector<std::function<void()>>& later) {
+  std::unique_ptr<MessageWindow> window = MakeSlowWindow(recorder);
+  if (window) {
+    window->DeliverInSlices(std::chrono::milliseconds(2), [&later](std::function<void()> work) {
+      later.push_back(std::move(work));
+    });
+  }
+  return window;
+}
+
 // Pumps until `count` messages were delivered or ten seconds passed.
 void DeliverUntil(MessageWindow& window, const Recorder& recorder, std::size_t count) {
   const auto end = Clock::now() + std::chrono::seconds(10);
@@ -178,13 +202,7 @@ TEST(MessageWindowTest, DeliverPendingHandsOnlyWhatWasWaiting) {
 // A delivery with a budget stops early; what it left is delivered later, in order.
 TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
   Recorder recorder;
-  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
-      [&recorder](const Message& message) -> std::intptr_t {
-        recorder.delivered.push_back(message);
-        Sleep(1);
-        return 0;
-      },
-      recorder.Dropper());
+  std::unique_ptr<MessageWindow> window = MakeSlowWindow(recorder);
   ASSERT_NE(window, nullptr);
   constexpr std::uintptr_t kFlood = 200;
   for (std::uintptr_t i = 0; i < kFlood; ++i)
@@ -284,18 +302,9 @@ TEST(MessageWindowTest, UnwokenPostsWakeTheOwnerOnlyWhenAsked) {
 // window has gone does nothing.
 TEST(MessageWindowTest, SlicedDeliveryComesBackThroughTheSchedulerNotTheSystemsQueue) {
   Recorder recorder;
-  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
-      [&recorder](const Message& message) -> std::intptr_t {
-        recorder.delivered.push_back(message);
-        Sleep(1);
-        return 0;
-      },
-      recorder.Dropper());
-  ASSERT_NE(window, nullptr);
   std::vector<std::function<void()>> later;
-  window->DeliverInSlices(std::chrono::milliseconds(2), [&later](std::function<void()> work) {
-    later.push_back(std::move(work));
-  });
+  std::unique_ptr<MessageWindow> window = MakeSlicedWindow(recorder, later);
+  ASSERT_NE(window, nullptr);
   constexpr std::uintptr_t kFlood = 200;
   for (std::uintptr_t i = 0; i < kFlood; ++i)
     ASSERT_TRUE(window->target().Post(kData, i, 0));
@@ -339,18 +348,9 @@ TEST(MessageWindowTest, SlicedDeliveryComesBackThroughTheSchedulerNotTheSystemsQ
 // follow. (Slices look at the clock every 16 messages; each message here takes a millisecond.)
 TEST(MessageWindowTest, PostsDuringSlicesAreNotStranded) {
   Recorder recorder;
-  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
-      [&recorder](const Message& message) -> std::intptr_t {
-        recorder.delivered.push_back(message);
-        Sleep(1);
-        return 0;
-      },
-      recorder.Dropper());
-  ASSERT_NE(window, nullptr);
   std::vector<std::function<void()>> later;
-  window->DeliverInSlices(std::chrono::milliseconds(2), [&later](std::function<void()> work) {
-    later.push_back(std::move(work));
-  });
+  std::unique_ptr<MessageWindow> window = MakeSlicedWindow(recorder, later);
+  ASSERT_NE(window, nullptr);
   auto pumpSystem = [] {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
