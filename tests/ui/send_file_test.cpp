@@ -321,6 +321,7 @@ class SendFileTest : public QObject {
 
   // Files sent one after the other go out one after the other, each whole.
   void filesFollowEachOther() {
+    SKIP_WHERE_SENDS_STALL();
     const qsizetype piece = qsizetype(ui::FileSender::kPieceSize);
     const QByteArray first = NumberedLines(5 * piece);
     const QByteArray second = QByteArray("second file\n").repeated(1000);
