@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/device_line.h"
+#include "platform/win32/unique_handle.h"
 #include "tests/support/peer_device.h"
 
 namespace bench {
@@ -24,19 +25,16 @@ bool WriteToLine(test_support::PtyPair& line, const char* data, std::size_t size
 
 void ReadAtPort(test_support::PtyPair& line, std::size_t count, std::size_t perRead) {
   std::string error;
-  HANDLE port = test_support::OpenPeerLine("\\\\.\\" + line.slavePath(), &error);
-  if (port == INVALID_HANDLE_VALUE) throw std::runtime_error(error);
-  struct Closer {
-    HANDLE handle;
-    ~Closer() { CloseHandle(handle); }
-  } closer{port};
+  HANDLE opened = test_support::OpenPeerLine("\\\\.\\" + line.slavePath(), &error);
+  if (opened == INVALID_HANDLE_VALUE) throw std::runtime_error(error);
+  const platform::win32::UniqueHandle port(opened);
   std::vector<char> buffer(perRead);
   std::size_t got = 0;
   // A read returns after 100 ms with nothing when nothing came; ten seconds of that is a line
   // that stopped.
   auto quietSince = std::chrono::steady_clock::now();
   while (got < count) {
-    const long n = test_support::TransferOnce(port, true, buffer.data(),
+    const long n = test_support::TransferOnce(port.get(), true, buffer.data(),
                                               static_cast<DWORD>(buffer.size()), 10000);
     if (n < 0) throw std::runtime_error("read failed");
     if (n > 0) quietSince = std::chrono::steady_clock::now();
