@@ -41,6 +41,14 @@ Outcome ResultOf(BOOL succeeded) {
   return succeeded ? Outcome::Success() : LastErrorOutcome();
 }
 
+// A read or write that the port's time-outs ended has moved what it moved, and Windows reports
+// it as done. Wine fails the call with ERROR_TIMEOUT instead, which must not look like a lost
+// port: it is taken as done too, with the count the call gave.
+Outcome TransferResultOf(BOOL succeeded) {
+  if (!succeeded && GetLastError() == ERROR_TIMEOUT) return Outcome::Success();
+  return ResultOf(succeeded);
+}
+
 // A port whose driver has no modem lines: Wine's port over a pseudo-terminal fails these calls
 // with the code of the Linux driver's refusal. Such an answer means "no such lines", not a
 // failure of the device; the code stays with it.
@@ -141,11 +149,9 @@ class Win32SerialDevice final : public SerialDevice {
     // Held while the read starts, so that a purge either sees it pending or comes after it.
     std::lock_guard lock(readLock_);
     DWORD done = 0;
-    if (ReadFile(handle_.get(), buffer, count, &done, &state.overlapped)) {
-      bytesRead = done;
-      return Outcome::Success();
-    }
-    const Outcome outcome = LastErrorOutcome();
+    const Outcome outcome =
+        TransferResultOf(ReadFile(handle_.get(), buffer, count, &done, &state.overlapped));
+    if (outcome.ok()) bytesRead = done;
     if (outcome.status == Status::Pending) pendingRead_ = &state.overlapped;
     return outcome;
   }
@@ -155,11 +161,9 @@ class Win32SerialDevice final : public SerialDevice {
     OverlappedRecord& state = win32::StartRecord(record, OperationKind::Write);
     std::lock_guard lock(writeLock_);
     DWORD done = 0;
-    if (WriteFile(handle_.get(), data, count, &done, &state.overlapped)) {
-      bytesWritten = done;
-      return Outcome::Success();
-    }
-    const Outcome outcome = LastErrorOutcome();
+    const Outcome outcome =
+        TransferResultOf(WriteFile(handle_.get(), data, count, &done, &state.overlapped));
+    if (outcome.ok()) bytesWritten = done;
     if (outcome.status == Status::Pending) pendingWrite_ = &state.overlapped;
     return outcome;
   }
@@ -175,8 +179,8 @@ class Win32SerialDevice final : public SerialDevice {
   Outcome GetResult(AsyncRecord& record, std::uint32_t& bytes, bool wait) override {
     OverlappedRecord& state = win32::RecordOf(record);
     DWORD done = 0;
-    const Outcome outcome =
-        ResultOf(GetOverlappedResult(handle_.get(), &state.overlapped, &done, wait ? TRUE : FALSE));
+    const Outcome outcome = TransferResultOf(
+        GetOverlappedResult(handle_.get(), &state.overlapped, &done, wait ? TRUE : FALSE));
     bytes = done;
     if (outcome.status != Status::Incomplete) Forget(state);
     return outcome;

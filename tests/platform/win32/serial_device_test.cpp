@@ -189,6 +189,27 @@ TEST_F(SerialDeviceTest, ReadGoesPendingAndCompletesWhenTheDeviceSends) {
   EXPECT_EQ(first + ReadFromDevice(5 - got, 16), "hello");
 }
 
+// A read that its total time-out ends is done, with what came by then (nothing, or less than
+// asked): the receive worker reads on after it. Wine fails such a read with ERROR_TIMEOUT, which
+// must not read as a lost port.
+TEST_F(SerialDeviceTest, ReadThatItsTimeOutEndsIsDoneWithWhatCame) {
+  ASSERT_TRUE(device_->SetTimeouts(Timeouts{.readTotalConstant = 100}).ok());
+  for (const std::string sent : {"", "hi"}) {
+    SCOPED_TRACE("sent \"" + sent + "\"");
+    if (!sent.empty()) {
+      ASSERT_TRUE(peer_->Write(sent));
+    }
+    std::this_thread::sleep_for(50ms);  // what the device sent is there before the read
+    AsyncRecord record(*readEvent_);
+    char buffer[16] = {};
+    std::uint32_t got = 0;
+    Outcome outcome = device_->Read(buffer, sizeof buffer, got, record);
+    if (outcome.status == Status::Pending) outcome = device_->GetResult(record, got, true);
+    ASSERT_TRUE(outcome.ok()) << outcome.Message();
+    EXPECT_EQ(std::string(buffer, got), sent);
+  }
+}
+
 TEST_F(SerialDeviceTest, WriteOfOneMegabyteCompletesWhole) {
   std::string data(1 << 20, '\0');
   for (std::size_t i = 0; i < data.size(); ++i)
