@@ -1,12 +1,20 @@
 #include "tests/support/peer_device.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace test_support {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-}
+
+// How long a cancelled transfer may take to end.
+constexpr DWORD kCancelledEndMs = 2000;
+
+}  // namespace
 
 HANDLE OpenPeerLine(const std::string& path, std::string* error) {
   HANDLE line = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -48,26 +56,55 @@ HANDLE OpenPeerLine(const std::string& path, std::string* error) {
   return line;
 }
 
-long TransferOnce(HANDLE line, bool reading, void* buffer, DWORD count, DWORD limitMs) {
-  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (event == nullptr) return -1;
+namespace {
+
+// One overlapped transfer's record, event and bytes, kept together so that a transfer the
+// system never ends can be left to it whole.
+struct LineTransfer {
+  explicit LineTransfer(DWORD count) : bytes(count) {}
+  ~LineTransfer() {
+    if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
+  }
   OVERLAPPED overlapped{};
-  overlapped.hEvent = event;
+  std::vector<char> bytes;
+};
+
+}  // namespace
+
+long TransferOnce(HANDLE line, bool reading, void* buffer, DWORD count, DWORD limitMs) {
+  auto transfer = std::make_unique<LineTransfer>(count);
+  transfer->overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (transfer->overlapped.hEvent == nullptr) return -1;
+  if (!reading) std::memcpy(transfer->bytes.data(), buffer, count);
+  OVERLAPPED& overlapped = transfer->overlapped;
   DWORD done = 0;
   long result = -1;
-  const BOOL started = reading ? ReadFile(line, buffer, count, &done, &overlapped)
-                               : WriteFile(line, buffer, count, &done, &overlapped);
-  if (started) {
+  const BOOL started = reading ? ReadFile(line, transfer->bytes.data(), count, &done, &overlapped)
+                               : WriteFile(line, transfer->bytes.data(), count, &done, &overlapped);
+  if (started || GetLastError() == ERROR_TIMEOUT) {
     result = static_cast<long>(done);
   } else if (GetLastError() == ERROR_IO_PENDING) {
-    if (WaitForSingleObject(event, limitMs) != WAIT_OBJECT_0) CancelIoEx(line, &overlapped);
-    // Collected in every case: record and buffer must not go while the system uses them.
-    if (GetOverlappedResult(line, &overlapped, &done, TRUE) ||
-        GetLastError() == ERROR_OPERATION_ABORTED) {
+    DWORD waited = WaitForSingleObject(overlapped.hEvent, limitMs);
+    if (waited != WAIT_OBJECT_0) {
+      CancelIoEx(line, &overlapped);
+      waited = WaitForSingleObject(overlapped.hEvent, kCancelledEndMs);
+    }
+    if (waited != WAIT_OBJECT_0) {
+      // Under Wine a cancel that meets arriving bytes now and then never ends the transfer.
+      // Waiting on would stop the test's device for good; the transfer is left to the system
+      // with its record and bytes (never freed: the system may still write them), and the
+      // caller goes on as after a transfer that moved nothing.
+      std::fputs("test line: a cancelled transfer did not end; left to the system\n", stderr);
+      transfer.release();
+      return 0;
+    }
+    // Cancelled, or ended by the line's time-out (Wine's ERROR_TIMEOUT): what it moved counts.
+    if (GetOverlappedResult(line, &overlapped, &done, FALSE) ||
+        GetLastError() == ERROR_OPERATION_ABORTED || GetLastError() == ERROR_TIMEOUT) {
       result = static_cast<long>(done);
     }
   }
-  CloseHandle(event);
+  if (reading && result > 0) std::memcpy(buffer, transfer->bytes.data(), done);
   return result;
 }
 

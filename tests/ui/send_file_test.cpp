@@ -13,7 +13,6 @@
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
 #include "tests/ui/send_window.h"
-#include "tests/ui/wine_line.h"
 #include "ui/files/file_sender.h"
 #include "ui/frm_main.h"
 
@@ -75,7 +74,6 @@ class SendFileTest : public QObject {
   // order, with a CR at the end of one piece and the LF at the start of the next as one line
   // end, and counted by its full length.
   void largeFileArrivesWholeAcrossPieces() {
-    SKIP_WHERE_SENDS_STALL();
     const qsizetype piece = qsizetype(ui::FileSender::kPieceSize);
     QByteArray content = NumberedLines(6 * piece + 1000);
     content[piece - 1] = '\r';  // a CR LF across the first boundary
@@ -321,7 +319,6 @@ class SendFileTest : public QObject {
 
   // Files sent one after the other go out one after the other, each whole.
   void filesFollowEachOther() {
-    SKIP_WHERE_SENDS_STALL();
     const qsizetype piece = qsizetype(ui::FileSender::kPieceSize);
     const QByteArray first = NumberedLines(5 * piece);
     const QByteArray second = QByteArray("second file\n").repeated(1000);

@@ -8,7 +8,6 @@
 #include "tests/ui/drained_device.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/send_window.h"
-#include "tests/ui/wine_line.h"
 #include "ui/frm_main.h"
 
 namespace {
@@ -123,7 +122,6 @@ class SendOptionsTest : public QObject {
   }
 
   void eachAutoSendTickCarriesTheLineEnding() {
-    SKIP_WHERE_SENDS_STALL();
     ui_test::DrainedDevice device;
     auto window = windows_.MakeOpen(device.SlavePath());
     SendItem(*window, QStringLiteral("LineEnd CR"))->trigger();

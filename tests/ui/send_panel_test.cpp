@@ -11,7 +11,6 @@
 #include "tests/ui/drained_device.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/send_window.h"
-#include "tests/ui/wine_line.h"
 #include "ui/frm_main.h"
 
 namespace {
@@ -243,7 +242,6 @@ class SendPanelTest : public QObject {
 
   // Each tick sends the area once, at the shortest period too, and the counter keeps up.
   void autoSendSendsOncePerTick() {
-    SKIP_WHERE_SENDS_STALL();
     ui_test::DrainedDevice device;
     auto window = windows_.MakeOpen(device.SlavePath());
     window->SpinEdit1.setValue(1);
@@ -264,7 +262,6 @@ class SendPanelTest : public QObject {
   // waits: the queue stays bounded, the status strip counts each skipped tick, manual sends
   // still go, and every tick that was sent arrives whole once the device reads.
   void autoSendIntoAStuckLineSkipsTicksInsteadOfQueueing() {
-    SKIP_WHERE_SENDS_STALL();
     ui_test::DrainedDevice device(false);
     auto window = windows_.MakeOpen(device.SlavePath());
     // What the status strip shows of the skipped ticks (nothing while none was skipped).
@@ -325,7 +322,6 @@ class SendPanelTest : public QObject {
     QTest::newRow("port closed, hex") << "41" << true << false;
   }
   void ticksThatSendNothing() {
-    SKIP_WHERE_SENDS_STALL();
     QFETCH(QString, area);
     QFETCH(bool, hex);
     QFETCH(bool, open);
@@ -345,7 +341,6 @@ class SendPanelTest : public QObject {
 
   // Closing the port leaves auto-send on; opening again sends again.
   void autoSendSurvivesClosingThePort() {
-    SKIP_WHERE_SENDS_STALL();
     ui_test::DrainedDevice device;
     auto window = windows_.MakeOpen(device.SlavePath());
     window->Memo2.setPlainText("x");
