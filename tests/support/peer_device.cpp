@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
+
 namespace test_support {
 
 namespace {
@@ -61,10 +63,11 @@ namespace {
 // One overlapped transfer's record, event and bytes, kept together so that a transfer the
 // system never ends can be left to it whole.
 struct LineTransfer {
-  explicit LineTransfer(DWORD count) : bytes(count) {}
-  ~LineTransfer() {
-    if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
+  explicit LineTransfer(DWORD count)
+      : event(CreateEventA(nullptr, TRUE, FALSE, nullptr)), bytes(count) {
+    overlapped.hEvent = event.get();
   }
+  platform::win32::UniqueHandle event;
   OVERLAPPED overlapped{};
   std::vector<char> bytes;
 };
@@ -73,8 +76,7 @@ struct LineTransfer {
 
 long TransferOnce(HANDLE line, bool reading, void* buffer, DWORD count, DWORD limitMs) {
   auto transfer = std::make_unique<LineTransfer>(count);
-  transfer->overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (transfer->overlapped.hEvent == nullptr) return -1;
+  if (!transfer->event) return -1;
   if (!reading) std::memcpy(transfer->bytes.data(), buffer, count);
   OVERLAPPED& overlapped = transfer->overlapped;
   DWORD done = 0;

@@ -19,7 +19,8 @@ namespace test_support {
 HANDLE OpenPeerLine(const std::string& path, std::string* error);
 
 // One overlapped transfer, waited for at most limitMs and cancelled after that; the count
-// transferred, or -1 when it failed.
+// transferred, or -1 when it failed. A cancelled transfer that does not end (Wine, now and then)
+// is left to the system and counts as having moved nothing.
 long TransferOnce(HANDLE line, bool reading, void* buffer, DWORD count, DWORD limitMs);
 
 class PeerDevice {
