@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -47,6 +46,8 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
     : QAbstractScrollArea(parent),
       widths_(GridFont()),
       text_(widths_),
+      asciiCells_(widths_.Font(), widths_.CellPixels(), widths_.RowPixels(),
+                  QFontMetrics(widths_.Font()).ascent()),
       frame_(this),
       scrollBarRedraw_(this) {
   setFont(widths_.Font());
@@ -71,15 +72,6 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   connect(&scrollBarRedraw_, &QTimer::timeout, this,
           [this] { verticalScrollBar()->setUpdatesEnabled(true); });
   text_.SetColumns(ColumnsForWidth());
-
-  rawFont_ = QRawFont::fromFont(widths_.Font());
-  QString ascii;
-  for (char16_t c = 0x20; c < 0x7F; ++c)
-    ascii.append(QChar(c));
-  QList<quint32> glyphs =
-      rawFont_.isValid() ? rawFont_.glyphIndexesForString(ascii) : QList<quint32>();
-  if (glyphs.size() == ascii.size() && !glyphs.contains(0u))
-    asciiGlyphs_.assign(glyphs.begin(), glyphs.end());
 }
 
 void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
@@ -235,10 +227,35 @@ void TReceiveLogView::resizeEvent(QResizeEvent* event) {
 
 void TReceiveLogView::paintEvent(QPaintEvent* event) {
   if (scrollBarStale_) SyncScrollBar();
-  const QRect area = event->rect();
   QPainter painter(viewport());
-  painter.fillRect(area, palette().color(QPalette::Base));
   painter.setFont(widths_.Font());
+  // Each rectangle on its own: after a scroll the region is the top margin and the new rows at
+  // the bottom, and its bounding rectangle would be the whole view.
+  qint64 painted = text_.ShownEnd() == 0 ? 0 : paintedEnd_;
+  for (const QRect& area : event->region()) {
+    painted = std::max(painted, PaintRows(painter, area));
+  }
+  paintedEnd_ = painted;
+
+  const qint64 selFrom = SelStart();
+  if (hasFocus() && selFrom == SelEnd()) {
+    qint64 row = 0;
+    qint64 cell = 0;
+    RowCellOf(caret_, row, cell);
+    const qint64 topRow = verticalScrollBar()->value();
+    if (row >= topRow && row <= topRow + VisibleRows()) {
+      const int x = kMargin + static_cast<int>(cell) * widths_.CellPixels();
+      const int y = kMargin + static_cast<int>(row - topRow) * widths_.RowPixels();
+      painter.fillRect(x, y, 1, widths_.RowPixels(), palette().color(QPalette::Text));
+    }
+  }
+}
+
+qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
+  const QColor base = palette().color(QPalette::Base);
+  painter.fillRect(area, base);
+  qint64 painted = 0;
+  if (area.bottom() < kMargin) return painted;  // the blank margin alone
   const int cellPx = widths_.CellPixels();
   const int rowPx = widths_.RowPixels();
   const int ascent = QFontMetrics(widths_.Font()).ascent();
@@ -274,10 +291,8 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
   qint64 lineFirstRow = firstRow - rowInLine;
   ReceiveText::Walker walker(text_, text_.RowStartOf(line, rowInLine).byte);
 
-  // Runs of plain ASCII on one row go to the painter together, as glyphs on the grid.
+  // Runs of plain ASCII on one row are drawn together, from the cells.
   QString run;
-  QList<quint32> runGlyphs;
-  QList<QPointF> runPositions;
   qint64 runRow = -1;
   qint64 runCell = 0;
   bool runSelected = false;
@@ -286,29 +301,15 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
     const int y = kMargin + static_cast<int>(runRow - topRow) * rowPx;
-    if (runSelected)
-      painter.fillRect(x, y, static_cast<int>(run.size()) * cellPx, rowPx, selectedBack);
-    painter.setPen(runSelected ? selectedText : runSent ? sentColour : textColour);
-    if (asciiGlyphs_.empty()) {
-      painter.drawText(x, y + ascent, run);
-    } else {
-      runGlyphs.clear();
-      runPositions.clear();
-      for (qsizetype i = 0; i < run.size(); ++i) {
-        runGlyphs.append(asciiGlyphs_[run[i].unicode() - 0x20]);
-        runPositions.append(QPointF(static_cast<qreal>(i * cellPx), 0));
-      }
-      QGlyphRun glyphs;
-      glyphs.setRawFont(rawFont_);
-      glyphs.setGlyphIndexes(runGlyphs);
-      glyphs.setPositions(runPositions);
-      painter.drawGlyphRun(QPointF(x, y + ascent), glyphs);
-    }
+    asciiCells_.Draw(painter, QPoint(x, y), run,
+                     runSelected ? selectedText
+                     : runSent   ? sentColour
+                                 : textColour,
+                     runSelected ? selectedBack : base);
     run.clear();
   };
 
   Cluster c;
-  qint64 painted = text_.ShownEnd() == 0 ? 0 : paintedEnd_;
   while (walker.Next(c)) {
     while (line < c.line) {
       lineFirstRow += text_.RowsOfLine(line);
@@ -343,18 +344,7 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
     painter.drawText(x, y + ascent, QString(reinterpret_cast<const QChar*>(c.units), c.count));
   }
   flush();
-  paintedEnd_ = painted;
-
-  if (hasFocus() && selFrom == selTo) {
-    qint64 row = 0;
-    qint64 cell = 0;
-    RowCellOf(caret_, row, cell);
-    if (row >= firstRow && row <= lastRow) {
-      const int x = kMargin + static_cast<int>(cell) * cellPx;
-      const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
-      painter.fillRect(x, y, 1, rowPx, textColour);
-    }
-  }
+  return painted;
 }
 
 void TReceiveLogView::RowCellOf(qint64 byte, qint64& row, qint64& cell) const {

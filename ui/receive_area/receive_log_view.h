@@ -16,12 +16,12 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QRawFont>
 #include <QString>
 #include <QTimer>
 #include <utility>
 #include <vector>
 
+#include "ui/receive_area/ascii_cells.h"
 #include "ui/receive_area/cell_widths.h"
 #include "ui/receive_area/receive_text.h"
 
@@ -108,6 +108,9 @@ class TReceiveLogView : public QAbstractScrollArea {
   static constexpr int kMargin = 2;
 
   void PutSelection(QClipboard::Mode mode) const;
+  // Paints the rows that meet one rectangle of the viewport; returns the byte after the last
+  // character painted (0 when none was).
+  qint64 PaintRows(QPainter& painter, const QRect& area);
   void RequestFrame();
   void ShowFrame();
   void SyncScrollBar();
@@ -121,10 +124,8 @@ class TReceiveLogView : public QAbstractScrollArea {
 
   CellWidths widths_;
   ReceiveText text_;
-  // Printable ASCII as the font's glyphs, drawn straight onto the grid without shaping text;
-  // empty when the font lacks one of them.
-  QRawFont rawFont_;
-  std::vector<quint32> asciiGlyphs_;
+  // Printable ASCII drawn straight onto the grid without shaping text.
+  AsciiCells asciiCells_;
   std::vector<std::pair<qint64, qint64>> sent_;  // see SentRanges
   qint64 anchor_ = 0;
   qint64 caret_ = 0;
