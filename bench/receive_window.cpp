@@ -114,15 +114,15 @@ std::vector<char> RandomPayload(std::size_t size) {
   return data;
 }
 
-// Watches the main thread: the worst lateness of a 5 ms timer.
+// Watches the main thread: the worst lateness of a timer (every 5 ms unless told otherwise).
 class StallProbe {
  public:
-  StallProbe() {
-    timer_.setInterval(5);
+  explicit StallProbe(int intervalMs = 5) {
+    timer_.setInterval(intervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, intervalMs] {
       const qint64 now = clock_.nsecsElapsed();
-      worst_ = std::max(worst_, now - last_ - 5'000'000);
+      worst_ = std::max(worst_, now - last_ - intervalMs * qint64{1'000'000});
       last_ = now;
       if (tick) tick();
     });
@@ -346,7 +346,10 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
                          unsigned extras = kPlain) {
   PtyPair pty(PtyPair::Master::Blocking);
   Window w(pty, hex, true, extras);
-  StallProbe probe;
+  // The probe and the look at "Rx:" run on the window's thread and count as its CPU: at the
+  // paced rates they looked 200 times a second and cost the window most of a percent of a
+  // core. 50 times a second still sees any stall worth telling and the backlog's peaks.
+  StallProbe probe(20);
   std::atomic<qint64> sent{0};
   std::atomic<bool> writing{true};
   PacedFigures figures;
