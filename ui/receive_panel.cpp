@@ -14,6 +14,10 @@ constexpr qint64 kAutoCleanLines = 50;
 // as they do when every byte comes in a chunk of its own.
 template <typename Take>
 void ForEachRunWithoutZeros(QByteArrayView chunk, Take take) {
+  if (chunk.size() == 1) {  // a byte per chunk is the common case: no search for it
+    if (chunk[0] != '\0') take(chunk);
+    return;
+  }
   const char* at = chunk.data();
   const char* const end = at + chunk.size();
   while (at < end) {
