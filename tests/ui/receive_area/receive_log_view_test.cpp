@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -159,6 +160,61 @@ class ReceiveLogViewTest : public QObject {
     bar->setValue(0);
     view->ScrollToEnd();
     QCOMPARE(bar->value(), bar->maximum());
+  }
+
+  // Frames paint only what changed: the pixels scrolled, the rows appended, a row whose word
+  // moved down. What is on screen after each must be what painting the whole view shows.
+  void framesShowWhatAWholeRepaintShows() {
+    auto view = MakeView(300, 160);
+    const auto onScreen = [&] {
+      const QPoint at = view->viewport()->mapTo(view.get(), QPoint(0, 0));
+      return view->screen()
+          ->grabWindow(view->winId(), at.x(), at.y(), view->viewport()->width(),
+                       view->viewport()->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+    };
+    const QList<QByteArray> pieces = {
+        "first line\r\n",
+        "a line of words long enough to wrap over rows of the view, ",
+        "and on\r\n",
+        "3F 0D 0A 7E 20 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 51 52 53 54 55 56 ",
+        "Wwj|&\tafter a tab\r\n",
+        QByteArray("wide \xE4\xB8\xAD\xE6\x96\x87 characters\r\n"),
+        "x",
+        "y",
+        "z and the rest of a row\r\n",
+        QByteArray(600, 'k') + "\r\n",
+        // A word that grows past the row's end moves down whole: the row above loses it.
+        QByteArray(view->Columns() - 4, 'a') + " ",
+        "bb",
+        "bbb",
+        "\r\n",
+    };
+    int step = 0;
+    for (int round = 0; round < 3; ++round) {
+      for (const QByteArray& piece : pieces) {
+        ++step;
+        view->AppendBytes(piece);
+        view->MoveCaretToEnd();
+        QVERIFY(QTest::qWaitFor([&] { return view->PaintedEnd() == view->ShownEnd(); }, 5000));
+        QTest::qWait(ui::TReceiveLogView::kFlowFrameMs + 20);  // no frame left to come
+        const QImage whole =
+            view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = onScreen();
+        QCOMPARE(shown.size(), whole.size());
+        if (shown != whole) {
+          for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+              if (shown.pixel(x, y) != whole.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("after piece %1 the pixel %2,%3 is stale")
+                                     .arg(step)
+                                     .arg(x)
+                                     .arg(y)));
+        }
+      }
+      if (round == 1) view->Clear(ui::ReceiveText::ClearKind::KeepUnfinished);
+    }
   }
 
   void undecodableBytesShowReplacedAndStayAsReceived() {
