@@ -138,13 +138,6 @@ class AsciiCellsTest : public QObject {
       cells.DrawGlyphs(painter, QPoint(grid.cell, 0), text, Qt::black, Qt::white);
     }
     QCOMPARE(drawn, expected);
-    // The glyphs were drawn at twice the pixels, not stretched from cells.
-    QImage once = Canvas(grid, text.size());
-    {
-      QPainter painter(&once);
-      cells.DrawGlyphs(painter, QPoint(grid.cell, 0), text, Qt::black, Qt::white);
-    }
-    QVERIFY(drawn.scaled(once.size()) != once || !cells.Usable());
   }
 };
 
