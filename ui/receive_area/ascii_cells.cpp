@@ -1,10 +1,10 @@
 #include "ui/receive_area/ascii_cells.h"
 
-#include <QGlyphRun>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ui {
 
@@ -45,17 +45,12 @@ const AsciiCells::Strip& AsciiCells::StripFor(const QColor& ink, const QColor& b
   {
     QPainter painter(&strip.cells);
     painter.setPen(ink);
-    QList<quint32> indexes(glyphs_.begin(), glyphs_.end());
-    QList<QPointF> positions;
-    for (int i = 0; i < count; ++i)
-      positions.append(QPointF(static_cast<qreal>(i * slotPixels_ + pad_), 0));
-    QGlyphRun run;
-    run.setRawFont(rawFont_);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(0, ascent_), run);
+    painter.drawGlyphRun(
+        QPointF(0, ascent_),
+        GridRun(QList<quint32>(glyphs_.begin(), glyphs_.end()), slotPixels_, pad_));
   }
-  const QRgb back = strip.cells.pixel(0, 0) & RGB_MASK;
+  strip.backgroundPixel = strip.cells.pixel(0, 0) & RGB_MASK;
+  const QRgb back = strip.backgroundPixel;
   for (int i = 0; i < count && pad_ > 0; ++i) {
     for (int y = 0; y < rowPixels_ && !strip.overhangs[i]; ++y) {
       const QRgb* line = reinterpret_cast<const QRgb*>(strip.cells.constScanLine(y));
@@ -71,7 +66,7 @@ const AsciiCells::Strip& AsciiCells::StripFor(const QColor& ink, const QColor& b
 }
 
 void AsciiCells::LayOverhang(const Strip& strip, int slot, int cellX, int runWidth) {
-  const QRgb back = strip.background & RGB_MASK;
+  const QRgb back = strip.backgroundPixel;
   const int slotX = slot * slotPixels_;
   for (int y = 0; y < rowPixels_; ++y) {
     const QRgb* from = reinterpret_cast<const QRgb*>(strip.cells.constScanLine(y)) + slotX;
@@ -128,20 +123,25 @@ void AsciiCells::DrawGlyphs(QPainter& painter, QPoint at, QStringView text, cons
     painter.drawText(at.x(), at.y() + ascent_, text.toString());
     return;
   }
-  // Placed on the grid, not shaped: each glyph starts at its cell.
   QList<quint32> indexes;
-  QList<QPointF> positions;
   indexes.reserve(text.size());
-  positions.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    indexes.append(glyphs_[text[i].unicode() - kFirst]);
-    positions.append(QPointF(static_cast<qreal>(i * cellPixels_), 0));
-  }
+  for (const QChar c : text)
+    indexes.append(glyphs_[c.unicode() - kFirst]);
+  painter.drawGlyphRun(QPointF(at.x(), at.y() + ascent_),
+                       GridRun(std::move(indexes), cellPixels_, 0));
+}
+
+// Placed on the grid, not shaped: each glyph starts at its cell.
+QGlyphRun AsciiCells::GridRun(QList<quint32> indexes, int step, int offset) const {
+  QList<QPointF> positions;
+  positions.reserve(indexes.size());
+  for (qsizetype i = 0; i < indexes.size(); ++i)
+    positions.append(QPointF(static_cast<qreal>(i * step + offset), 0));
   QGlyphRun run;
   run.setRawFont(rawFont_);
   run.setGlyphIndexes(indexes);
   run.setPositions(positions);
-  painter.drawGlyphRun(QPointF(at.x(), at.y() + ascent_), run);
+  return run;
 }
 
 }  // namespace ui

@@ -18,6 +18,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -50,9 +51,12 @@ class AsciiCells {
     QRgb background;
     QImage cells;                 // a slot per character: its cell with `pad_` on each side
     std::vector<bool> overhangs;  // per character: ink in the pad beside its cell
+    QRgb backgroundPixel = 0;     // the background as the cells hold it (no alpha)
   };
 
   const Strip& StripFor(const QColor& ink, const QColor& background);
+  // The glyphs at `indexes`, the i-th placed at i * step + offset on the baseline.
+  QGlyphRun GridRun(QList<quint32> indexes, int step, int offset) const;
   void LayOverhang(const Strip& strip, int slot, int cellX, int runWidth);
 
   QFont font_;
