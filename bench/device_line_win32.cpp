@@ -28,14 +28,13 @@ void ReadAtPort(test_support::PtyPair& line, std::size_t count, std::size_t perR
   HANDLE opened = test_support::OpenPeerLine("\\\\.\\" + line.slavePath(), &error);
   if (opened == INVALID_HANDLE_VALUE) throw std::runtime_error(error);
   const platform::win32::UniqueHandle port(opened);
+  test_support::LineReader reader(port.get(), static_cast<DWORD>(perRead));
   std::vector<char> buffer(perRead);
   std::size_t got = 0;
-  // A read returns after 100 ms with nothing when nothing came; ten seconds of that is a line
-  // that stopped.
+  // A read waits at most 100 ms for something; ten seconds of nothing is a line that stopped.
   auto quietSince = std::chrono::steady_clock::now();
   while (got < count) {
-    const long n = test_support::TransferOnce(port.get(), true, buffer.data(),
-                                              static_cast<DWORD>(buffer.size()), 10000);
+    const long n = reader.Read(buffer.data(), static_cast<DWORD>(buffer.size()), 100);
     if (n < 0) throw std::runtime_error("read failed");
     if (n > 0) quietSince = std::chrono::steady_clock::now();
     if (std::chrono::steady_clock::now() - quietSince > std::chrono::seconds(10))

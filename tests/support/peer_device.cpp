@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/unique_handle.h"
@@ -15,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a cancelled transfer may take to end.
 constexpr DWORD kCancelledEndMs = 2000;
+// How often a reader looks again at a line that had nothing.
+constexpr DWORD kReadPollMs = 2;
 
 }  // namespace
 
@@ -45,11 +48,11 @@ HANDLE OpenPeerLine(const std::string& path, std::string* error) {
   dcb.ByteSize = 8;
   dcb.Parity = NOPARITY;
   dcb.StopBits = ONESTOPBIT;
-  // A read returns what has come as soon as there is something, else waits up to 100 ms.
+  // A read returns at once with what has come; LineReader waits for more itself. (Wine ends a
+  // read under the "as soon as something has come, else after a while" time-outs only when the
+  // whole buffer is full or after weeks.)
   COMMTIMEOUTS timeouts{};
   timeouts.ReadIntervalTimeout = MAXDWORD;
-  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-  timeouts.ReadTotalTimeoutConstant = 100;
   if (!SetCommState(line, &dcb) || !SetCommTimeouts(line, &timeouts)) {
     *error = "setting up " + path + " failed with " + std::to_string(GetLastError());
     CloseHandle(line);
@@ -57,8 +60,6 @@ HANDLE OpenPeerLine(const std::string& path, std::string* error) {
   }
   return line;
 }
-
-namespace {
 
 // One overlapped transfer's record, event and bytes, kept together so that a transfer the
 // system never ends can be left to it whole.
@@ -72,42 +73,89 @@ struct LineTransfer {
   std::vector<char> bytes;
 };
 
+namespace {
+
+// Waits for a cancelled transfer to end; when it does not (Wine, now and then), leaves it to
+// the system with its record and bytes (never freed: the system may still write them).
+bool EndCancelled(HANDLE line, std::unique_ptr<LineTransfer>& transfer) {
+  CancelIoEx(line, &transfer->overlapped);
+  if (WaitForSingleObject(transfer->event.get(), kCancelledEndMs) == WAIT_OBJECT_0) return true;
+  std::fputs("test line: a cancelled transfer did not end; left to the system\n", stderr);
+  transfer.release();
+  return false;
+}
+
+// What an ended transfer moved; -1 when it failed. A read ended by the line's time-out (Wine's
+// ERROR_TIMEOUT) or a cancelled transfer counts what it moved.
+long Moved(HANDLE line, LineTransfer& transfer) {
+  DWORD done = 0;
+  if (GetOverlappedResult(line, &transfer.overlapped, &done, FALSE) ||
+      GetLastError() == ERROR_OPERATION_ABORTED || GetLastError() == ERROR_TIMEOUT)
+    return static_cast<long>(done);
+  return -1;
+}
+
 }  // namespace
 
-long TransferOnce(HANDLE line, bool reading, void* buffer, DWORD count, DWORD limitMs) {
+DWORD RemainingMs(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<DWORD>(std::min<long long>(left.count(), MAXDWORD - 1)) : 0;
+}
+
+long WriteOnce(HANDLE line, const void* bytes, DWORD count, DWORD limitMs) {
   auto transfer = std::make_unique<LineTransfer>(count);
   if (!transfer->event) return -1;
-  if (!reading) std::memcpy(transfer->bytes.data(), buffer, count);
-  OVERLAPPED& overlapped = transfer->overlapped;
+  std::memcpy(transfer->bytes.data(), bytes, count);
   DWORD done = 0;
-  long result = -1;
-  const BOOL started = reading ? ReadFile(line, transfer->bytes.data(), count, &done, &overlapped)
-                               : WriteFile(line, transfer->bytes.data(), count, &done, &overlapped);
-  if (started || GetLastError() == ERROR_TIMEOUT) {
-    result = static_cast<long>(done);
-  } else if (GetLastError() == ERROR_IO_PENDING) {
-    DWORD waited = WaitForSingleObject(overlapped.hEvent, limitMs);
-    if (waited != WAIT_OBJECT_0) {
-      CancelIoEx(line, &overlapped);
-      waited = WaitForSingleObject(overlapped.hEvent, kCancelledEndMs);
-    }
-    if (waited != WAIT_OBJECT_0) {
-      // Under Wine a cancel that meets arriving bytes now and then never ends the transfer.
-      // Waiting on would stop the test's device for good; the transfer is left to the system
-      // with its record and bytes (never freed: the system may still write them), and the
-      // caller goes on as after a transfer that moved nothing.
-      std::fputs("test line: a cancelled transfer did not end; left to the system\n", stderr);
-      transfer.release();
-      return 0;
-    }
-    // Cancelled, or ended by the line's time-out (Wine's ERROR_TIMEOUT): what it moved counts.
-    if (GetOverlappedResult(line, &overlapped, &done, FALSE) ||
-        GetLastError() == ERROR_OPERATION_ABORTED || GetLastError() == ERROR_TIMEOUT) {
-      result = static_cast<long>(done);
-    }
+  if (WriteFile(line, transfer->bytes.data(), count, &done, &transfer->overlapped))
+    return static_cast<long>(done);
+  if (GetLastError() == ERROR_TIMEOUT) return static_cast<long>(done);
+  if (GetLastError() != ERROR_IO_PENDING) return -1;
+  if (WaitForSingleObject(transfer->event.get(), limitMs) != WAIT_OBJECT_0 &&
+      !EndCancelled(line, transfer))
+    return 0;
+  return Moved(line, *transfer);
+}
+
+LineReader::LineReader(HANDLE line, DWORD readSize) : line_(line), readSize_(readSize) {}
+
+LineReader::~LineReader() {
+  if (pending_) EndCancelled(line_, pending_);
+}
+
+bool LineReader::Start() {
+  auto transfer = std::make_unique<LineTransfer>(readSize_);
+  if (!transfer->event) return false;
+  DWORD done = 0;
+  if (ReadFile(line_, transfer->bytes.data(), readSize_, &done, &transfer->overlapped) ||
+      GetLastError() == ERROR_IO_PENDING) {
+    pending_ = std::move(transfer);
+    return true;
   }
-  if (reading && result > 0) std::memcpy(buffer, transfer->bytes.data(), done);
-  return result;
+  return GetLastError() == ERROR_TIMEOUT;  // Wine's word for "nothing there"
+}
+
+long LineReader::Read(void* buffer, DWORD count, DWORD limitMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+  while (ahead_.empty()) {
+    const DWORD left = RemainingMs(deadline);
+    if (!pending_ && !Start()) return -1;
+    if (pending_) {
+      // Past the limit the read stays pending for the next call, never cancelled.
+      if (WaitForSingleObject(pending_->event.get(), left) != WAIT_OBJECT_0) return 0;
+      const long moved = Moved(line_, *pending_);
+      if (moved > 0) ahead_.assign(pending_->bytes.data(), static_cast<std::size_t>(moved));
+      pending_.reset();
+      if (moved < 0) return -1;
+      if (moved > 0) break;
+    }
+    if (left == 0) return 0;
+    Sleep(std::min(kReadPollMs, left));
+  }
+  const std::size_t taken = std::min<std::size_t>(count, ahead_.size());
+  std::memcpy(buffer, ahead_.data(), taken);
+  ahead_.erase(0, taken);
+  return static_cast<long>(taken);
 }
 
 std::unique_ptr<PeerDevice> PeerDevice::Open(const std::string& path, std::string* error) {
@@ -118,15 +166,14 @@ std::unique_ptr<PeerDevice> PeerDevice::Open(const std::string& path, std::strin
 
 bool PeerDevice::Write(std::string_view bytes) {
   const auto end = Clock::now() + std::chrono::seconds(30);
-  std::string copy(bytes);
   std::size_t sent = 0;
-  while (sent < copy.size() && Clock::now() < end) {
-    const long n = TransferOnce(line_, false, copy.data() + sent,
-                                static_cast<DWORD>(copy.size() - sent), 10000);
+  while (sent < bytes.size() && Clock::now() < end) {
+    const long n =
+        WriteOnce(line_.get(), bytes.data() + sent, static_cast<DWORD>(bytes.size() - sent), 10000);
     if (n < 0) return false;
     sent += static_cast<std::size_t>(n);
   }
-  return sent == copy.size();
+  return sent == bytes.size();
 }
 
 std::string PeerDevice::Read(std::size_t count, std::chrono::milliseconds deadline) {
@@ -135,7 +182,7 @@ std::string PeerDevice::Read(std::size_t count, std::chrono::milliseconds deadli
   std::string chunk(64 * 1024, '\0');
   while (received.size() < count && Clock::now() < end) {
     const auto want = static_cast<DWORD>(std::min(chunk.size(), count - received.size()));
-    const long n = TransferOnce(line_, true, chunk.data(), want, 500);
+    const long n = reader_.Read(chunk.data(), want, 500);
     if (n < 0) break;
     received.append(chunk.data(), static_cast<std::size_t>(n));
   }
@@ -143,13 +190,14 @@ std::string PeerDevice::Read(std::size_t count, std::chrono::milliseconds deadli
 }
 
 void PeerDevice::Discard() {
-  PurgeComm(line_, PURGE_RXCLEAR | PURGE_TXCLEAR);
+  PurgeComm(line_.get(), PURGE_RXCLEAR | PURGE_TXCLEAR);
+  reader_.Forget();
   std::string chunk(64 * 1024, '\0');
   const auto end = Clock::now() + std::chrono::seconds(10);
   // Until nothing came for a while: the relay between the two ends may still be passing bytes.
   int quietReads = 0;
   while (quietReads < 3 && Clock::now() < end) {
-    const long n = TransferOnce(line_, true, chunk.data(), static_cast<DWORD>(chunk.size()), 100);
+    const long n = reader_.Read(chunk.data(), static_cast<DWORD>(chunk.size()), 100);
     quietReads = n > 0 ? 0 : quietReads + 1;
   }
 }

@@ -14,11 +14,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace test_support {
+
+class LineReader;
 
 class PtyPair {
  public:
@@ -82,6 +85,9 @@ class PtyPair {
   int master_ = -1;
   int slaveHold_ = -1;
   std::string slavePath_;
+#ifdef _WIN32
+  std::unique_ptr<LineReader> reader_;  // the master's reads, which are never cancelled
+#endif
 };
 
 }  // namespace test_support

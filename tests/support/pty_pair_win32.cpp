@@ -19,13 +19,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long bytes that are there already may take to reach a read: the relay and Wine's server
+// pass them on.
+constexpr DWORD kAvailableMs = 20;
+
 HANDLE LineOf(int master) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(master));
-}
-
-DWORD RemainingMs(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<DWORD>(std::min<long long>(left.count(), 1000)) : 0;
 }
 
 }  // namespace
@@ -46,17 +45,19 @@ PtyPair::PtyPair(Master) {
     throw std::runtime_error("no descriptor for the test line");
   }
   slavePath_ = port->portName;
+  reader_ = std::make_unique<LineReader>(line);
   // One line serves every test in turn: what an earlier test left on it is not this test's.
   PurgeComm(line, PURGE_RXCLEAR | PURGE_TXCLEAR);
   std::string chunk(64 * 1024, '\0');
   const auto end = Clock::now() + std::chrono::seconds(10);
   for (int quiet = 0; quiet < 3 && Clock::now() < end;) {
-    const long n = TransferOnce(line, true, chunk.data(), static_cast<DWORD>(chunk.size()), 100);
+    const long n = reader_->Read(chunk.data(), static_cast<DWORD>(chunk.size()), 100);
     quiet = n > 0 ? 0 : quiet + 1;
   }
 }
 
 PtyPair::~PtyPair() {
+  reader_.reset();  // its read ends before the line closes
   if (master_ >= 0) _close(master_);
   ReleaseSlave();
 }
@@ -65,6 +66,7 @@ PtyPair::~PtyPair() {
 // device has gone away, as on Linux; the script then makes the line anew for the next test.
 void PtyPair::CloseMaster() {
   if (master_ < 0) return;
+  reader_.reset();
   _close(master_);
   master_ = -1;
   const std::optional<TestPort> port = FindTestPort();
@@ -102,13 +104,13 @@ std::optional<PtyPair::LineSettings> PtyPair::SlaveLineSettings() const {
 bool PtyPair::WriteToSlave(std::string_view bytes, std::chrono::milliseconds within) {
   if (master_ < 0) return false;
   const Clock::time_point deadline = Clock::now() + within;
-  std::string copy(bytes);
   std::size_t sent = 0;
-  while (sent < copy.size()) {
-    const DWORD limit = RemainingMs(deadline);
+  while (sent < bytes.size()) {
+    // A second at a time: a write still waiting then is cancelled and the rest tried anew.
+    const DWORD limit = std::min<DWORD>(RemainingMs(deadline), 1000);
     if (limit == 0) return false;
-    const long n = TransferOnce(LineOf(master_), false, copy.data() + sent,
-                                static_cast<DWORD>(copy.size() - sent), limit);
+    const long n = WriteOnce(LineOf(master_), bytes.data() + sent,
+                             static_cast<DWORD>(bytes.size() - sent), limit);
     if (n < 0) return false;
     sent += static_cast<std::size_t>(n);
   }
@@ -125,30 +127,23 @@ std::optional<std::string> PtyPair::ReadFromSlave(std::size_t count,
     const DWORD limit = RemainingMs(deadline);
     if (limit == 0) return std::nullopt;
     const auto want = static_cast<DWORD>(std::min(chunk.size(), count - received.size()));
-    const long n = TransferOnce(LineOf(master_), true, chunk.data(), want, limit);
+    const long n = reader_->Read(chunk.data(), want, limit);
     if (n < 0) return std::nullopt;
     received.append(chunk.data(), static_cast<std::size_t>(n));
   }
   return received;
 }
 
+// What has come by now: a read that was under way has it, or one started now gets it at once.
 std::string PtyPair::ReadAvailable() {
   std::string received;
   if (master_ < 0) return received;
-  HANDLE line = LineOf(master_);
-  // For this call only: a read returns at once with what is there.
-  COMMTIMEOUTS usual{};
-  GetCommTimeouts(line, &usual);
-  COMMTIMEOUTS atOnce{};
-  atOnce.ReadIntervalTimeout = MAXDWORD;
-  SetCommTimeouts(line, &atOnce);
   std::string chunk(64 * 1024, '\0');
   for (;;) {
-    const long n = TransferOnce(line, true, chunk.data(), static_cast<DWORD>(chunk.size()), 1000);
+    const long n = reader_->Read(chunk.data(), static_cast<DWORD>(chunk.size()), kAvailableMs);
     if (n <= 0) break;
     received.append(chunk.data(), static_cast<std::size_t>(n));
   }
-  SetCommTimeouts(line, &usual);
   return received;
 }
 
@@ -156,8 +151,8 @@ std::string PtyPair::ReadSome(std::size_t most, std::chrono::milliseconds within
   std::string bytes;
   if (master_ < 0) return bytes;
   bytes.resize(most);
-  const long n = TransferOnce(LineOf(master_), true, bytes.data(), static_cast<DWORD>(most),
-                              static_cast<DWORD>(within.count()));
+  const long n =
+      reader_->Read(bytes.data(), static_cast<DWORD>(most), static_cast<DWORD>(within.count()));
   bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return bytes;
 }
