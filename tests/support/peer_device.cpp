@@ -158,6 +158,19 @@ long LineReader::Read(void* buffer, DWORD count, DWORD limitMs) {
   return static_cast<long>(taken);
 }
 
+void LineReader::Discard() {
+  PurgeComm(line_, PURGE_RXCLEAR | PURGE_TXCLEAR);
+  ahead_.clear();
+  std::string chunk(64 * 1024, '\0');
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  // Until nothing came for a while: the relay between the two ends may still be passing bytes.
+  int quietReads = 0;
+  while (quietReads < 3 && Clock::now() < end) {
+    const long n = Read(chunk.data(), static_cast<DWORD>(chunk.size()), 100);
+    quietReads = n > 0 ? 0 : quietReads + 1;
+  }
+}
+
 std::unique_ptr<PeerDevice> PeerDevice::Open(const std::string& path, std::string* error) {
   HANDLE line = OpenPeerLine(path, error);
   if (line == INVALID_HANDLE_VALUE) return nullptr;
@@ -187,19 +200,6 @@ std::string PeerDevice::Read(std::size_t count, std::chrono::milliseconds deadli
     received.append(chunk.data(), static_cast<std::size_t>(n));
   }
   return received;
-}
-
-void PeerDevice::Discard() {
-  PurgeComm(line_.get(), PURGE_RXCLEAR | PURGE_TXCLEAR);
-  reader_.Forget();
-  std::string chunk(64 * 1024, '\0');
-  const auto end = Clock::now() + std::chrono::seconds(10);
-  // Until nothing came for a while: the relay between the two ends may still be passing bytes.
-  int quietReads = 0;
-  while (quietReads < 3 && Clock::now() < end) {
-    const long n = reader_.Read(chunk.data(), static_cast<DWORD>(chunk.size()), 100);
-    quietReads = n > 0 ? 0 : quietReads + 1;
-  }
 }
 
 }  // namespace test_support

@@ -47,8 +47,9 @@ class LineReader {
   // Up to `count` bytes, waiting at most limitMs for the first of them; 0 when none came in
   // time, -1 when the line failed.
   long Read(void* buffer, DWORD count, DWORD limitMs);
-  // Drops what was read ahead and not yet taken (after the line was purged).
-  void Forget() { ahead_.clear(); }
+  // Throws away whatever is waiting now, read ahead or not, and whatever keeps coming until the
+  // line is quiet (left over from an earlier test).
+  void Discard();
 
  private:
   // Starts a read into pending_ (none when the system says at once that nothing is there);
@@ -74,7 +75,7 @@ class PeerDevice {
   std::string Read(std::size_t count, std::chrono::milliseconds deadline);
   // Throws away whatever is waiting now and whatever keeps coming until the line is quiet
   // (left over from an earlier test).
-  void Discard();
+  void Discard() { reader_.Discard(); }
 
   HANDLE line() const { return line_.get(); }
 

@@ -47,13 +47,7 @@ PtyPair::PtyPair(Master) {
   slavePath_ = port->portName;
   reader_ = std::make_unique<LineReader>(line);
   // One line serves every test in turn: what an earlier test left on it is not this test's.
-  PurgeComm(line, PURGE_RXCLEAR | PURGE_TXCLEAR);
-  std::string chunk(64 * 1024, '\0');
-  const auto end = Clock::now() + std::chrono::seconds(10);
-  for (int quiet = 0; quiet < 3 && Clock::now() < end;) {
-    const long n = reader_->Read(chunk.data(), static_cast<DWORD>(chunk.size()), 100);
-    quiet = n > 0 ? 0 : quiet + 1;
-  }
+  reader_->Discard();
 }
 
 PtyPair::~PtyPair() {
