@@ -216,8 +216,9 @@ bool TComm::SendData(const char* Data, std::size_t Length) {
 void TComm::ClearSendQueue() {
   if (!SendWorker) return;
   // First the mark, so that a request the worker takes from now on is dropped, then the write
-  // under way and what the device still holds.
-  DropRequestsThrough.store(RequestsQueued, std::memory_order_release);
+  // under way and what the device still holds. A write that starts meanwhile escapes the purge;
+  // the worker sees the mark then and ends it itself (seq_cst makes one of the two certain).
+  DropRequestsThrough.store(RequestsQueued, std::memory_order_seq_cst);
   CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeTxClear);
 }
 

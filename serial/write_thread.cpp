@@ -110,6 +110,10 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
     platform::Outcome outcome = CommHandle->Write(block + offset, piece, written, record);
     if (outcome.status == platform::Status::Pending) {
       pending = true;
+      // A clear made between the check above and the write's start found no write to end; its
+      // mark is seen here, so the write is ended as the clear would have ended it. Otherwise it
+      // would wait for the line to carry a piece the user has dropped.
+      if (Dropped()) CommHandle->Purge(platform::kPurgeTxAbort);
       const platform::WaitResult woke = platform::WaitForAny(waitList);
       if (woke.signalled(0)) return false;  // stop: the caller ends the write
       if (!woke.signalled(1)) {
@@ -143,8 +147,10 @@ bool TWriteThread::WriteAll(platform::AsyncRecord& record, const char* block, st
 }
 
 bool TWriteThread::Dropped() const {
+  // Sequentially consistent, as is the owner's store before its purge and the device's
+  // numbering of a pending write: either the purge sees the write or this sees the mark.
   return DropRequestsThrough &&
-         DropRequestsThrough->load(std::memory_order_acquire) >= requestNumber_;
+         DropRequestsThrough->load(std::memory_order_seq_cst) >= requestNumber_;
 }
 
 void TWriteThread::CountGone(std::size_t bytes) const {

@@ -6,7 +6,8 @@
 // and nobody reads (atomic so that the two stores are well defined), and *BytesWritten, which
 // only the worker adds to, after each write, and the owner reads (atomic for that), and
 // *DropRequestsThrough, which only the owner stores (ClearSendQueue) and the worker reads before
-// and during each write: requests numbered up to it are dropped, their bytes counted as gone.
+// and during each write: requests numbered up to it are dropped, their bytes counted as gone;
+// a write that went pending just after the owner's purge is ended by the worker itself.
 // Both sides number the write requests in the queue's order, so no number crosses. MessageQueue is
 // shared by design: the owner posts, the worker takes, waits and finally closes it. The write
 // record and event live on the body's stack, and a block is released only after the write that

@@ -5,7 +5,7 @@
 namespace platform::posix {
 
 void AbortRequest::Request() {
-  const std::uint64_t latest = latest_.load(std::memory_order_acquire);
+  const std::uint64_t latest = latest_.load(std::memory_order_seq_cst);
   std::uint64_t current = abortUpTo_.load(std::memory_order_relaxed);
   while (current < latest &&
          !abortUpTo_.compare_exchange_weak(current, latest, std::memory_order_acq_rel)) {

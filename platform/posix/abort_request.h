@@ -22,7 +22,9 @@ class AbortRequest {
   void Request();
 
   // The operation's thread: numbers an operation that is going pending.
-  std::uint64_t Number() { return latest_.fetch_add(1, std::memory_order_acq_rel) + 1; }
+  // Sequentially consistent with Request's look at it, so that a caller who stores a mark
+  // before Request and looks at it after Number misses neither.
+  std::uint64_t Number() { return latest_.fetch_add(1, std::memory_order_seq_cst) + 1; }
   bool Requested(std::uint64_t number) const {
     return abortUpTo_.load(std::memory_order_acquire) >= number;
   }

@@ -2,6 +2,8 @@
 // the empty-queue announcement, failures, and what becomes of blocks that are never written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/serial/case_name.h"
 #include "tests/serial/fake_comm_fixture.h"
 
@@ -195,8 +197,11 @@ TEST_F(SendWorker, ClearSendQueueDropsWhatWaitsAndLaterSendsGo) {
 
   comm->ClearSendQueue();
   EXPECT_TRUE(PumpUntil(*comm, [&] { return comm->SendQueueBytes() == 0; }));
-  ASSERT_FALSE(line->Purges().empty());
-  EXPECT_EQ(line->Purges().back(), platform::kPurgeTxAbort | platform::kPurgeTxClear);
+  // The worker may end the write itself as well, when it saw the clear's mark first.
+  const std::vector<std::uint32_t> purges = line->Purges();
+  EXPECT_NE(
+      std::find(purges.begin(), purges.end(), platform::kPurgeTxAbort | platform::kPurgeTxClear),
+      purges.end());
 
   ASSERT_TRUE(comm->SendData("after", 5));
   EXPECT_EQ(comm->SendQueueBytes(), 5u);
@@ -206,6 +211,31 @@ TEST_F(SendWorker, ClearSendQueueDropsWhatWaitsAndLaterSendsGo) {
   PumpFor(*comm, 50ms);
   EXPECT_EQ(log.Count(COMM_REQUEST_HANGUP), 0);
   EXPECT_TRUE(comm->SendData("still", 5));  // the worker goes on
+  comm->ClosePort();
+  EXPECT_EQ(line->UncollectedAtClose(), 0);
+}
+
+// A clear that comes just before a write starts finds nothing pending to end; the write that
+// then starts must still be ended, not left waiting for a line that may never take it.
+TEST_F(SendWorker, ClearJustBeforeAWriteStartsEndsThatWrite) {
+  line->SetWritesPend(true);
+  OpenAndSettle();
+  line->ScriptWrite({platform::Outcome::Of(platform::Status::Pending), 0xFFFFFFFFu, true});
+  ASSERT_TRUE(comm->SendData("dropped", 7));
+  ASSERT_TRUE(comm->SendData("too", 3));
+  ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.WriteHeldLocked(); }));
+
+  comm->ClearSendQueue();
+  line->ReleaseHeldWrite();
+  EXPECT_TRUE(PumpUntil(*comm, [&] { return comm->SendQueueBytes() == 0; }));
+  EXPECT_EQ(line->WriteCalls().size(), 1u);  // the request behind it never reached the device
+  EXPECT_EQ(line->Written(), "");
+
+  ASSERT_TRUE(comm->SendData("after", 5));  // the worker goes on
+  ASSERT_TRUE(line->CompleteWrite(5));
+  EXPECT_TRUE(PumpUntil(*comm, [&] { return comm->SendQueueBytes() == 0; }));
+  EXPECT_EQ(line->Written(), "after");
+  EXPECT_EQ(log.Count(COMM_REQUEST_HANGUP), 0);
   comm->ClosePort();
   EXPECT_EQ(line->UncollectedAtClose(), 0);
 }

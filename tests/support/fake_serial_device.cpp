@@ -117,6 +117,12 @@ bool FakeLine::CompleteWrite(std::uint32_t accepted, Outcome outcome) {
   return true;
 }
 
+void FakeLine::ReleaseHeldWrite() {
+  std::lock_guard lock(mutex_);
+  writeHeld_ = false;
+  changed_.notify_all();
+}
+
 bool FakeLine::WaitUntil(const std::function<bool(const FakeLine&)>& ready,
                          std::chrono::milliseconds deadline) {
   std::unique_lock lock(mutex_);
@@ -339,7 +345,7 @@ Outcome FakeSerialDevice::Read(void* buffer, std::uint32_t count, std::uint32_t&
 
 Outcome FakeSerialDevice::Write(const void* data, std::uint32_t count, std::uint32_t& bytesWritten,
                                 platform::AsyncRecord& record) {
-  std::lock_guard lock(line_->mutex_);
+  std::unique_lock lock(line_->mutex_);
   const char* bytes = static_cast<const char*>(data);
   line_->writeCalls_.push_back({std::string(bytes, count)});
   line_->changed_.notify_all();
@@ -347,6 +353,11 @@ Outcome FakeSerialDevice::Write(const void* data, std::uint32_t count, std::uint
   if (!line_->writeScript_.empty()) {
     step = line_->writeScript_.front();
     line_->writeScript_.pop_front();
+  }
+  if (step.held) {
+    line_->writeHeld_ = true;
+    line_->changed_.notify_all();
+    line_->changed_.wait(lock, [this] { return !line_->writeHeld_; });
   }
   if (step.outcome.status == Status::Ok) {
     bytesWritten = std::min(count, step.limit);

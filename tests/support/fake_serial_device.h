@@ -48,6 +48,9 @@ class FakeLine {
   struct WriteStep {
     platform::Outcome outcome;  // Ok: takes at most `limit` bytes at once; Pending: goes pending
     std::uint32_t limit = 0xFFFFFFFFu;
+    // The call waits inside the device, before it starts, until ReleaseHeldWrite: what another
+    // thread does just before a write starts.
+    bool held = false;
   };
 
   // Set-up, normally before the open.
@@ -81,6 +84,8 @@ class FakeLine {
   bool FinishPendingRead(platform::Outcome outcome, const std::string& bytes = {});
   bool RaiseLineEvent(std::uint32_t mask, platform::Outcome outcome = {});
   bool CompleteWrite(std::uint32_t accepted, platform::Outcome outcome = {});
+  // Lets a held write call go on (see WriteStep::held).
+  void ReleaseHeldWrite();
 
   // Waits, up to the deadline, until `ready` holds for the line (called under the lock).
   bool WaitUntil(const std::function<bool(const FakeLine&)>& ready,
@@ -113,6 +118,7 @@ class FakeLine {
   bool ReadPendingLocked() const { return read_.active && !read_.done; }
   bool LineWaitPendingLocked() const { return line_.active && !line_.done; }
   bool WritePendingLocked() const { return write_.active && !write_.done; }
+  bool WriteHeldLocked() const { return writeHeld_; }
   const std::vector<std::uint32_t>& PurgesLocked() const { return purges_; }
   std::size_t WrittenSizeLocked() const { return written_.size(); }
   std::size_t WriteCallCountLocked() const { return writeCalls_.size(); }
@@ -154,6 +160,7 @@ class FakeLine {
   platform::Outcome clearErrors_;
   std::uint32_t errors_ = 0;
   bool writesPend_ = false;
+  bool writeHeld_ = false;
   std::deque<ReadStep> readScript_;
   std::deque<LineStep> lineScript_;
   std::deque<WriteStep> writeScript_;
