@@ -32,14 +32,21 @@ struct FreeNode {
   FreeNode* next;
 };
 
+// A chain of free blocks with its length, so that taking it over needs no walk: the blocks were
+// last touched on the other thread, and walking them under the lock cost a cache miss each.
+struct Batch {
+  FreeNode* head;
+  std::size_t count;
+};
+
 struct SharedLists {
   std::mutex mutex;
-  std::array<std::vector<FreeNode*>, kClassSizes.size()> batches;  // each entry heads a chain
+  std::array<std::vector<Batch>, kClassSizes.size()> batches;
 
   ~SharedLists() {
     for (auto& list : batches)
-      for (FreeNode* chain : list)
-        while (chain) {
+      for (const Batch& batch : list)
+        for (FreeNode* chain = batch.head; chain;) {
           FreeNode* next = chain->next;
           std::free(chain);
           chain = next;
@@ -69,7 +76,8 @@ void ReturnCache(void* opaque) {
     SharedLists& shared = Shared();
     std::lock_guard lock(shared.mutex);
     for (std::size_t c = 0; c < cache->lists.size(); ++c)
-      if (cache->lists[c].head) shared.batches[c].push_back(cache->lists[c].head);
+      if (cache->lists[c].head)
+        shared.batches[c].push_back({cache->lists[c].head, cache->lists[c].count});
   }
   std::unique_ptr<ThreadCache> owned(cache);  // the key held it since the thread's first use
 }
@@ -121,11 +129,9 @@ BlockHeader* HeaderOf(char* block) {
   std::lock_guard lock(shared.mutex);
   auto& batches = shared.batches[sizeClass];
   if (batches.empty()) return false;
-  list.head = batches.back();
+  list.head = batches.back().head;
+  list.count = batches.back().count;
   batches.pop_back();
-  list.count = 0;
-  for (FreeNode* n = list.head; n; n = n->next)
-    ++list.count;
   return true;
 }
 
@@ -140,7 +146,7 @@ BlockHeader* HeaderOf(char* block) {
   list.count -= kBatch;
   SharedLists& shared = Shared();
   std::lock_guard lock(shared.mutex);
-  shared.batches[sizeClass].push_back(batch);
+  shared.batches[sizeClass].push_back({batch, kBatch});
 }
 
 inline void* TakeFromCache(int sizeClass) {
