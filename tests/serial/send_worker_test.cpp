@@ -220,7 +220,7 @@ TEST_F(SendWorker, ClearSendQueueDropsWhatWaitsAndLaterSendsGo) {
 TEST_F(SendWorker, ClearJustBeforeAWriteStartsEndsThatWrite) {
   line->SetWritesPend(true);
   OpenAndSettle();
-  line->ScriptWrite({platform::Outcome::Of(platform::Status::Pending), 0xFFFFFFFFu, true});
+  line->ScriptWrite({.outcome = Outcome::Of(Status::Pending), .held = true});
   ASSERT_TRUE(comm->SendData("dropped", 7));
   ASSERT_TRUE(comm->SendData("too", 3));
   ASSERT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.WriteHeldLocked(); }));
