@@ -2,18 +2,26 @@
 // with a shared list under a mutex, so a block made on the receive worker and freed on the owner
 // thread costs neither thread a lock per block. Blocks above the largest class go to malloc.
 //
+// One block per received byte crosses from the receive worker's core to the owner's and back, so
+// the pool is laid out for the cache: blocks are carved from slabs, small ones two to a cache
+// line, and handed out in address order; free blocks are kept as stacks of pointers, not chained
+// through the blocks (following a chain made the taking thread wait on each block's line in
+// turn); and a thread asks for the lines of the blocks it will take next ahead of time.
+//
 // Threads: a thread's cache is its own (reached through a thread_local pointer) and returns its
 // blocks to the shared list when the thread ends; the shared list is guarded by its mutex. The pool
 // is process-wide like malloc itself, since blocks cross threads and outlive any one object.
 #include "platform/block.h"
 
 #include <pthread.h>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -27,30 +35,32 @@ constexpr std::uint32_t kLarge = 0xFFFFFFFFu;
 constexpr std::array<std::size_t, 4> kClassSizes = {16, 64, 256, 1024};  // payload bytes
 constexpr std::size_t kBatch = 128;  // blocks moved between a cache and the shared list
 constexpr std::size_t kCacheLimit = 2 * kBatch;
+constexpr std::size_t kTakeAhead = 16;
+constexpr std::size_t kLine = 64;
 
-struct FreeNode {
-  FreeNode* next;
-};
-
-// A chain of free blocks with its length, so that taking it over needs no walk: the blocks were
-// last touched on the other thread, and walking them under the lock cost a cache miss each.
-struct Batch {
-  FreeNode* head;
-  std::size_t count;
-};
+// Header and payload rounded up so that a block of the smallest class never straddles a line.
+constexpr std::size_t StrideOf(std::size_t sizeClass) {
+  return (sizeof(BlockHeader) + kClassSizes[sizeClass] + 31) / 32 * 32;
+}
 
 struct SharedLists {
   std::mutex mutex;
-  std::array<std::vector<Batch>, kClassSizes.size()> batches;
+  std::array<std::vector<void*>, kClassSizes.size()> free;
+  std::vector<void*> slabs;  // every slab ever carved: pooled blocks live until the process ends
 
   ~SharedLists() {
-    for (auto& list : batches)
-      for (const Batch& batch : list)
-        for (FreeNode* chain = batch.head; chain;) {
-          FreeNode* next = chain->next;
-          std::free(chain);
-          chain = next;
-        }
+    for (void* slab : slabs)
+      std::free(slab);
+  }
+
+  // Called with the mutex held. Blocks that find no room (memory is short) stay unused in their
+  // slab.
+  void Put(int sizeClass, void* const* blocks, std::size_t count) {
+    auto& list = free[static_cast<std::size_t>(sizeClass)];
+    try {
+      list.insert(list.end(), blocks, blocks + count);
+    } catch (const std::bad_alloc&) {
+    }
   }
 };
 
@@ -61,8 +71,8 @@ SharedLists& Shared() {
 
 struct ThreadCache {
   struct List {
-    FreeNode* head = nullptr;
     std::size_t count = 0;
+    std::array<void*, kCacheLimit> blocks{};
   };
   std::array<List, kClassSizes.size()> lists;
 };
@@ -71,15 +81,11 @@ struct ThreadCache {
 // key, which hands over the cache itself: a thread_local object's destructor cannot be used,
 // since MinGW frees thread_local storage before it runs such destructors.
 void ReturnCache(void* opaque) {
-  auto* cache = static_cast<ThreadCache*>(opaque);
-  {
-    SharedLists& shared = Shared();
-    std::lock_guard lock(shared.mutex);
-    for (std::size_t c = 0; c < cache->lists.size(); ++c)
-      if (cache->lists[c].head)
-        shared.batches[c].push_back({cache->lists[c].head, cache->lists[c].count});
-  }
-  std::unique_ptr<ThreadCache> owned(cache);  // the key held it since the thread's first use
+  std::unique_ptr<ThreadCache> cache(static_cast<ThreadCache*>(opaque));
+  SharedLists& shared = Shared();
+  std::lock_guard lock(shared.mutex);
+  for (std::size_t c = 0; c < cache->lists.size(); ++c)
+    shared.Put(static_cast<int>(c), cache->lists[c].blocks.data(), cache->lists[c].count);
 }
 
 pthread_key_t CacheKey() {
@@ -127,42 +133,73 @@ BlockHeader* HeaderOf(char* block) {
 [[gnu::noinline]] bool RefillFromShared(int sizeClass, ThreadCache::List& list) {
   SharedLists& shared = Shared();
   std::lock_guard lock(shared.mutex);
-  auto& batches = shared.batches[sizeClass];
-  if (batches.empty()) return false;
-  list.head = batches.back().head;
-  list.count = batches.back().count;
-  batches.pop_back();
+  auto& free = shared.free[static_cast<std::size_t>(sizeClass)];
+  const std::size_t count = std::min(free.size(), kBatch);
+  std::copy(free.end() - static_cast<std::ptrdiff_t>(count), free.end(), list.blocks.begin());
+  free.resize(free.size() - count);
+  list.count = count;
+  return count != 0;
+}
+
+// A new slab's blocks go to the list so that they are taken in address order: the hardware's
+// prefetcher follows them, and two small ones share each line fetched.
+[[gnu::noinline]] bool CarveSlab(int sizeClass, ThreadCache::List& list) {
+  const std::size_t stride = StrideOf(static_cast<std::size_t>(sizeClass));
+  void* const slab = std::malloc(kBatch * stride + kLine - 1);
+  if (!slab) return false;
+  {
+    SharedLists& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    try {
+      shared.slabs.push_back(slab);
+    } catch (const std::bad_alloc&) {
+      std::free(slab);
+      return false;
+    }
+  }
+  const auto start = (reinterpret_cast<std::uintptr_t>(slab) + kLine - 1) / kLine * kLine;
+  for (std::size_t i = 0; i < kBatch; ++i)
+    list.blocks[kBatch - 1 - i] = reinterpret_cast<void*>(start + i * stride);
+  list.count = kBatch;
   return true;
 }
 
 [[gnu::noinline]] void HandBatchToShared(int sizeClass, ThreadCache::List& list) {
-  // One batch goes to the shared list so the other thread can reuse it.
-  FreeNode* batch = list.head;
-  FreeNode* last = batch;
-  for (std::size_t i = 1; i < kBatch; ++i)
-    last = last->next;
-  list.head = last->next;
-  last->next = nullptr;
-  list.count -= kBatch;
+  // The oldest batch goes to the shared list so the other thread can reuse it; the newest,
+  // likelier still in this core's cache, stays.
   SharedLists& shared = Shared();
-  std::lock_guard lock(shared.mutex);
-  shared.batches[sizeClass].push_back({batch, kBatch});
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.Put(sizeClass, list.blocks.data(), kBatch);
+  }
+  std::copy(list.blocks.begin() + kBatch,
+            list.blocks.begin() + static_cast<std::ptrdiff_t>(list.count), list.blocks.begin());
+  list.count -= kBatch;
+}
+
+inline void PrefetchToWrite(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+  // PREFETCHW, which GCC emits only for processors it is told have it; older ones run it as a
+  // no-op. A read prefetch would leave the other core's copy in place, and the write still waits.
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+#else
+  __builtin_prefetch(address, 1);
+#endif
 }
 
 inline void* TakeFromCache(int sizeClass) {
-  ThreadCache::List& list = Cache().lists[sizeClass];
-  if (!list.head && !RefillFromShared(sizeClass, list)) return nullptr;
-  FreeNode* node = list.head;
-  list.head = node->next;
-  --list.count;
-  return node;
+  ThreadCache::List& list = Cache().lists[static_cast<std::size_t>(sizeClass)];
+  if (list.count == 0 && !RefillFromShared(sizeClass, list) && !CarveSlab(sizeClass, list))
+    return nullptr;
+  // The blocks were last touched on the other thread: ask for the ones a few takes ahead now,
+  // so that their cache lines are here, writable, when they are taken.
+  if (list.count > kTakeAhead) PrefetchToWrite(list.blocks[list.count - 1 - kTakeAhead]);
+  return list.blocks[--list.count];
 }
 
 inline void GiveToCache(int sizeClass, void* raw) {
-  ThreadCache::List& list = Cache().lists[sizeClass];
-  auto* node = static_cast<FreeNode*>(raw);
-  node->next = list.head;
-  list.head = node;
+  ThreadCache::List& list = Cache().lists[static_cast<std::size_t>(sizeClass)];
+  list.blocks[list.count] = raw;
   if (++list.count >= kCacheLimit) HandBatchToShared(sizeClass, list);
 }
 
@@ -180,7 +217,6 @@ char* AllocateRawBlock(std::size_t size) {
   void* raw = nullptr;
   if (sizeClass >= 0) {
     raw = TakeFromCache(sizeClass);
-    if (!raw) raw = std::malloc(sizeof(BlockHeader) + kClassSizes[sizeClass]);
   } else {
     if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
     raw = std::malloc(sizeof(BlockHeader) + size);

@@ -117,6 +117,7 @@ template <typename Gone, typename Handler>
 std::size_t DeliverTaken(const std::vector<Message>& taken, std::size_t& next,
                          std::chrono::nanoseconds budget, Gone&& gone, Handler&& handler) {
   constexpr std::size_t kMessagesPerClockReading = 16;
+  constexpr std::size_t kDeliverAhead = 8;
   const bool timed = budget != std::chrono::nanoseconds::max();
   const auto deadline = timed ? std::chrono::steady_clock::now() + budget
                               : std::chrono::steady_clock::time_point::max();
@@ -125,6 +126,11 @@ std::size_t DeliverTaken(const std::vector<Message>& taken, std::size_t& next,
     if (timed && delivered % kMessagesPerClockReading == kMessagesPerClockReading - 1 &&
         std::chrono::steady_clock::now() >= deadline)
       break;
+    // Most messages carry a block the receive worker has just written on another core: asking
+    // for the block a few messages ahead hides the wait for its cache line. A prefetch never
+    // faults, so an lParam that is no address costs nothing.
+    if (next + kDeliverAhead < taken.size())
+      __builtin_prefetch(reinterpret_cast<const void*>(taken[next + kDeliverAhead].lParam));
     const Message message = taken[next++];
     handler(message);
     ++delivered;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -49,9 +51,31 @@ TEST(BlockTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
   again.join();
 }
 
+TEST(BlockTest, BlocksInUseNeverOverlapAndKeepMallocAlignment) {
+  // Small blocks are carved side by side from larger pieces: each must own all of its bytes.
+  for (std::size_t size : {1u, 10u, 16u, 17u, 63u, 64u, 200u, 256u, 1000u, 1024u}) {
+    constexpr int kCount = 700;  // more than one piece's worth of blocks of each class
+    std::vector<char*> blocks;
+    for (int i = 0; i < kCount; ++i) {
+      char* block = AllocateRawBlock(size);
+      ASSERT_NE(block, nullptr);
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u)
+          << "size " << size;
+      std::memset(block, i & 0xFF, size);
+      blocks.push_back(block);
+    }
+    for (int i = 0; i < kCount; ++i) {
+      for (std::size_t at = 0; at < size; ++at)
+        ASSERT_EQ(static_cast<unsigned char>(blocks[i][at]), i & 0xFF)
+            << "size " << size << ", block " << i << " at " << at;
+      FreeBlock(blocks[i]);
+    }
+  }
+}
+
 TEST(BlockTest, ThreadsThatEndWithCachedBlocksHandThemBackIntact) {
   // Each thread leaves freed blocks in its cache as it ends; a corrupt hand-back would show as a
-  // cycle or a wrong block in the shared lists, which the later rounds walk through.
+  // block handed out twice, or one that is no block, in the later rounds.
   for (int round = 0; round < 50; ++round) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -66,10 +90,12 @@ TEST(BlockTest, ThreadsThatEndWithCachedBlocksHandThemBackIntact) {
       thread.join();
   }
   std::vector<char*> again;
+  std::set<char*> distinct;
   for (int i = 0; i < 5000; ++i) {
     again.push_back(AllocateBlock(2));
     ASSERT_EQ(again.back()[0], 0);
     again.back()[0] = 1;
+    ASSERT_TRUE(distinct.insert(again.back()).second) << "a block handed out twice";
   }
   for (char* block : again)
     FreeBlock(block);
