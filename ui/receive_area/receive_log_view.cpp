@@ -71,6 +71,9 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   scrollBarRedraw_.setInterval(kScrollBarRedrawMs);
   connect(&scrollBarRedraw_, &QTimer::timeout, this,
           [this] { verticalScrollBar()->setUpdatesEnabled(true); });
+  // A bar the user holds follows the mouse at once, flood or not.
+  connect(verticalScrollBar(), &QScrollBar::sliderPressed, this,
+          [this] { verticalScrollBar()->setUpdatesEnabled(true); });
   text_.SetColumns(ColumnsForWidth());
 }
 
@@ -192,7 +195,7 @@ void TReceiveLogView::SyncScrollBar() {
   const int visible = VisibleRows();
   const qint64 maximum = std::clamp<qint64>(rows - visible, 0, INT_MAX);
   QScrollBar* bar = verticalScrollBar();
-  if (bar->maximum() != maximum && bar->updatesEnabled()) {
+  if (bar->maximum() != maximum && bar->updatesEnabled() && !bar->isSliderDown()) {
     // Drawing the scroll bar costs more than the new rows; while data flows it is drawn a few
     // times a second, not on every frame. Its range and value stay exact.
     bar->setUpdatesEnabled(false);

@@ -35,7 +35,9 @@ class TReceiveLogView : public QAbstractScrollArea {
   static constexpr int kFlowFrameMs = 40;
   // A frame asked for within this long of the last one is data still flowing.
   static constexpr int kFlowingWithinMs = 100;
-  static constexpr int kScrollBarRedrawMs = 200;
+  // While rows keep coming, the scroll bar is drawn this often (its range and value stay exact);
+  // the Fusion style's bar costs more to draw than the rows, and its fills wake Qt's pool threads.
+  static constexpr int kScrollBarRedrawMs = 500;
 
   explicit TReceiveLogView(QWidget* parent = nullptr);
 

@@ -162,6 +162,37 @@ class ReceiveLogViewTest : public QObject {
     QCOMPARE(bar->value(), bar->maximum());
   }
 
+  // While rows keep coming the bar is drawn a few times a second, and fully once they stop; a
+  // bar the user holds is drawn on every frame.
+  void theScrollBarIsDrawnSparinglyInAFloodButLiveWhileHeld() {
+    auto view = MakeView();
+    QScrollBar* bar = view->verticalScrollBar();
+    const auto appendAndShow = [&](int lines) {
+      for (int i = 0; i < lines; ++i)
+        view->AppendBytes(QByteArray::number(i) + "\n");
+      view->MoveCaretToEnd();
+      return QTest::qWaitFor([&] { return view->PaintedEnd() == view->ShownEnd(); }, 5000);
+    };
+    QVERIFY(appendAndShow(100));
+    QVERIFY(!bar->updatesEnabled());  // the range grew on that frame
+    QVERIFY(QTest::qWaitFor([&] { return bar->updatesEnabled(); },
+                            4 * ui::TReceiveLogView::kScrollBarRedrawMs));
+    QCOMPARE(bar->maximum() + bar->pageStep(), view->RowCount());
+
+    QVERIFY(appendAndShow(10));
+    QVERIFY(!bar->updatesEnabled());
+    bar->setSliderDown(true);  // the user takes the bar
+    QVERIFY(bar->updatesEnabled());
+    for (int round = 0; round < 5; ++round) {
+      QVERIFY(appendAndShow(10));
+      QVERIFY(bar->updatesEnabled());
+      QCOMPARE(bar->maximum() + bar->pageStep(), view->RowCount());
+    }
+    bar->setSliderDown(false);
+    QVERIFY(appendAndShow(10));
+    QVERIFY(!bar->updatesEnabled());
+  }
+
   // Frames paint only what changed: the pixels scrolled, the rows appended, a row whose word
   // moved down. What is on screen after each must be what painting the whole view shows.
   void framesShowWhatAWholeRepaintShows() {
