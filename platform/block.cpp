@@ -1,6 +1,8 @@
 // Block pool. Each thread keeps a small cache of free blocks per size class and trades batches
 // with a shared list under a mutex, so a block made on the receive worker and freed on the owner
-// thread costs neither thread a lock per block. Blocks above the largest class go to malloc.
+// thread costs neither thread a lock per block. Under the mutex only a batch's address moves (the
+// copying is done outside it), so the two threads seldom wait for each other there. Blocks above
+// the largest class go to malloc.
 //
 // One block per received byte crosses from the receive worker's core to the owner's and back, so
 // the pool is laid out for the cache: blocks are carved from slabs, small ones two to a cache
@@ -8,8 +10,9 @@
 // through the blocks (following a chain made the taking thread wait on each block's line in
 // turn); and a thread asks for the lines of the blocks it will take next ahead of time.
 //
-// Threads: a thread's cache is its own (reached through a thread_local pointer) and returns its
-// blocks to the shared list when the thread ends; the shared list is guarded by its mutex. The pool
+// Threads: a thread's cache (and its spare batch) is its own, reached through a thread_local
+// pointer, and returns its blocks to the shared list when the thread ends; the shared lists and
+// the slabs are guarded by the mutex; a batch belongs to whoever holds its pointer. The pool
 // is process-wide like malloc itself, since blocks cross threads and outlive any one object.
 #include "platform/block.h"
 
@@ -43,24 +46,52 @@ constexpr std::size_t StrideOf(std::size_t sizeClass) {
   return (sizeof(BlockHeader) + kClassSizes[sizeClass] + 31) / 32 * 32;
 }
 
+// A batch of free blocks of one class, as it moves between a thread and the shared lists: only
+// the batch's address moves under the mutex, so neither thread holds the lock while it copies.
+struct Batch {
+  std::size_t count = 0;
+  std::array<void*, kBatch> blocks{};
+};
+using BatchPtr = std::unique_ptr<Batch>;
+
+BatchPtr NewBatch() {  // null when memory is short
+  try {
+    return std::make_unique<Batch>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 struct SharedLists {
   std::mutex mutex;
-  std::array<std::vector<void*>, kClassSizes.size()> free;
-  std::vector<void*> slabs;  // every slab ever carved: pooled blocks live until the process ends
+  std::array<std::vector<BatchPtr>, kClassSizes.size()> full;
+  std::vector<BatchPtr> empty;  // batches already taken from, kept for the next hand-back
+  std::vector<void*> slabs;     // every slab ever carved: pooled blocks live until the process ends
 
   ~SharedLists() {
     for (void* slab : slabs)
       std::free(slab);
   }
 
-  // Called with the mutex held. Blocks that find no room (memory is short) stay unused in their
-  // slab.
-  void Put(int sizeClass, void* const* blocks, std::size_t count) {
-    auto& list = free[static_cast<std::size_t>(sizeClass)];
+  // These are called with the mutex held. A batch that finds no room (memory is short) is
+  // dropped: its blocks stay unused in their slab.
+  void PutFull(int sizeClass, BatchPtr batch) {
     try {
-      list.insert(list.end(), blocks, blocks + count);
+      full[static_cast<std::size_t>(sizeClass)].push_back(std::move(batch));
     } catch (const std::bad_alloc&) {
     }
+  }
+  void PutEmpty(BatchPtr batch) {
+    try {
+      empty.push_back(std::move(batch));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  BatchPtr TakeEmpty() {
+    if (empty.empty()) return nullptr;
+    BatchPtr batch = std::move(empty.back());
+    empty.pop_back();
+    return batch;
   }
 };
 
@@ -75,6 +106,7 @@ struct ThreadCache {
     std::array<void*, kCacheLimit> blocks{};
   };
   std::array<List, kClassSizes.size()> lists;
+  BatchPtr spare;  // an empty batch for the next hand-back, of whichever class
 };
 
 // At a thread's end its cache goes back to the shared lists. This runs from a thread-specific
@@ -83,9 +115,33 @@ struct ThreadCache {
 void ReturnCache(void* opaque) {
   std::unique_ptr<ThreadCache> cache(static_cast<ThreadCache*>(opaque));
   SharedLists& shared = Shared();
+  // A thread's end is rare: copying under the lock costs nothing worth saving here.
   std::lock_guard lock(shared.mutex);
-  for (std::size_t c = 0; c < cache->lists.size(); ++c)
-    shared.Put(static_cast<int>(c), cache->lists[c].blocks.data(), cache->lists[c].count);
+  for (std::size_t c = 0; c < cache->lists.size(); ++c) {
+    const ThreadCache::List& list = cache->lists[c];
+    auto& full = shared.full[c];
+    std::size_t from = 0;
+    // The last batch returned is topped up first: threads that end holding a block or two
+    // (a send worker, say) would otherwise leave a batch behind for each.
+    if (!full.empty() && full.back()->count < kBatch) {
+      Batch& last = *full.back();
+      const std::size_t count = std::min(kBatch - last.count, list.count);
+      std::copy_n(list.blocks.begin(), count, last.blocks.begin() + last.count);
+      last.count += count;
+      from = count;
+    }
+    while (from < list.count) {
+      BatchPtr batch = cache->spare ? std::move(cache->spare) : shared.TakeEmpty();
+      if (!batch) batch = NewBatch();
+      if (!batch) return;  // memory is short: the rest stay unused in their slabs
+      batch->count = std::min(kBatch, list.count - from);
+      std::copy_n(list.blocks.begin() + static_cast<std::ptrdiff_t>(from), batch->count,
+                  batch->blocks.begin());
+      from += batch->count;
+      shared.PutFull(static_cast<int>(c), std::move(batch));
+    }
+  }
+  if (cache->spare) shared.PutEmpty(std::move(cache->spare));
 }
 
 pthread_key_t CacheKey() {
@@ -130,15 +186,24 @@ BlockHeader* HeaderOf(char* block) {
 
 // The slow halves stay out of line, so that the common path (a block from or to the thread's
 // own list) saves no registers and takes no lock.
-[[gnu::noinline]] bool RefillFromShared(int sizeClass, ThreadCache::List& list) {
+[[gnu::noinline]] bool RefillFromShared(int sizeClass, ThreadCache& cache) {
+  ThreadCache::List& list = cache.lists[static_cast<std::size_t>(sizeClass)];
   SharedLists& shared = Shared();
-  std::lock_guard lock(shared.mutex);
-  auto& free = shared.free[static_cast<std::size_t>(sizeClass)];
-  const std::size_t count = std::min(free.size(), kBatch);
-  std::copy(free.end() - static_cast<std::ptrdiff_t>(count), free.end(), list.blocks.begin());
-  free.resize(free.size() - count);
-  list.count = count;
-  return count != 0;
+  BatchPtr batch;
+  {
+    std::lock_guard lock(shared.mutex);
+    auto& full = shared.full[static_cast<std::size_t>(sizeClass)];
+    if (full.empty()) return false;
+    batch = std::move(full.back());
+    full.pop_back();
+    // The batch emptied last time goes back for the thread that hands blocks back.
+    if (cache.spare) shared.PutEmpty(std::move(cache.spare));
+  }
+  std::copy_n(batch->blocks.begin(), batch->count, list.blocks.begin());
+  list.count = batch->count;
+  batch->count = 0;
+  cache.spare = std::move(batch);
+  return list.count != 0;
 }
 
 // A new slab's blocks go to the list so that they are taken in address order: the hardware's
@@ -158,20 +223,34 @@ BlockHeader* HeaderOf(char* block) {
     }
   }
   const auto start = (reinterpret_cast<std::uintptr_t>(slab) + kLine - 1) / kLine * kLine;
-  for (std::size_t i = 0; i < kBatch; ++i)
-    list.blocks[kBatch - 1 - i] = reinterpret_cast<void*>(start + i * stride);
+  // A pooled block keeps its class for good: its header is written once, here.
+  for (std::size_t i = 0; i < kBatch; ++i) {
+    void* const raw = reinterpret_cast<void*>(start + i * stride);
+    new (raw) BlockHeader{static_cast<std::uint32_t>(sizeClass)};
+    list.blocks[kBatch - 1 - i] = raw;
+  }
   list.count = kBatch;
   return true;
 }
 
-[[gnu::noinline]] void HandBatchToShared(int sizeClass, ThreadCache::List& list) {
+[[gnu::noinline]] void HandBatchToShared(int sizeClass, ThreadCache& cache) {
   // The oldest batch goes to the shared list so the other thread can reuse it; the newest,
   // likelier still in this core's cache, stays.
+  ThreadCache::List& list = cache.lists[static_cast<std::size_t>(sizeClass)];
   SharedLists& shared = Shared();
-  {
+  BatchPtr batch = std::move(cache.spare);
+  if (!batch) {
     std::lock_guard lock(shared.mutex);
-    shared.Put(sizeClass, list.blocks.data(), kBatch);
+    batch = shared.TakeEmpty();
   }
+  if (!batch) batch = NewBatch();
+  if (batch) {
+    std::copy_n(list.blocks.begin(), kBatch, batch->blocks.begin());
+    batch->count = kBatch;
+    std::lock_guard lock(shared.mutex);
+    shared.PutFull(sizeClass, std::move(batch));
+    cache.spare = shared.TakeEmpty();
+  }  // else memory is short: the oldest batch stays unused in its slab
   std::copy(list.blocks.begin() + kBatch,
             list.blocks.begin() + static_cast<std::ptrdiff_t>(list.count), list.blocks.begin());
   list.count -= kBatch;
@@ -188,8 +267,9 @@ inline void PrefetchToWrite(const void* address) {
 }
 
 inline void* TakeFromCache(int sizeClass) {
-  ThreadCache::List& list = Cache().lists[static_cast<std::size_t>(sizeClass)];
-  if (list.count == 0 && !RefillFromShared(sizeClass, list) && !CarveSlab(sizeClass, list))
+  ThreadCache& cache = Cache();
+  ThreadCache::List& list = cache.lists[static_cast<std::size_t>(sizeClass)];
+  if (list.count == 0 && !RefillFromShared(sizeClass, cache) && !CarveSlab(sizeClass, list))
     return nullptr;
   // The blocks were last touched on the other thread: ask for the ones a few takes ahead now,
   // so that their cache lines are here, writable, when they are taken.
@@ -198,9 +278,12 @@ inline void* TakeFromCache(int sizeClass) {
 }
 
 inline void GiveToCache(int sizeClass, void* raw) {
-  ThreadCache::List& list = Cache().lists[static_cast<std::size_t>(sizeClass)];
-  list.blocks[list.count] = raw;
-  if (++list.count >= kCacheLimit) HandBatchToShared(sizeClass, list);
+  ThreadCache& cache = Cache();
+  ThreadCache::List& list = cache.lists[static_cast<std::size_t>(sizeClass)];
+  const std::size_t count = list.count;
+  list.blocks[count] = raw;
+  list.count = count + 1;
+  if (count + 1 >= kCacheLimit) HandBatchToShared(sizeClass, cache);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -214,16 +297,14 @@ constexpr bool kPooled = true;
 
 char* AllocateRawBlock(std::size_t size) {
   const int sizeClass = kPooled ? ClassFor(size) : -1;
-  void* raw = nullptr;
   if (sizeClass >= 0) {
-    raw = TakeFromCache(sizeClass);
-  } else {
-    if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
-    raw = std::malloc(sizeof(BlockHeader) + size);
+    void* const raw = TakeFromCache(sizeClass);
+    return raw ? PayloadOf(raw) : nullptr;
   }
+  if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+  void* const raw = std::malloc(sizeof(BlockHeader) + size);
   if (!raw) return nullptr;
-  static_cast<BlockHeader*>(raw)->sizeClass =
-      sizeClass >= 0 ? static_cast<std::uint32_t>(sizeClass) : kLarge;
+  new (raw) BlockHeader{kLarge};
   return PayloadOf(raw);
 }
 
