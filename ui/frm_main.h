@@ -266,6 +266,7 @@ class TFrmMain : public QMainWindow {
   void UpdateRxCount();
   void UpdateTxCount();
   void ConnectReceivePanel();
+  void ReadReceiveSwitches();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
   // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
@@ -329,6 +330,12 @@ class TFrmMain : public QMainWindow {
   std::optional<platform::LineState> LineInEffect;
   bool StayOnTop = false;
   bool ShowReceived = false;
+  // How received chunks are shown, as the receive panel's boxes and the timestamps option say:
+  // asking the widgets costs calls into Qt for every byte of a flood, so their toggled signals
+  // keep these (ReadReceiveSwitches).
+  bool AutoCleanOn = false;
+  bool RecHexOn = false;
+  bool TimestampsOn = false;
   qint32 RxCount = 0;
   qint32 TxCount = 0;
 

@@ -35,20 +35,31 @@ void TFrmMain::ConnectReceivePanel() {
   connect(&Button6, &QPushButton::clicked, this, &TFrmMain::Button6Click);
   connect(&Button8, &QPushButton::clicked, this, &TFrmMain::Button8Click);
   connect(&Button9, &QPushButton::clicked, this, &TFrmMain::Button9Click);
+  // Connected before anything else listens to them, so that every later slot sees the new state.
+  for (QCheckBox* box : {&cbAutoClean, &cbRecHex})
+    connect(box, &QCheckBox::toggled, this, &TFrmMain::ReadReceiveSwitches);
+  connect(&TimestampsAction, &QAction::toggled, this, &TFrmMain::ReadReceiveSwitches);
+  ReadReceiveSwitches();
+}
+
+void TFrmMain::ReadReceiveSwitches() {
+  AutoCleanOn = cbAutoClean.isChecked();
+  RecHexOn = cbRecHex.isChecked();
+  TimestampsOn = TimestampsAction.isChecked();
 }
 
 void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
-  if (cbAutoClean.isChecked() && Memo1.LineCount() > kAutoCleanLines)
+  if (AutoCleanOn && Memo1.LineCount() > kAutoCleanLines)
     Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
   const QByteArrayView chunk(Buffer, BufferLength);
   // A capture goes on whatever the area does: stopped, cleaned or cleared.
   const bool captureShown = Capture.Active() && CaptureShown;
   if (Capture.Active() && !CaptureShown) Capture.Append(chunk);
-  if ((ShowReceived || captureShown) && TimestampsAction.isChecked()) {
+  if ((ShowReceived || captureShown) && TimestampsOn) {
     ShowStamped(chunk, captureShown);
     if (ShowReceived) Memo1.MoveCaretToEnd();
   } else if (ShowReceived || captureShown) {
-    if (cbRecHex.isChecked()) {
+    if (RecHexOn) {
       HexGroups.clear();
       AppendHexGroups(chunk, HexGroups);
       if (ShowReceived) Memo1.AppendBytes(HexGroups);

@@ -69,7 +69,7 @@ void TFrmMain::SetPacketGap(int Ms) {
 void TFrmMain::ShowStamped(QByteArrayView Chunk, bool ToCapture) {
   const qint64 readTime = Comm1->LastReceiveTime();
   Stamped.clear();
-  if (cbRecHex.isChecked()) {
+  if (RecHexOn) {
     const bool newPacket = LastChunkTime < 0 || readTime - LastChunkTime > PacketGapMs;
     LastChunkTime = readTime;
     if (newPacket) AppendStamp(readTime, Stamped);
