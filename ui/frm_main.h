@@ -58,12 +58,9 @@
 #include "ui/sending/quick_sends.h"
 #include "ui/sending/send_history.h"
 #include "ui/settings/settings_store.h"
+#include "ui/stamp_text.h"
 
 namespace ui {
-
-// "[hh:mm:ss.zzz] " for a time in milliseconds since the Unix epoch, in local time
-// (timestamps.cpp).
-void AppendStamp(qint64 Time, std::string& Out);
 
 // The command code of the About item (the system menu's item on Windows).
 inline constexpr quint32 IDM_ABOUT = 0xF200;
@@ -396,10 +393,11 @@ class TFrmMain : public QMainWindow {
   QAction ShowSentAction;
   TextEncoding Encoding = TextEncoding::System;  // the device's text encoding
   int PacketGapMs = 20;
-  bool StampAtLineStart = true;            // the next byte shown starts a line
-  bool StampAfterCr = false;               // an LF next completes a CR LF
-  qint64 LastChunkTime = -1;               // the read time of the last hexadecimal chunk shown
-  std::string Stamped;                     // the chunk being shown with its stamps, reused
+  bool StampAtLineStart = true;  // the next byte shown starts a line
+  bool StampAfterCr = false;     // an LF next completes a CR LF
+  qint64 LastChunkTime = -1;     // the read time of the last hexadecimal chunk shown
+  std::string Stamped;           // the chunk being shown with its stamps, reused
+  StampText Stamps;
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves

@@ -35,7 +35,7 @@ void TFrmMain::ShowSent(std::string_view Bytes) {
   const bool toCapture = Capture.Active() && CaptureShown;
   if (!ShowSentAction.isChecked() || (!ShowReceived && !toCapture) || Bytes.empty()) return;
   std::string line;
-  if (TimestampsAction.isChecked()) AppendStamp(QDateTime::currentMSecsSinceEpoch(), line);
+  if (TimestampsAction.isChecked()) Stamps.AppendTo(QDateTime::currentMSecsSinceEpoch(), line);
   const QByteArrayView bytes(Bytes.data(), qsizetype(Bytes.size()));
   if (cbRecHex.isChecked()) {
     AppendHexGroups(bytes, line);

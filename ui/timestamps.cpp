@@ -4,7 +4,6 @@
 // came. In hexadecimal mode, where the bytes have no lines, a chunk that follows the one before
 // it by more than the packet gap starts a new stamped line, so packets show as lines.
 // Threads: see frm_main.h.
-#include <QDateTime>
 #include <QInputDialog>
 #include <QMenu>
 
@@ -12,14 +11,6 @@
 #include "ui/receive_area/hex_text_display.h"
 
 namespace ui {
-void AppendStamp(qint64 readTime, std::string& out) {
-  out += '[';
-  out += QDateTime::fromMSecsSinceEpoch(readTime)
-             .toString(QStringLiteral("hh:mm:ss.zzz"))
-             .toStdString();
-  out += "] ";
-}
-
 namespace {
 
 const QString kTimestamps = QStringLiteral("view/timestamps");
@@ -72,7 +63,7 @@ void TFrmMain::ShowStamped(QByteArrayView Chunk, bool ToCapture) {
   if (RecHexOn) {
     const bool newPacket = LastChunkTime < 0 || readTime - LastChunkTime > PacketGapMs;
     LastChunkTime = readTime;
-    if (newPacket) AppendStamp(readTime, Stamped);
+    if (newPacket) Stamps.AppendTo(readTime, Stamped);
     AppendHexGroups(Chunk, Stamped);
     // A new packet's line ends the one before it, in each place that holds one.
     const QByteArrayView lineEnd = "\r\n";
@@ -90,7 +81,7 @@ void TFrmMain::ShowStamped(QByteArrayView Chunk, bool ToCapture) {
   for (const char byte : Chunk) {
     if (byte == '\0') continue;  // as without stamps, text mode leaves zero bytes out
     if (!(byte == '\n' && StampAfterCr) && StampAtLineStart) {
-      AppendStamp(readTime, Stamped);
+      Stamps.AppendTo(readTime, Stamped);
       StampAtLineStart = false;
     }
     Stamped += byte;

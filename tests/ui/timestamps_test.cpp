@@ -50,6 +50,9 @@ class TimestampsTest : public QObject {
     QTest::newRow("CR, LF and CR LF end lines; the LF of a CR LF starts none")
         << false << std::vector<Chunk>{{"a\r", 0}, {"\nb\n", 5}, {"c\rd", 1400}}
         << "[03:04:05.600] a\r\n[03:04:05.605] b\n[03:04:07.000] c\r[03:04:07.000] d";
+    QTest::newRow("each second's own clock, also when the time goes back")
+        << false << std::vector<Chunk>{{"a\n", 399}, {"b\n", 400}, {"c\n", 3999}, {"d\n", -601}}
+        << "[03:04:05.999] a\n[03:04:06.000] b\n[03:04:09.599] c\n[03:04:04.999] d\n";
     QTest::newRow("zero bytes left out, as without stamps")
         << false << std::vector<Chunk>{{std::string("x\0y\n", 4), 0}, {std::string("\0z", 2), 1}}
         << "[03:04:05.600] xy\n[03:04:05.601] z";
