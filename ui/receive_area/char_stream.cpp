@@ -12,6 +12,15 @@ namespace {
 // the decoder would swallow one at its start.
 constexpr auto kFlags = QStringConverter::Flag::ConvertInitialBom;
 
+// Qt reads the system's encoding as UTF-8 everywhere but Windows, yet its converter of that name
+// builds a string for every call and copies it out: one allocation per non-ASCII byte received.
+// Its UTF-8 converter is the same decoding, written straight into the caller's buffer.
+#ifdef _WIN32
+constexpr auto kSystemEncoding = QStringConverter::System;
+#else
+constexpr auto kSystemEncoding = QStringConverter::Utf8;
+#endif
+
 }  // namespace
 
 CharStream::CharStream(TextEncoding encoding) {
@@ -29,7 +38,7 @@ CharStream::CharStream(TextEncoding encoding) {
       return;
     }
   }
-  decoder_ = Decoder(QStringDecoder(QStringConverter::System, kFlags));
+  decoder_ = Decoder(QStringDecoder(kSystemEncoding, kFlags));
 }
 
 CharStream CharStream::ThroughCodePage(TextEncoding encoding) {
@@ -38,7 +47,7 @@ CharStream CharStream::ThroughCodePage(TextEncoding encoding) {
   if (system.Valid()) {
     stream.codePage_.emplace(std::move(system));
   } else {
-    stream.decoder_ = Decoder(QStringDecoder(QStringConverter::System, kFlags));
+    stream.decoder_ = Decoder(QStringDecoder(kSystemEncoding, kFlags));
   }
   return stream;
 }
