@@ -48,6 +48,7 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
       text_(widths_),
       asciiCells_(widths_.Font(), widths_.CellPixels(), widths_.RowPixels(),
                   QFontMetrics(widths_.Font()).ascent()),
+      clusterGlyphs_(widths_.Font()),
       frame_(this),
       scrollBarRedraw_(this) {
   setFont(widths_.Font());
@@ -344,7 +345,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     if (selected) painter.fillRect(x, y, c.cells * cellPx, rowPx, selectedBack);
     if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells
     painter.setPen(selected ? selectedText : sent ? sentColour : textColour);
-    painter.drawText(x, y + ascent, QString(reinterpret_cast<const QChar*>(c.units), c.count));
+    clusterGlyphs_.Draw(painter, QPointF(x, y + ascent), QStringView(c.units, c.count));
   }
   flush();
   return painted;

@@ -23,6 +23,7 @@
 
 #include "ui/receive_area/ascii_cells.h"
 #include "ui/receive_area/cell_widths.h"
+#include "ui/receive_area/cluster_glyphs.h"
 #include "ui/receive_area/receive_text.h"
 
 namespace ui {
@@ -128,6 +129,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   ReceiveText text_;
   // Printable ASCII drawn straight onto the grid without shaping text.
   AsciiCells asciiCells_;
+  // The other characters, each laid out once.
+  ClusterGlyphs clusterGlyphs_;
   std::vector<std::pair<qint64, qint64>> sent_;  // see SentRanges
   qint64 anchor_ = 0;
   qint64 caret_ = 0;
