@@ -16,11 +16,13 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "ui/receive_area/char_stream.h"
+
 namespace ui {
 
 class ClusterGlyphs {
  public:
-  static constexpr int kMaxUnits = 8;  // the UTF-16 units of one character (CharStream::kMaxOut)
+  static constexpr int kMaxUnits = CharStream::kMaxOut;  // the UTF-16 units of one character
   // Characters kept; past this the cache starts again (random data meets thousands).
   static constexpr std::size_t kMaxKept = 4096;
 
