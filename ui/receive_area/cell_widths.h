@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/receive_area/script_fonts.h"
+
 namespace ui {
 
 class CellWidths {
@@ -29,7 +31,7 @@ class CellWidths {
 
  private:
   int OfBmp(char16_t unit);
-  int Measure(const QString& text) const;
+  int Measure(char32_t code);
 
   QFont font_;
   QFontMetrics metrics_;
@@ -37,6 +39,7 @@ class CellWidths {
   int rowPixels_ = 1;
   std::vector<std::uint8_t> bmp_;  // measured widths; kUnknown until first seen
   QHash<char32_t, int> beyondBmp_;
+  ScriptFonts scriptFonts_;
 };
 
 }  // namespace ui
