@@ -12,18 +12,17 @@ namespace {
 // the decoder would swallow one at its start.
 constexpr auto kFlags = QStringConverter::Flag::ConvertInitialBom;
 
-// Qt reads the system's encoding as UTF-8 everywhere but Windows, yet its converter of that name
-// builds a string for every call and copies it out: one allocation per non-ASCII byte received.
-// Its UTF-8 converter is the same decoding, written straight into the caller's buffer.
-#ifdef _WIN32
-constexpr auto kSystemEncoding = QStringConverter::System;
-#else
-constexpr auto kSystemEncoding = QStringConverter::Utf8;
-#endif
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
 CharStream::CharStream(TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) {  // every build's Qt has it
+    utf8_ = true;
+    return;
+  }
   // One converter opened, not a second one only to ask whether it exists (streams are made for
   // every frame).
   if (encoding != TextEncoding::System) {
@@ -38,7 +37,16 @@ CharStream::CharStream(TextEncoding encoding) {
       return;
     }
   }
-  decoder_ = Decoder(QStringDecoder(kSystemEncoding, kFlags));
+  UseSystemEncoding();
+}
+
+void CharStream::UseSystemEncoding() {
+#ifdef _WIN32
+  decoder_ = Decoder(QStringDecoder(QStringConverter::System, kFlags));
+#else
+  // Qt reads the system's encoding as UTF-8 everywhere but Windows.
+  utf8_ = true;
+#endif
 }
 
 CharStream CharStream::ThroughCodePage(TextEncoding encoding) {
@@ -47,12 +55,13 @@ CharStream CharStream::ThroughCodePage(TextEncoding encoding) {
   if (system.Valid()) {
     stream.codePage_.emplace(std::move(system));
   } else {
-    stream.decoder_ = Decoder(QStringDecoder(kSystemEncoding, kFlags));
+    stream.UseSystemEncoding();
   }
   return stream;
 }
 
 int CharStream::FeedDecoder(char byte, char16_t* out) {
+  if (utf8_) return FeedUtf8(byte, out);
   if (codePage_) {
     const int count = codePage_->Feed(byte, out);
     partial_ = !codePage_->Clean();
@@ -73,6 +82,57 @@ int CharStream::FeedDecoder(char byte, char16_t* out) {
   std::memmove(held_, held_ + heldCount_ - stillHeld, static_cast<std::size_t>(stillHeld));
   heldCount_ = stillHeld;
   partial_ = stillHeld > 0;
+  return count;
+}
+
+// The held bytes decoded from the start, as Qt's UTF-8 converter does: a byte that cannot begin a
+// character, or a character cut short, overlong, a surrogate or beyond U+10FFFF gives U+FFFD for
+// its first byte alone and decoding goes on at the next byte; a character whose bytes so far are
+// right stays held.
+int CharStream::FeedUtf8(char byte, char16_t* out) {
+  held_[heldCount_++] = byte;  // at most the three bytes of an unfinished character were held
+  int count = 0;
+  int at = 0;
+  while (at < heldCount_) {
+    const auto lead = static_cast<unsigned char>(held_[at]);
+    int length = 0;
+    char32_t least = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+      out[count++] = lead;
+      ++at;
+      continue;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      length = 2, least = 0x80, code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      length = 3, least = 0x800, code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      length = 4, least = 0x10000, code = lead & 0x07;
+    }
+    const int available = std::min(heldCount_ - at, length);
+    bool broken = length == 0;
+    for (int i = 1; i < available && !broken; ++i) {
+      const auto next = static_cast<unsigned char>(held_[at + i]);
+      broken = !IsContinuation(next);
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!broken && available < length) break;  // unfinished: waits for its next byte
+    if (broken || code < least || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) {
+      out[count++] = 0xFFFD;
+      ++at;
+      continue;
+    }
+    if (code < 0x10000) {
+      out[count++] = static_cast<char16_t>(code);
+    } else {
+      out[count++] = QChar::highSurrogate(code);
+      out[count++] = QChar::lowSurrogate(code);
+    }
+    at += length;
+  }
+  heldCount_ -= at;
+  std::memmove(held_, held_ + at, static_cast<std::size_t>(heldCount_));
+  partial_ = heldCount_ > 0;
   return count;
 }
 

@@ -1,8 +1,10 @@
 // Bytes in the chosen encoding (the system's code page unless told otherwise) turned into
 // characters one byte at a time, keeping the state between bytes: a character whose bytes arrive
 // apart comes out whole when its last byte comes. Bytes that do not decode come out as the
-// replacement character. Qt's converter of the encoding's name decodes where this build's Qt has
-// one; elsewhere (Windows: no ICU) the system's converter of its code page does.
+// replacement character. UTF-8 (the system's encoding outside Windows) is decoded here, byte for
+// byte as Qt's converter decodes it; other encodings by Qt's converter of the encoding's name
+// where this build's Qt has one, elsewhere (Windows: no ICU) by the system's converter of its
+// code page.
 #pragma once
 
 #include <QStringDecoder>
@@ -52,7 +54,9 @@ class CharStream {
   };
   struct NoDecoderYet {};
   explicit CharStream(NoDecoderYet) {}
+  void UseSystemEncoding();
   int FeedDecoder(char byte, char16_t* out);
+  int FeedUtf8(char byte, char16_t* out);
 
   // The bytes of the character under way. They are decoded again, together with each new byte,
   // by the decoder reset to its start, in one call: the system's decoder, fed across calls, drops
@@ -65,6 +69,9 @@ class CharStream {
   char held_[kMaxHeld] = {};
   int heldCount_ = 0;
   bool partial_ = false;
+  // UTF-8 is decoded here, as Qt's converter decodes it, without a call into Qt for every byte
+  // beyond ASCII (a tenth of the window's thread with random bytes shown as text).
+  bool utf8_ = false;
 };
 
 }  // namespace ui

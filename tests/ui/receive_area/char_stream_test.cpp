@@ -1,7 +1,11 @@
 // The receive area's decoder through the system's code-page converter, the way a build whose Qt
 // lacks the encoding's converter decodes (Windows): whole characters, broken ones, and the ASCII
-// shortcut that must not skip a held lead byte.
+// shortcut that must not skip a held lead byte. Its own UTF-8 decoding, byte by byte, against Qt's
+// converter given the whole stream.
+#include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTest>
+#include <vector>
 
 #include "platform/code_page_text.h"
 
@@ -23,6 +27,21 @@ QString Decode(CharStream& stream, const QByteArray& bytes) {
     text += QStringView(units, count);
   }
   return text;
+}
+
+// The UTF-8 decoders of this build: the named one, and the system's outside Windows.
+std::vector<CharStream> Utf8Streams() {
+  std::vector<CharStream> streams;
+  streams.emplace_back(TextEncoding::Utf8);
+#ifndef _WIN32
+  streams.emplace_back(TextEncoding::System);
+#endif
+  return streams;
+}
+
+QString AsQtDecodes(const QByteArray& bytes) {
+  QStringDecoder whole(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return whole.decode(bytes);
 }
 
 }  // namespace
@@ -71,6 +90,64 @@ class CharStreamTest : public QObject {
     CharStream stream = CharStream::ThroughCodePage(encoding);
     QCOMPARE(Decode(stream, bytes), text);
     QVERIFY(stream.Clean());
+  }
+
+  void utf8DecodesAsQtsConverter_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("two, three and four bytes")
+        << QByteArray("a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    QTest::newRow("byte order marks, first and later") << QByteArray("\xEF\xBB\xBFx\xEF\xBB\xBF");
+    QTest::newRow("continuation bytes alone") << QByteArray("\x80\xBFz");
+    QTest::newRow("bytes that begin nothing") << QByteArray("\xC0\x80\xC1\xBF\xF5\x80\xFF");
+    QTest::newRow("overlong") << QByteArray("\xE0\x80\x80\xF0\x8F\xBF\xBF\xE0\x9F\xBF");
+    QTest::newRow("surrogates") << QByteArray("\xED\xA0\x80\xED\xBF\xBF\xED\x9F\xBF");
+    QTest::newRow("the last code point and beyond")
+        << QByteArray("\xF4\x8F\xBF\xBF\xF4\x90\x80\x80");
+    QTest::newRow("noncharacters") << QByteArray("\xEF\xBF\xBE\xEF\xBF\xBF\xF4\x8F\xBF\xBE");
+    QTest::newRow("cut short by ASCII, by a line end") << QByteArray(
+        "\xE4\xB8"
+        "A\xF0\x9F\n\xF0\x9F\x98\r");
+    QTest::newRow("cut short by a lead byte") << QByteArray("\xE4\xC3\xA9\xF0\x9F\xE4\xB8\xAD");
+    QTest::newRow("unfinished at the end") << QByteArray("x\xF0\x9F\x98");
+    QRandomGenerator random(12);
+    QByteArray any(1 << 16, Qt::Uninitialized);
+    QByteArray beyondAscii(1 << 16, Qt::Uninitialized);
+    for (qsizetype i = 0; i < any.size(); ++i) {
+      any[i] = static_cast<char>(random.bounded(256));
+      beyondAscii[i] = static_cast<char>(random.bounded(8) == 0 ? 'a' : 0x80 + random.bounded(128));
+    }
+    QTest::newRow("random bytes") << any;
+    QTest::newRow("random bytes, mostly beyond ASCII") << beyondAscii;
+  }
+  void utf8DecodesAsQtsConverter() {
+    QFETCH(QByteArray, bytes);
+    const QString expected = AsQtDecodes(bytes);
+    for (CharStream& stream : Utf8Streams()) {
+      QCOMPARE(Decode(stream, bytes), expected);
+      QCOMPARE(stream.Clean(), AsQtDecodes(bytes + '.') == expected + u'.');
+    }
+  }
+
+  // Every stream of up to four bytes taken from the values where UTF-8's rules change.
+  void utf8DecodesEveryShortStreamAsQtsConverter() {
+    const char edges[] = {'\x00', 'A',    '\x7F', '\x80', '\x8F', '\x90', '\x9F',
+                          '\xA0', '\xBF', '\xC0', '\xC1', '\xC2', '\xDF', '\xE0',
+                          '\xED', '\xEF', '\xF0', '\xF4', '\xF5', '\xFF'};
+    constexpr int kEdges = sizeof(edges);
+    QByteArray bytes;
+    for (int length = 1; length <= 4; ++length) {
+      int combinations = 1;
+      for (int i = 0; i < length; ++i)
+        combinations *= kEdges;
+      for (int n = 0; n < combinations; ++n) {
+        bytes.clear();
+        for (int i = 0, rest = n; i < length; ++i, rest /= kEdges)
+          bytes += edges[rest % kEdges];
+        CharStream stream(TextEncoding::Utf8);
+        const QString decoded = Decode(stream, bytes);
+        if (decoded != AsQtDecodes(bytes)) QCOMPARE(decoded, AsQtDecodes(bytes));
+      }
+    }
   }
 
   // The window makes a stream anew and moves it into place; half a character moves with it.
