@@ -41,9 +41,10 @@ void ScriptFonts::Meet(char32_t code) {
                    [&](char32_t sample) { return QChar::script(sample) == script; }))
     return;
   met_ = true;
-  for (const QString& family : QFontDatabase::families()) {
+  const QStringList families = QFontDatabase::families();
+  for (qsizetype i = 0; i < std::min<qsizetype>(families.size(), kMostHeld); ++i) {
     QFont face(font_);
-    face.setFamilies({family});
+    face.setFamilies({families[i]});
     face.setStyleStrategy(QFont::NoFontMerging);
     Advance(face, U'0');  // opens the face
     held_.push_back(face);

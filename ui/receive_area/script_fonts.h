@@ -21,6 +21,9 @@ namespace ui {
 
 class ScriptFonts {
  public:
+  // Faces held at most: a machine with hundreds of families would hold hundreds of faces (and
+  // the tables Qt copies out of each) at once. Qt opens the others as before, for each script.
+  static constexpr int kMostHeld = 64;
   // Characters of the scripts Qt lays out only through OpenType tables, one of each.
   static const std::vector<char32_t>& Samples();
 
