@@ -76,17 +76,18 @@ TComm::~TComm() {
 }
 
 std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
+  // Data comes once per chunk, often once per byte: tested first, on its own.
+  if (Message.message == COMM_DATA_RECEIVED) {
+    // Freed after the handler, also when it throws or none is assigned. Raised also for an
+    // earlier open: the bytes did arrive.
+    const platform::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
+    LastReceiveTime_ = ReceivedBlockTime(block.get(), static_cast<std::size_t>(Message.wParam));
+    if (OnReceiveData_)
+      OnReceiveData_(*this, block.get(), static_cast<Word>(Message.wParam & 0xFFFF));
+    return 0;
+  }
   const bool current = OpenEndsDelivered == OpenEndsPosted;
   switch (Message.message) {
-    case COMM_DATA_RECEIVED: {
-      // Freed after the handler, also when it throws or none is assigned. Raised also for an
-      // earlier open: the bytes did arrive.
-      const platform::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
-      LastReceiveTime_ = ReceivedBlockTime(block.get(), static_cast<std::size_t>(Message.wParam));
-      if (OnReceiveData_)
-        OnReceiveData_(*this, block.get(), static_cast<Word>(Message.wParam & 0xFFFF));
-      break;
-    }
     case COMM_RECEIVE_ERROR:
       if (current && OnReceiveError_) OnReceiveError_(*this, static_cast<Cardinal>(Message.lParam));
       break;

@@ -21,12 +21,6 @@ char* MakeReceivedBlock(const char* bytes, std::size_t count, std::int64_t readT
   return block;
 }
 
-std::int64_t ReceivedBlockTime(const char* block, std::size_t count) {
-  std::int64_t readTime = 0;
-  std::memcpy(&readTime, block + count + 1, sizeof readTime);
-  return readTime;
-}
-
 std::int64_t WallClockMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
