@@ -5,7 +5,7 @@
 
 namespace ui {
 
-void ByteLog::Append(QByteArrayView bytes) {
+void ByteLog::AppendAcrossPages(QByteArrayView bytes) {
   const char* data = bytes.data();
   qint64 left = bytes.size();
   while (left > 0) {
@@ -18,6 +18,7 @@ void ByteLog::Append(QByteArrayView bytes) {
     data += n;
     left -= n;
     size_ += n;
+    filling_ = pages_[page].get();
   }
 }
 

@@ -31,7 +31,24 @@ class ByteLog {
   static constexpr int kPageBits = 18;  // 256 KiB pages
   static constexpr qint64 kPageSize = qint64{1} << kPageBits;
 
-  void Append(QByteArrayView bytes);
+  void Append(QByteArrayView bytes) {
+    // Most appends are a byte or a hexadecimal group that fits the page being filled: stored
+    // in place, with no call. A log at a page's start may not have that page yet.
+    const qint64 inPage = size_ & (kPageSize - 1);
+    if (inPage != 0 && bytes.size() == 1) {
+      filling_[inPage] = bytes[0];
+      ++size_;
+      return;
+    }
+    if (inPage != 0 && bytes.size() <= kSmallAppend && bytes.size() <= kPageSize - inPage) {
+      char* const to = filling_ + inPage;
+      for (qsizetype i = 0; i < bytes.size(); ++i)
+        to[i] = bytes[i];
+      size_ += bytes.size();
+      return;
+    }
+    AppendAcrossPages(bytes);
+  }
   // Empties the log but keeps its bytes from `from` on (moved to the start).
   void KeepFrom(qint64 from);
   qint64 Size() const { return size_; }
@@ -45,7 +62,12 @@ class ByteLog {
   Range Snapshot(qint64 from, qint64 to) const;
 
  private:
+  static constexpr qint64 kSmallAppend = 8;
+
+  void AppendAcrossPages(QByteArrayView bytes);
+
   std::vector<std::shared_ptr<char[]>> pages_;
+  char* filling_ = nullptr;  // the last page, which holds byte size_ when size_ is inside a page
   qint64 size_ = 0;
 };
 

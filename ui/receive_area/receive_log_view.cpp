@@ -124,28 +124,18 @@ void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
   RequestFrame();
 }
 
-void TReceiveLogView::MoveCaretToEnd() {
-  if (anchor_ != caret_) repaintAll_ = true;  // the selection's highlight goes
-  anchor_ = caret_ = text_.ShownEnd();
-  followEnd_ = true;
-  RequestFrame();
-}
-
 void TReceiveLogView::ScrollToEnd() {
   SyncScrollBar();
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   followEnd_ = false;
 }
 
-void TReceiveLogView::RequestFrame() {
-  scrollBarStale_ = true;
-  if (!framePending_) {
-    framePending_ = true;
-    // A frame soon after a quiet spell (an answer to what was typed); while data keeps coming,
-    // fewer frames: each one scrolls and hands the whole view to the display again.
-    const bool flowing = sinceFrame_.isValid() && sinceFrame_.elapsed() < kFlowingWithinMs;
-    frame_.start(flowing ? kFlowFrameMs : kFrameMs);
-  }
+void TReceiveLogView::StartFrameTimer() {
+  framePending_ = true;
+  // A frame soon after a quiet spell (an answer to what was typed); while data keeps coming,
+  // fewer frames: each one scrolls and hands the whole view to the display again.
+  const bool flowing = sinceFrame_.isValid() && sinceFrame_.elapsed() < kFlowingWithinMs;
+  frame_.start(flowing ? kFlowFrameMs : kFrameMs);
 }
 
 void TReceiveLogView::ShowFrame() {

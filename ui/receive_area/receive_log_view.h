@@ -58,8 +58,14 @@ class TReceiveLogView : public QAbstractScrollArea {
   // Whether the log's last byte ends a line (true while it is empty).
   bool EndsLine() const;
   void Clear(ReceiveText::ClearKind kind);
-  // The selection collapses at the end, which is brought into view (at the next frame).
-  void MoveCaretToEnd();
+  // The selection collapses at the end, which is brought into view (at the next frame). Called
+  // for every received chunk, so it is inline.
+  void MoveCaretToEnd() {
+    if (anchor_ != caret_) repaintAll_ = true;  // the selection's highlight goes
+    anchor_ = caret_ = text_.ShownEnd();
+    followEnd_ = true;
+    RequestFrame();
+  }
   // Scrolls to the end now.
   void ScrollToEnd();
 
@@ -114,7 +120,11 @@ class TReceiveLogView : public QAbstractScrollArea {
   // Paints the rows that meet one rectangle of the viewport; returns the byte after the last
   // character painted (0 when none was).
   qint64 PaintRows(QPainter& painter, const QRect& area);
-  void RequestFrame();
+  void RequestFrame() {
+    scrollBarStale_ = true;
+    if (!framePending_) StartFrameTimer();
+  }
+  void StartFrameTimer();
   void ShowFrame();
   void SyncScrollBar();
   int VisibleRows() const;

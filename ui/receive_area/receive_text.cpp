@@ -43,18 +43,12 @@ bool IsWide(const char16_t* units, int cells) {
 
 }  // namespace
 
-void ReceiveText::Append(QByteArrayView bytes) {
-  if (bytes.isEmpty()) return;
-  const qint64 at = log_.Size();
-  log_.Append(bytes);
-  Index(bytes, at);
-}
-
 void ReceiveText::Index(QByteArrayView bytes, qint64 at) {
   char16_t units[CharStream::kMaxOut];
   for (const char byte : bytes) {
     ++at;
     const int count = stream_.Feed(byte, units);
+    if (count == 1 && TakePlainAscii(units[0], at)) continue;
     if (count > 0) TakeCluster(units, count, at);
   }
 }

@@ -51,7 +51,16 @@ class ReceiveText {
   ReceiveText(const ReceiveText&) = delete;  // open_ points into it
   ReceiveText& operator=(const ReceiveText&) = delete;
 
-  void Append(QByteArrayView bytes);
+  void Append(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;
+    const qint64 at = log_.Size();
+    log_.Append(bytes);
+    // A chunk of one printable ASCII byte between characters, the common one, is taken here.
+    if (bytes.size() == 1 && stream_.Clean() &&
+        TakePlainAscii(static_cast<unsigned char>(bytes[0]), at + 1))
+      return;
+    Index(bytes, at);
+  }
   // What a clear leaves for the bytes still to come.
   enum class ClearKind {
     // Between chunks (auto-clean): the bytes of a character still incomplete stay, so that it
@@ -154,6 +163,26 @@ class ReceiveText {
   // Decodes and indexes bytes that follow byte `at` of the log.
   void Index(QByteArrayView bytes, qint64 at);
   void TakeCluster(const char16_t* units, int count, qint64 end);
+  // What TakeCluster does for a printable ASCII character that opens no row and is due no
+  // checkpoint, without its call: most received bytes are that. False, with nothing changed,
+  // for any other character.
+  bool TakePlainAscii(char16_t unit, qint64 end) {
+    if (unit < 0x20 || unit >= 0x7F) return false;
+    if (unit != u' ' && openCells_ - open_.rowCell >= columns_) return false;
+    if (end - lineStart_.back() >= kCheckpointBytes &&
+        end - (checkpoints_.empty() ? 0 : checkpoints_.back().byte) >= kCheckpointBytes)
+      return false;
+    afterCr_ = false;
+    if (unit == u' ') {
+      open_.breakByte = end;
+      open_.breakCell = openCells_ + 1;
+    }
+    openLastStart_ = openCells_;
+    openHasChars_ = true;
+    ++openCells_;
+    shownEnd_ = end;
+    return true;
+  }
   // The open line's state for a line with nothing in it yet.
   void ResetOpenLine();
   void CloseLine(qint64 nextStart);

@@ -306,17 +306,25 @@ class ReceiveLogViewTest : public QObject {
   // row never splits, and a row holds as many whole units as fit before its last cell, the blank
   // after the last one hanging past the edge. Every unit's first and last byte share a row, every
   // row starts with a unit, and the rows are as many as that packing needs, at several widths.
+  // Bytes come in one piece, or a byte per chunk as the window reads them (printable ASCII then
+  // takes a shorter path than in a piece).
   void wrappedRowsKeepUnitsWhole_data() {
     QTest::addColumn<QByteArray>("unit");
     QTest::addColumn<QByteArray>("separator");
-    QTest::newRow("hexadecimal groups") << QByteArray("3F") << QByteArray(" ");
-    QTest::newRow("words") << QByteArray("status") << QByteArray(" ");
-    QTest::newRow("words after tabs") << QByteArray("ok") << QByteArray("\t");
-    QTest::newRow("wide characters, no blanks") << QStringLiteral("中").toUtf8() << QByteArray();
+    QTest::addColumn<bool>("byteByByte");
+    QTest::newRow("hexadecimal groups") << QByteArray("3F") << QByteArray(" ") << false;
+    QTest::newRow("hexadecimal groups, a byte per chunk")
+        << QByteArray("3F") << QByteArray(" ") << true;
+    QTest::newRow("words") << QByteArray("status") << QByteArray(" ") << false;
+    QTest::newRow("words, a byte per chunk") << QByteArray("status") << QByteArray(" ") << true;
+    QTest::newRow("words after tabs") << QByteArray("ok") << QByteArray("\t") << false;
+    QTest::newRow("wide characters, no blanks")
+        << QStringLiteral("中").toUtf8() << QByteArray() << false;
   }
   void wrappedRowsKeepUnitsWhole() {
     QFETCH(QByteArray, unit);
     QFETCH(QByteArray, separator);
+    QFETCH(bool, byteByByte);
     if (unit.front() & 0x80 && platform::SystemCodePage() != platform::kCodePageUtf8)
       QSKIP("the units are UTF-8; this system's code page is another");
     auto view = MakeView();
@@ -324,7 +332,12 @@ class ReceiveLogViewTest : public QObject {
     QByteArray line;
     for (int i = 0; i < kUnits; ++i)
       line += unit + separator;
-    view->AppendBytes(line);
+    if (byteByByte) {
+      for (const char byte : line)
+        view->AppendBytes(QByteArray(1, byte));
+    } else {
+      view->AppendBytes(line);
+    }
     const int charCells = static_cast<unsigned char>(unit[0]) >= 0x80 ? 2 : 1;
     const int unitCells = static_cast<int>(QString::fromUtf8(unit).size()) * charCells;
     for (const int width : {400, 223, 610}) {
