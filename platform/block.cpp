@@ -295,8 +295,11 @@ constexpr bool kPooled = true;
 
 }  // namespace
 
-char* AllocateRawBlock(std::size_t size) {
-  const int sizeClass = kPooled ? ClassFor(size) : -1;
+namespace {
+
+// Everything but the common case below: a class whose cache is empty or nearly so, a thread's
+// first block, a block too large for the pool.
+[[gnu::noinline]] char* AllocateRawBlockSlowly(std::size_t size, int sizeClass) {
   if (sizeClass >= 0) {
     void* const raw = TakeFromCache(sizeClass);
     return raw ? PayloadOf(raw) : nullptr;
@@ -308,6 +311,32 @@ char* AllocateRawBlock(std::size_t size) {
   return PayloadOf(raw);
 }
 
+[[gnu::noinline]] void FreeBlockSlowly(BlockHeader* header) {
+  if (header->sizeClass == kLarge) {
+    std::free(header);
+    return;
+  }
+  GiveToCache(static_cast<int>(header->sizeClass), header);
+}
+
+}  // namespace
+
+// The two functions below run once per received byte on either side. Their common case (a pooled
+// block from or to a cache that has blocks and room) calls nothing, so it saves no registers;
+// the rest is done as TakeFromCache and GiveToCache do it.
+char* AllocateRawBlock(std::size_t size) {
+  const int sizeClass = kPooled ? ClassFor(size) : -1;
+  ThreadCache* const cache = threadCache;
+  if (sizeClass >= 0 && cache) {
+    ThreadCache::List& list = cache->lists[static_cast<std::size_t>(sizeClass)];
+    if (list.count > kTakeAhead) {
+      PrefetchToWrite(list.blocks[list.count - 1 - kTakeAhead]);
+      return PayloadOf(list.blocks[--list.count]);
+    }
+  }
+  return AllocateRawBlockSlowly(size, sizeClass);
+}
+
 char* AllocateBlock(std::size_t size) {
   char* block = AllocateRawBlock(size);
   if (block) std::memset(block, 0, size);
@@ -316,12 +345,19 @@ char* AllocateBlock(std::size_t size) {
 
 void FreeBlock(char* block) {
   if (!block) return;
-  BlockHeader* header = HeaderOf(block);
-  if (header->sizeClass == kLarge) {
-    std::free(header);
-    return;
+  BlockHeader* const header = HeaderOf(block);
+  const std::uint32_t sizeClass = header->sizeClass;
+  ThreadCache* const cache = threadCache;
+  if (sizeClass != kLarge && cache) {
+    ThreadCache::List& list = cache->lists[sizeClass];
+    const std::size_t count = list.count;
+    if (count + 1 < kCacheLimit) {
+      list.blocks[count] = header;
+      list.count = count + 1;
+      return;
+    }
   }
-  GiveToCache(static_cast<int>(header->sizeClass), header);
+  FreeBlockSlowly(header);
 }
 
 }  // namespace platform

@@ -9,10 +9,25 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/block.h"
+
 namespace serial {
 
 // A block from the pool holding count bytes, the zero and the time; nullptr without memory.
-char* MakeReceivedBlock(const char* bytes, std::size_t count, std::int64_t readTime);
+// Made for every received byte, so inline.
+inline char* MakeReceivedBlock(const char* bytes, std::size_t count, std::int64_t readTime) {
+  // Every byte is written below, so the pool's zeros would only be written over.
+  char* block = platform::AllocateRawBlock(count + 1 + sizeof readTime);
+  if (!block) return nullptr;
+  if (count == 1) {
+    block[0] = bytes[0];  // a byte per chunk is the common case: no call for it
+  } else if (count != 0) {
+    std::memcpy(block, bytes, count);
+  }
+  block[count] = '\0';
+  std::memcpy(block + count + 1, &readTime, sizeof readTime);  // unaligned: copied, not cast
+  return block;
+}
 // The time kept in a block that MakeReceivedBlock made for count bytes (read for every chunk
 // delivered, so inline).
 inline std::int64_t ReceivedBlockTime(const char* block, std::size_t count) {
