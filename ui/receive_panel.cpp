@@ -1,5 +1,6 @@
 // The receive panel's handlers: received chunks into the receive area (as text or as
 // hexadecimal groups), auto-clean, stop/continue display, clear. Threads: see frm_main.h.
+#include <array>
 #include <cstring>
 
 #include "ui/frm_main.h"
@@ -60,10 +61,18 @@ void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
     if (ShowReceived) Memo1.MoveCaretToEnd();
   } else if (ShowReceived || captureShown) {
     if (RecHexOn) {
-      HexGroups.clear();
-      AppendHexGroups(chunk, HexGroups);
-      if (ShowReceived) Memo1.AppendBytes(HexGroups);
-      if (captureShown) Capture.Append(HexGroups);
+      std::array<char, 3> one;
+      QByteArrayView groups;
+      if (chunk.size() == 1) {  // a byte per chunk is the common case: no string for it
+        one = HexGroupOf(chunk[0]);
+        groups = QByteArrayView(one.data(), one.size());
+      } else {
+        HexGroups.clear();
+        AppendHexGroups(chunk, HexGroups);
+        groups = QByteArrayView(HexGroups.data(), static_cast<qsizetype>(HexGroups.size()));
+      }
+      if (ShowReceived) Memo1.AppendBytes(groups);
+      if (captureShown) Capture.Append(groups);
     } else {
       ForEachRunWithoutZeros(chunk, [&](QByteArrayView run) {
         if (ShowReceived) Memo1.AppendBytes(run);

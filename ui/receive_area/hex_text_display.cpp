@@ -1,11 +1,8 @@
 #include "ui/receive_area/hex_text_display.h"
 
+#include <algorithm>
+
 namespace ui {
-namespace {
-
-constexpr char kDigits[] = "0123456789ABCDEF";
-
-}  // namespace
 
 QString BytesToHexText(QByteArrayView bytes) {
   std::string groups;
@@ -19,10 +16,8 @@ void AppendHexGroups(QByteArrayView bytes, std::string& out) {
   out.resize(at + 3 * static_cast<std::size_t>(bytes.size()));
   char* group = out.data() + at;
   for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    group[0] = kDigits[value >> 4];
-    group[1] = kDigits[value & 0x0F];
-    group[2] = ' ';
+    const std::array<char, 3> one = HexGroupOf(byte);
+    std::copy(one.begin(), one.end(), group);
     group += 3;
   }
 }

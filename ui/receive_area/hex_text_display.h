@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 #include <string>
 
 namespace ui {
@@ -14,5 +15,13 @@ QString BytesToHexText(QByteArrayView bytes);
 // where every chunk ends in a blank. Kept apart from BytesToHexText so that the receive path
 // makes no text object per chunk.
 void AppendHexGroups(QByteArrayView bytes, std::string& out);
+
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// One byte's group ("41 "), without a string: a byte per chunk is the common case.
+inline std::array<char, 3> HexGroupOf(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return {kHexDigits[value >> 4], kHexDigits[value & 0x0F], ' '};
+}
 
 }  // namespace ui
