@@ -26,10 +26,14 @@ void CaptureFile::Start(std::unique_ptr<QFileDevice> File) {
 
 void CaptureFile::Append(QByteArrayView Bytes) {
   if (!file_ || Bytes.isEmpty()) return;
-  pending_.append(Bytes.data(), Bytes.size());
+  if (Bytes.size() == 1) {
+    pending_.push_back(Bytes.front());
+  } else {
+    pending_.insert(pending_.end(), Bytes.begin(), Bytes.end());
+  }
   size_ += Bytes.size();
   lastByte_ = Bytes.back();
-  if (pending_.size() >= kWriteBytes) Flush();
+  if (static_cast<qsizetype>(pending_.size()) >= kWriteBytes) Flush();
 }
 
 bool CaptureFile::Flush() {
@@ -37,8 +41,9 @@ bool CaptureFile::Flush() {
   QString reason;
   // A write that the disk cuts short returns what it took; the next write of the rest fails
   // with the system's reason.
-  for (qsizetype done = 0; done < pending_.size();) {
-    const qint64 took = file_->write(pending_.constData() + done, pending_.size() - done);
+  const auto pendingSize = static_cast<qint64>(pending_.size());
+  for (qint64 done = 0; done < pendingSize;) {
+    const qint64 took = file_->write(pending_.data() + done, pendingSize - done);
     if (took <= 0) {
       reason = file_->errorString();
       break;
@@ -67,7 +72,7 @@ bool CaptureFile::Stop() {
   const QString name = file_->fileName();
   const QString reason = file_->errorString();
   file_.reset();
-  pending_ = QByteArray();
+  pending_ = std::vector<char>();  // its room goes with the capture
   if (!closed) emit Failed(name, reason);
   return closed;
 }

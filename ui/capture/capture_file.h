@@ -9,12 +9,12 @@
 // cache takes well under a millisecond, so writing here costs the window no stall.
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -49,7 +49,9 @@ class CaptureFile : public QObject {
   bool Flush();
 
   std::unique_ptr<QFileDevice> file_;
-  QByteArray pending_;
+  // A vector, not a QByteArray: clearing it after each write keeps its room, and a byte is
+  // appended without a call (a byte per chunk is the common case).
+  std::vector<char> pending_;
   qint64 size_ = 0;
   char lastByte_ = '\n';
   QTimer flushTimer_;
