@@ -10,10 +10,10 @@
 // - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
 //   capture that does not hold every byte is told.
 // - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s, 1.2 MB/s and 2.5 MB/s for a few seconds each,
-//   written in slices every 10 ms (text lines as text, random bytes as hexadecimal, auto-clean
-//   on): the window's share of a core, the largest backlog (bytes written but not yet shown in
-//   "Rx:", which the window redraws ten times a second, so a tenth of a second's bytes is its
-//   floor) in the first and the second half of the run, the writer's worst lateness against its
+//   written in slices every 10 ms (or as given) (text lines as text, random bytes as hexadecimal,
+//   auto-clean on): the window's share of a core, the largest backlog (bytes written but not yet
+//   shown in "Rx:", which the window redraws ten times a second, so a tenth of a second's bytes is
+//   its floor) in the first and the second half of the run, the writer's worst lateness against its
 //   schedule (a pseudo-terminal holds a few KB, so a reader that falls behind blocks the writer),
 //   and how long after the last write "Rx:" showed the total. A run keeps up when the writer was
 //   never more than 2 % of the run late and everything was shown within 1 s of the last write.
@@ -28,8 +28,10 @@
 //   the real window, which Wine takes as WINEQT_QPA_PLATFORM); peak memory cannot be reset, so
 //   bytes/byte is the growth of the process's peak.
 //
-//   build/bench/receive_window [--xvfb] [megabytes [seconds per paced run [burst|paced [rate]]]]
-// where rate is bytes/s for paced, or a part of the rows' names for burst.
+//   build/bench/receive_window [--xvfb] [megabytes [seconds per paced run [burst|paced [rate
+//                               [slice ms]]]]]
+// where rate is bytes/s for paced, or a part of the rows' names for burst; slice ms is how often
+// the paced writer writes (10 unless given; a USB CDC device hands bytes over every 1 ms).
 // (defaults: 20, 3, both; the offscreen platform unless QT_QPA_PLATFORM or --xvfb say otherwise)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -302,7 +304,7 @@ struct WriterFigures {
 
 // Writes `rate` bytes per second for `seconds`, in slices every 10 ms.
 WriterFigures PacedWrite(PtyPair& pty, const std::vector<char>& data, double rate, double seconds,
-                         std::atomic<qint64>& sent) {
+                         int sliceMs, std::atomic<qint64>& sent) {
   const double cpu0 = ThreadCpuSeconds();
   WriterFigures figures;
   const auto start = Clock::now();
@@ -320,19 +322,19 @@ WriterFigures PacedWrite(PtyPair& pty, const std::vector<char>& data, double rat
           std::max(figures.worstLateMs, 1000.0 * (done - static_cast<double>(at) / rate));
     }
     if (elapsed >= seconds) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
   }
   figures.cpuSeconds = ThreadCpuSeconds() - cpu0;
   return figures;
 }
 
-PacedFigures PlainPaced(const std::vector<char>& data, double rate, double seconds) {
+PacedFigures PlainPaced(const std::vector<char>& data, double rate, double seconds, int sliceMs) {
   PtyPair pty(PtyPair::Master::Blocking);
   std::atomic<qint64> sent{0};
   const double cpu0 = ProcessCpuSeconds();
   const auto start = Clock::now();
   WriterFigures written;
-  std::thread writer([&] { written = PacedWrite(pty, data, rate, seconds, sent); });
+  std::thread writer([&] { written = PacedWrite(pty, data, rate, seconds, sliceMs, sent); });
   bench::ReadAtPort(pty, static_cast<std::size_t>(rate * seconds));
   writer.join();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -343,7 +345,7 @@ PacedFigures PlainPaced(const std::vector<char>& data, double rate, double secon
 }
 
 PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, double seconds,
-                         unsigned extras = kPlain) {
+                         int sliceMs, unsigned extras = kPlain) {
   PtyPair pty(PtyPair::Master::Blocking);
   Window w(pty, hex, true, extras);
   // The probe and the look at "Rx:" run on the window's thread and count as its CPU: at the
@@ -358,7 +360,7 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   const auto start = Clock::now();
   WriterFigures written;
   std::thread writer([&] {
-    written = PacedWrite(pty, data, rate, seconds, sent);
+    written = PacedWrite(pty, data, rate, seconds, sliceMs, sent);
     writing.store(false);
   });
   const auto total = static_cast<qint64>(rate * seconds);
@@ -471,7 +473,9 @@ int main(int argc, char** argv) {
     }
   }
   if (only == "burst") return 0;
-  std::printf("\nPaced runs of %.1f s each, auto-clean on\n\n", pacedSeconds);
+  const int sliceMs = argc > 5 ? std::atoi(argv[5]) : 10;
+  std::printf("\nPaced runs of %.1f s each, written every %d ms, auto-clean on\n\n", pacedSeconds,
+              sliceMs);
   std::printf("%-30s %7s %6s %11s %11s %9s %9s %8s %5s %6s\n", "", "% core", "X %", "backlog 1st",
               "backlog 2nd", "late ms", "catch-up", "stall ms", "kept", "intact");
   std::vector<double> rates = {11'500.0, 92'000.0, 300'000.0, 1'200'000.0, 2'500'000.0};
@@ -480,7 +484,7 @@ int main(int argc, char** argv) {
     const auto paced = static_cast<std::size_t>(rate * pacedSeconds) + 1;
     const std::vector<char> pacedText = TextPayload(paced);
     const std::vector<char> pacedRandom = RandomPayload(paced);
-    const PacedFigures p = PlainPaced(pacedRandom, rate, pacedSeconds);
+    const PacedFigures p = PlainPaced(pacedRandom, rate, pacedSeconds, sliceMs);
     std::printf("%6.1f KB/s plain read() loop      %7.2f %6s %11s %11s %9.1f\n", rate / 1000,
                 p.corePercent, "-", "-", "-", p.writerLateMs);
     const struct {
@@ -491,8 +495,8 @@ int main(int argc, char** argv) {
                 {"random bytes, hex", true, kPlain},
                 {"text, stamps+capture", false, kStamps | kCapture}};
     for (const auto& run : runs) {
-      const PacedFigures f =
-          WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate, pacedSeconds, run.extras);
+      const PacedFigures f = WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate,
+                                         pacedSeconds, sliceMs, run.extras);
       std::printf("%6.1f KB/s %-19s %7.2f %6.1f %11lld %11lld %9.1f %7.1fms %8.1f %5s %6s\n",
                   rate / 1000, run.name, f.corePercent, f.xCorePercent,
                   static_cast<long long>(f.backlogFirstHalf),
