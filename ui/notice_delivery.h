@@ -4,6 +4,11 @@
 // turn. Linux: a QSocketNotifier on the wake-up descriptor. Windows: the system's loop hands
 // over the wake-ups, and a slice's rest comes back as a queued call of `context`, which Qt runs
 // after the input and painting that wait (a wake-up posted again would come before them).
+//
+// Linux, while notices keep coming in small runs (a device that hands over its bytes every few
+// milliseconds): the owner looks for them once per kNoticeBeat instead of waking for every run.
+// A wake-up costs the main thread more than a run of a few hundred notices, and the area draws
+// only a frame at a time anyway. The first notice after a quiet beat is delivered at once.
 #pragma once
 
 #include <QObject>
@@ -15,6 +20,7 @@
 namespace ui {
 
 inline constexpr std::chrono::milliseconds kNoticeSlice(8);
+inline constexpr std::chrono::milliseconds kNoticeBeat(25);
 
 // What watches the window (null where the system's loop does); it must go before the window,
 // and `context` must outlive the window's deliveries.

@@ -2,6 +2,7 @@
 // still lets timers run and queued calls through while it is handed over, and every notice
 // arrives, in order. Without slices (or with one system message per notice, which the system's
 // loop hands out before everything else) the timer would first run once the flood was over.
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -75,6 +76,61 @@ class NoticeDeliveryTest : public QObject {
     QVERIFY2(queuedLooksMidway >= 3, qPrintable(QString::number(queuedLooksMidway)));
     for (std::uintptr_t i = 0; i < kFlood; ++i)
       QCOMPARE(delivered[i], i);
+  }
+
+  // A device that hands over a few bytes every couple of milliseconds: the window looks on a
+  // beat instead of once per run, and nothing waits for good when the stream stops, not even a
+  // last notice that comes just after a look.
+  void aStreamOfSmallRunsIsTakenOnABeatAndWhole() {
+    constexpr int kRuns = 150;
+    constexpr std::uintptr_t kPerRun = 10;
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::uintptr_t> delivered;
+    std::vector<Clock::time_point> times;
+    std::unique_ptr<platform::MessageWindow> window = platform::MessageWindow::Create(
+        [&](const platform::Message& message) -> std::intptr_t {
+          delivered.push_back(message.wParam);
+          times.push_back(Clock::now());
+          return 0;
+        },
+        [](const platform::Message&) {});
+    QVERIFY(window != nullptr);
+    QObject context;
+    const std::unique_ptr<QObject> watcher = ui::DeliverNoticesInSlices(*window, context);
+
+    std::thread poster([target = window->target()] {
+      std::uintptr_t next = 0;
+      for (int run = 0; run < kRuns; ++run) {
+        for (std::uintptr_t i = 0; i < kPerRun; ++i)
+          if (!target.Post(kNotice, next++, 0)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      // One more after the stream has stopped, and one after a quiet spell.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      target.Post(kNotice, next++, 0);
+      std::this_thread::sleep_for(ui::kNoticeBeat * 4);
+      target.Post(kNotice, next++, 0);
+    });
+    const std::size_t total = kRuns * kPerRun + 2;
+    // A loop of its own: QTRY's waits sleep between their turns and would gather runs anyway.
+    QEventLoop loop;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+      if (delivered.size() >= total) loop.quit();
+    });
+    look.start(200);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    poster.join();
+    QCOMPARE(delivered.size(), total);
+    for (std::uintptr_t i = 0; i < total; ++i)
+      QCOMPARE(delivered[i], i);
+
+    // Looks are told apart by the gaps between them; a look hands over its notices at once.
+    int looks = 1;
+    for (std::size_t i = 1; i < times.size(); ++i)
+      if (times[i] - times[i - 1] > std::chrono::milliseconds(1)) ++looks;
+    QVERIFY2(looks < kRuns / 2, qPrintable(QString::number(looks)));
   }
 };
 
