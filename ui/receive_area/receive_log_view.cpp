@@ -36,6 +36,17 @@ QFont GridFont() {
   return font;
 }
 
+// Qt's raster engine hands a clipped fill of more than about a hundred pixel lines to its thread
+// pool and waits for it: thread switches for a few microseconds of work, on every frame. Bands
+// this tall stay on the painting thread.
+constexpr int kFillBandPixels = 64;
+
+void FillInBands(QPainter& painter, const QRect& area, const QColor& colour) {
+  for (int y = area.top(); y <= area.bottom(); y += kFillBandPixels)
+    painter.fillRect(area.left(), y, area.width(), std::min(kFillBandPixels, area.bottom() + 1 - y),
+                     colour);
+}
+
 bool IsPlainAscii(const Cluster& c) {
   return c.count == 1 && c.units[0] >= 0x20 && c.units[0] < 0x7F;
 }
@@ -247,7 +258,7 @@ void TReceiveLogView::paintEvent(QPaintEvent* event) {
 
 qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   const QColor base = palette().color(QPalette::Base);
-  painter.fillRect(area, base);
+  FillInBands(painter, area, base);
   qint64 painted = 0;
   if (area.bottom() < kMargin) return painted;  // the blank margin alone
   const int cellPx = widths_.CellPixels();
