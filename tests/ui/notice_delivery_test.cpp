@@ -78,9 +78,9 @@ class NoticeDeliveryTest : public QObject {
       QCOMPARE(delivered[i], i);
   }
 
-  // A device that hands over a few bytes every couple of milliseconds: the window looks on a
-  // beat instead of once per run, and nothing waits for good when the stream stops, not even a
-  // last notice that comes just after a look.
+  // A device that hands over a few bytes every couple of milliseconds: every notice arrives, in
+  // order, and nothing waits for good when the stream stops, not even a last notice that comes
+  // just after a look; on Linux the window looks on a beat instead of once per run.
   void aStreamOfSmallRunsIsTakenOnABeatAndWhole() {
     constexpr int kRuns = 150;
     constexpr std::uintptr_t kPerRun = 10;
@@ -126,7 +126,10 @@ class NoticeDeliveryTest : public QObject {
     for (std::uintptr_t i = 0; i < total; ++i)
       QCOMPARE(delivered[i], i);
 
-    // Looks are told apart by the gaps between them; a look hands over its notices at once.
+    // Where the loop watches a descriptor (Linux), it looks on a beat while the runs come; the
+    // system's loop on Windows hands over each wake-up. Looks are told apart by the gaps between
+    // them; a look hands over its notices at once.
+    if (window->WakeHandle() < 0) return;
     int looks = 1;
     for (std::size_t i = 1; i < times.size(); ++i)
       if (times[i] - times[i - 1] > std::chrono::milliseconds(1)) ++looks;
