@@ -26,9 +26,11 @@ class NoticeWatch : public QObject {
 
  private:
   void Woken() {
-    const auto sinceLook = Clock::now() - lastLook_;
-    if (caughtUp_ && sinceLook < kNoticeBeat) {
-      // The last look was moments ago and took everything: more of a stream. Wait for the beat.
+    const auto now = Clock::now();
+    const auto sinceLook = now - lastLook_;
+    if (caughtUp_ && sinceLook < kNoticeBeat && !Busy(now)) {
+      // The last look was moments ago and took everything, and looks take little of the main
+      // thread: more of a stream. Wait for the beat.
       notifier_.setEnabled(false);
       beat_.start(std::chrono::ceil<std::chrono::milliseconds>(kNoticeBeat - sinceLook));
       return;
@@ -54,10 +56,25 @@ class NoticeWatch : public QObject {
     const QPointer<NoticeWatch> alive(this);  // a handler may close the whole window
     const std::size_t delivered = window_.DeliverPending(kNoticeSlice);
     if (!alive) return 0;
+    const auto took = Clock::now() - lastLook_;
     // A look that used its whole slice left the rest of a flood waiting (and the descriptor
     // readable): that rest goes on at the next turn of the loop, not a beat later.
-    caughtUp_ = Clock::now() - lastLook_ < kNoticeSlice;
+    caughtUp_ = took < kNoticeSlice;
+    if (lastLook_ - busyFrom_ >= kNoticeBeat) {
+      busyBefore_ = busy_;
+      busy_ = {};
+      busyFrom_ = lastLook_;
+    }
+    busy_ += took;
     return delivered;
+  }
+
+  // Whether looks took a fifth of the main thread over the last beat or two. Then notices come
+  // faster than a stream of small runs, and a held look would only leave the worker waiting for
+  // room in the queue (a burst that the main thread has just caught up with).
+  bool Busy(Clock::time_point now) const {
+    const auto recent = now - busyFrom_ < 2 * kNoticeBeat ? busy_ + busyBefore_ : busy_;
+    return recent * 5 >= kNoticeBeat;
   }
 
   platform::MessageWindow& window_;
@@ -65,6 +82,10 @@ class NoticeWatch : public QObject {
   QTimer beat_;
   Clock::time_point lastLook_{};
   bool caughtUp_ = false;
+  // The time looks took since busyFrom_, and in the beat before it.
+  Clock::time_point busyFrom_{};
+  Clock::duration busy_{};
+  Clock::duration busyBefore_{};
 };
 
 }  // namespace
