@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,22 @@ void Work(std::chrono::microseconds cost) {
   }
 }
 
+// A notification window whose notices reach `handle` (their wParam) through the watch tested.
+struct WatchedWindow {
+  explicit WatchedWindow(std::function<void(std::uintptr_t)> handle)
+      : window(platform::MessageWindow::Create(
+            [handle = std::move(handle)](const platform::Message& message) -> std::intptr_t {
+              handle(message.wParam);
+              return 0;
+            },
+            [](const platform::Message&) {})),
+        watcher(window ? ui::DeliverNoticesInSlices(*window, context) : nullptr) {}
+
+  std::unique_ptr<platform::MessageWindow> window;
+  QObject context;
+  std::unique_ptr<QObject> watcher;  // goes before the window
+};
+
 }  // namespace
 
 class NoticeDeliveryTest : public QObject {
@@ -36,19 +53,15 @@ class NoticeDeliveryTest : public QObject {
     constexpr std::uintptr_t kFlood = 50000;
     std::vector<std::uintptr_t> delivered;
     delivered.reserve(kFlood);
-    std::unique_ptr<platform::MessageWindow> window = platform::MessageWindow::Create(
-        [&delivered](const platform::Message& message) -> std::intptr_t {
-          delivered.push_back(message.wParam);
-          Work(std::chrono::microseconds(20));
-          return 0;
-        },
-        [](const platform::Message&) {});
-    QVERIFY(window != nullptr);
-    QObject context;
-    const std::unique_ptr<QObject> watcher = ui::DeliverNoticesInSlices(*window, context);
+    WatchedWindow watched([&delivered](std::uintptr_t notice) {
+      delivered.push_back(notice);
+      Work(std::chrono::microseconds(20));
+    });
+    QVERIFY(watched.window != nullptr);
+    QObject& context = watched.context;
 
     // The whole flood waits before the loop runs, as after a device's burst.
-    std::thread poster([target = window->target()] {
+    std::thread poster([target = watched.window->target()] {
       for (std::uintptr_t i = 0; i < kFlood; ++i)
         if (!target.Post(kNotice, i, 0)) return;
     });
@@ -87,18 +100,13 @@ class NoticeDeliveryTest : public QObject {
     using Clock = std::chrono::steady_clock;
     std::vector<std::uintptr_t> delivered;
     std::vector<Clock::time_point> times;
-    std::unique_ptr<platform::MessageWindow> window = platform::MessageWindow::Create(
-        [&](const platform::Message& message) -> std::intptr_t {
-          delivered.push_back(message.wParam);
-          times.push_back(Clock::now());
-          return 0;
-        },
-        [](const platform::Message&) {});
-    QVERIFY(window != nullptr);
-    QObject context;
-    const std::unique_ptr<QObject> watcher = ui::DeliverNoticesInSlices(*window, context);
+    WatchedWindow watched([&](std::uintptr_t notice) {
+      delivered.push_back(notice);
+      times.push_back(Clock::now());
+    });
+    QVERIFY(watched.window != nullptr);
 
-    std::thread poster([target = window->target()] {
+    std::thread poster([target = watched.window->target()] {
       std::uintptr_t next = 0;
       for (int run = 0; run < kRuns; ++run) {
         for (std::uintptr_t i = 0; i < kPerRun; ++i)
@@ -129,7 +137,7 @@ class NoticeDeliveryTest : public QObject {
     // Where the loop watches a descriptor (Linux), it looks on a beat while the runs come; the
     // system's loop on Windows hands over each wake-up. Looks are told apart by the gaps between
     // them; a look hands over its notices at once.
-    if (window->WakeHandle() < 0) return;
+    if (watched.window->WakeHandle() < 0) return;
     int looks = 1;
     for (std::size_t i = 1; i < times.size(); ++i)
       if (times[i] - times[i - 1] > std::chrono::milliseconds(1)) ++looks;
