@@ -302,7 +302,7 @@ struct WriterFigures {
   double worstLateMs = 0;
 };
 
-// Writes `rate` bytes per second for `seconds`, in slices every 10 ms.
+// Writes `rate` bytes per second for `seconds`, in slices every `sliceMs`.
 WriterFigures PacedWrite(PtyPair& pty, const std::vector<char>& data, double rate, double seconds,
                          int sliceMs, std::atomic<qint64>& sent) {
   const double cpu0 = ThreadCpuSeconds();
@@ -473,7 +473,7 @@ int main(int argc, char** argv) {
     }
   }
   if (only == "burst") return 0;
-  const int sliceMs = argc > 5 ? std::atoi(argv[5]) : 10;
+  const int sliceMs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 10;
   std::printf("\nPaced runs of %.1f s each, written every %d ms, auto-clean on\n\n", pacedSeconds,
               sliceMs);
   std::printf("%-30s %7s %6s %11s %11s %9s %9s %8s %5s %6s\n", "", "% core", "X %", "backlog 1st",

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -39,10 +40,9 @@ class NoticeWatch : public QObject {
   }
 
   void Beat() {
-    const QPointer<NoticeWatch> alive(this);
-    const std::size_t delivered = Look();
-    if (!alive) return;
-    if (delivered > 0 && caughtUp_) {
+    const std::optional<std::size_t> delivered = Look();
+    if (!delivered) return;
+    if (*delivered > 0 && caughtUp_) {
       beat_.start(kNoticeBeat);  // still coming: the next look on the beat as well
     } else {
       // Quiet again (the next notice is answered at once), or a flood whose rest is handed over
@@ -51,11 +51,12 @@ class NoticeWatch : public QObject {
     }
   }
 
-  std::size_t Look() {
+  // How many notices were delivered; nothing when a handler closed the whole window.
+  std::optional<std::size_t> Look() {
     lastLook_ = Clock::now();
-    const QPointer<NoticeWatch> alive(this);  // a handler may close the whole window
+    const QPointer<NoticeWatch> alive(this);
     const std::size_t delivered = window_.DeliverPending(kNoticeSlice);
-    if (!alive) return 0;
+    if (!alive) return std::nullopt;
     const auto took = Clock::now() - lastLook_;
     // A look that used its whole slice left the rest of a flood waiting (and the descriptor
     // readable): that rest goes on at the next turn of the loop, not a beat later.
@@ -69,9 +70,9 @@ class NoticeWatch : public QObject {
     return delivered;
   }
 
-  // Whether looks took a fifth of the main thread over the last beat or two. Then notices come
-  // faster than a stream of small runs, and a held look would only leave the worker waiting for
-  // room in the queue (a burst that the main thread has just caught up with).
+  // Whether looks took a fifth of a beat (5 ms) or more over the last beat or two. Then notices
+  // come faster than a stream of small runs, and a held look would only leave the worker waiting
+  // for room in the queue (a burst that the main thread has just caught up with).
   bool Busy(Clock::time_point now) const {
     const auto recent = now - busyFrom_ < 2 * kNoticeBeat ? busy_ + busyBefore_ : busy_;
     return recent * 5 >= kNoticeBeat;
