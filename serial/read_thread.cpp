@@ -27,8 +27,12 @@ constexpr std::uint32_t kEmptyReadPauseMs = 10;
 // Data notices gather here and are posted as one run (one lock of the owner's queue), without
 // waking the owner, which is woken once before this thread waits, or after this many: one
 // wake-up per batch, not one thread switch per byte. Any other notice, and a hang-up, posts the
-// gathered ones first, so the order holds.
-constexpr std::uint32_t kPostsPerWake = 256;
+// gathered ones first, so the order holds. Each batch costs three locks of the owner's queue and,
+// when the owner has caught up, an eventfd write that wakes it on the other core: in a flood of
+// one-byte chunks, batches of 256 held this thread to two thirds of the rate it reaches with
+// these. A batch this size is a few hundred microseconds of a flood; a worker that is about to
+// wait posts what it has at once.
+constexpr std::uint32_t kPostsPerWake = 4096;
 // Reads that complete at once from the layer's queue come microseconds apart; the wall clock (in
 // milliseconds) is read again after every wait and once per this many of them, not per byte.
 constexpr std::uint32_t kReadsPerClockReading = 32;
