@@ -92,6 +92,32 @@ TEST_F(ReceiveWorker, AQueuedBurstDrainsInReadsOfInputLen) {
   EXPECT_TRUE(line->WaitUntil([](const FakeLine& l) { return l.ReadPendingLocked(); }));
 }
 
+// Reads that keep completing at once never let the worker wait, which is when it wakes the
+// owner otherwise: the owner still gets the bytes while the flood lasts, all and in order.
+TEST_F(ReceiveWorker, AFloodThatNeverLetsTheWorkerWaitReachesTheOwnerWhileItLasts) {
+  // Enough that the owner has long been woken before they run out, even on a loaded machine;
+  // under Wine each read is slow, hence the long deadline.
+  constexpr std::size_t kReads = 200000;
+  comm->SetInputLen(1);
+  OpenAndSettle();
+  std::string flood;
+  for (std::size_t i = 0; i < kReads; ++i) {
+    flood.push_back(static_cast<char>('a' + i % 26));
+    line->ScriptRead({Outcome::Success(), flood.substr(i, 1)});
+  }
+  std::string received;
+  std::size_t readsBeforeTheFirst = 0;
+  comm->SetOnReceiveData([&](serial::TComm&, const char* buffer, serial::Word length) {
+    if (received.empty()) readsBeforeTheFirst = line->ReadCounts().size();
+    received.append(buffer, length);
+  });
+  line->Receive("x");  // completes the pending read; the scripted ones then complete at once
+  ASSERT_TRUE(PumpUntil(
+      *comm, [&] { return received.size() == kReads + 1; }, 60s));
+  EXPECT_EQ(received, "x" + flood);
+  EXPECT_LT(readsBeforeTheFirst, kReads / 2);
+}
+
 TEST_F(ReceiveWorker, ReadsNeverAskForMoreThanTheBufferHolds) {
   comm->SetInputLen(2048);
   comm->SetInBufferSize(16);  // lowered afterwards: InputLen stays 2048
