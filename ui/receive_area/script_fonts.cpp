@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QString>
+#include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 
 namespace ui {
 namespace {
@@ -12,6 +14,25 @@ namespace {
 int Advance(const QFont& font, char32_t code) {
   return QFontMetrics(font).horizontalAdvance(QString::fromUcs4(&code, 1));
 }
+
+// As Qt looks through the faces for a script's font, it warns of each face that lacks the
+// script's tables: hundreds of lines for the steps, which look on purpose, at every start. While
+// a step chooses, those lines are left out and every other message goes to the handler that was
+// there (Qt's handler is the process's; it is put back as the step ends, on the main thread).
+std::atomic<QtMessageHandler> outerHandler{nullptr};
+
+void LeaveOutFaceLookups(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.contains(u"OpenType support missing for")) return;
+  if (const QtMessageHandler outer = outerHandler.load()) outer(type, context, text);
+}
+
+class FaceLookupsLeftOut {
+ public:
+  FaceLookupsLeftOut() { outerHandler.store(qInstallMessageHandler(LeaveOutFaceLookups)); }
+  ~FaceLookupsLeftOut() { qInstallMessageHandler(outerHandler.exchange(nullptr)); }
+  FaceLookupsLeftOut(const FaceLookupsLeftOut&) = delete;
+  FaceLookupsLeftOut& operator=(const FaceLookupsLeftOut&) = delete;
+};
 
 }  // namespace
 
@@ -26,37 +47,49 @@ const std::vector<char32_t>& ScriptFonts::Samples() {
 
 ScriptFonts::ScriptFonts(const QFont& font) : font_(font) {
   nextTurn_.setInterval(0);
-  QObject::connect(&nextTurn_, &QTimer::timeout, [this] { ChooseNext(); });
-}
-
-void ScriptFonts::Meet(char32_t code) {
-#ifdef _WIN32
-  // Windows' font engines come from the system's own font cache: nothing is opened per face.
-  (void)code;
-#else
-  if (met_) return;
-  const QChar::Script script = QChar::script(code);
-  const auto& samples = Samples();
-  if (std::none_of(samples.begin(), samples.end(),
-                   [&](char32_t sample) { return QChar::script(sample) == script; }))
-    return;
-  met_ = true;
-  const QStringList families = QFontDatabase::families();
-  for (qsizetype i = 0; i < std::min<qsizetype>(families.size(), kMostHeld); ++i) {
-    QFont face(font_);
-    face.setFamilies({families[i]});
-    face.setStyleStrategy(QFont::NoFontMerging);
-    Advance(face, U'0');  // opens the face
-    held_.push_back(face);
-  }
-  for (char32_t sample : samples)
-    if (QChar::script(sample) != script) toChoose_.push_back(sample);
+  QObject::connect(&nextTurn_, &QTimer::timeout, [this] { Step(); });
+#ifndef _WIN32
+  toChoose_ = Samples();
   nextTurn_.start();
 #endif
 }
 
-void ScriptFonts::ChooseNext() {
+void ScriptFonts::OpenFace() {
+  if (!listed_) {
+    listed_ = true;
+    families_ = QFontDatabase::families();
+    if (families_.size() > kMostHeld) families_.resize(kMostHeld);
+    std::reverse(families_.begin(), families_.end());  // taken from the back, in their order
+  }
+  if (families_.empty()) return;
+  QFont face(font_);
+  face.setFamilies({families_.takeLast()});
+  face.setStyleStrategy(QFont::NoFontMerging);
+  Advance(face, U'0');  // opens the face
+  held_.push_back(face);
+}
+
+void ScriptFonts::Meet(char32_t code) {
+  if (!Choosing()) return;
+  const QChar::Script script = QChar::script(code);
+  const auto unchosen = std::find_if(toChoose_.begin(), toChoose_.end(), [&](char32_t sample) {
+    return QChar::script(sample) == script;
+  });
+  if (unchosen == toChoose_.end()) return;
+  // Its font is chosen as the caller measures it, now: with every face held.
+  toChoose_.erase(unchosen);
+  do
+    OpenFace();
+  while (!families_.empty());
+}
+
+void ScriptFonts::Step() {
+  if (!listed_ || !families_.empty()) {
+    OpenFace();
+    return;
+  }
   if (!toChoose_.empty()) {
+    const FaceLookupsLeftOut quiet;
     Advance(font_, toChoose_.back());
     toChoose_.pop_back();
   }

@@ -5,15 +5,17 @@
 // two dozen faces. Random bytes shown as text (a wrong baud rate) meet fourteen such scripts in
 // their first few kilobytes: over a second of the window's thread, in stalls of 100 ms.
 //
-// A face that something holds open is not opened again. So the first time one of these scripts
-// comes, every installed face is held open, its font is chosen, and the other scripts' fonts are
-// chosen one per event-loop turn after it; then the faces are let go. One wait about as long as
-// the first script alone cost before, and none after.
+// A face that something holds open is not opened again. So every installed face is opened and
+// held, and then each script's font is chosen, one step per event-loop turn from the start, before
+// any such character has come; then the faces are let go. A character of one of these scripts
+// that comes before the steps are done opens the faces still unopened at once, so that its own
+// font is chosen with all of them held, and the steps go on with the rest.
 //
 // Threads: main thread only (Qt keeps its font choices per thread).
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 #include <QTimer>
 #include <vector>
 
@@ -27,23 +29,28 @@ class ScriptFonts {
   // Characters of the scripts Qt lays out only through OpenType tables, one of each.
   static const std::vector<char32_t>& Samples();
 
+  // Starts the steps (not on Windows, whose font engines come from the system's own font cache:
+  // nothing is opened per face there).
   explicit ScriptFonts(const QFont& font);
   ScriptFonts(const ScriptFonts&) = delete;
   ScriptFonts& operator=(const ScriptFonts&) = delete;
 
   // Called before the font first measures or draws `code`.
   void Meet(char32_t code);
-  // True while faces are held and fonts of scripts not yet met are being chosen.
-  bool Choosing() const { return !held_.empty(); }
+  // True until every script's font has been chosen (and while faces are held for that).
+  bool Choosing() const { return nextTurn_.isActive(); }
+  int HeldFaces() const { return static_cast<int>(held_.size()); }
 
  private:
-  void ChooseNext();
+  void Step();
+  void OpenFace();
 
   QFont font_;
-  std::vector<QFont> held_;         // one font per installed family, each holding its face
-  std::vector<char32_t> toChoose_;  // a character of each script whose font comes next
+  QStringList families_;  // one per face to hold, listed at the first step
+  bool listed_ = false;
+  std::vector<QFont> held_;         // one font per family opened so far, each holding its face
+  std::vector<char32_t> toChoose_;  // a character of each script whose font is still to choose
   QTimer nextTurn_;
-  bool met_ = false;
 };
 
 }  // namespace ui
