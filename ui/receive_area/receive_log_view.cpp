@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/receive_area/lazy_text.h"
+#include "ui/receive_area/paint_bands.h"
 
 namespace ui {
 namespace {
@@ -36,17 +37,6 @@ QFont GridFont() {
   return font;
 }
 
-// Qt's raster engine hands a clipped fill of more than about a hundred pixel lines to its thread
-// pool and waits for it: thread switches for a few microseconds of work, on every frame. Bands
-// this tall stay on the painting thread.
-constexpr int kFillBandPixels = 64;
-
-void FillInBands(QPainter& painter, const QRect& area, const QColor& colour) {
-  for (int y = area.top(); y <= area.bottom(); y += kFillBandPixels)
-    painter.fillRect(area.left(), y, area.width(), std::min(kFillBandPixels, area.bottom() + 1 - y),
-                     colour);
-}
-
 bool IsPlainAscii(const Cluster& c) {
   return c.count == 1 && c.units[0] >= 0x20 && c.units[0] < 0x7F;
 }
@@ -66,6 +56,7 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   viewport()->setFont(widths_.Font());
   viewport()->setCursor(Qt::IBeamCursor);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  DrawInBands(*verticalScrollBar());
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFocusPolicy(Qt::ClickFocus);
   QPalette colours = palette();

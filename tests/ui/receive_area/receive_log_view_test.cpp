@@ -1,16 +1,19 @@
 // The receive area on its own: rows wrapped at the view's width and recounted on resize,
 // selecting with the mouse and the keyboard across wrapped rows, copying, scrolling to the end,
-// undecodable bytes, and characters that arrive in pieces.
+// undecodable bytes, characters that arrive in pieces, and the scroll bar drawn in bands.
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "platform/code_page.h"
 
 #include "ui/receive_area/lazy_text.h"
+#include "ui/receive_area/paint_bands.h"
 #include "ui/receive_area/receive_log_view.h"
 
 namespace {
@@ -419,6 +422,81 @@ class ReceiveLogViewTest : public QObject {
     view->AppendBytes(wide.toUtf8());
     QCOMPARE(view->LineCount(), 2);
     QCOMPARE(view->Text(), wide);
+  }
+
+  // A bar drawn a band at a time must look as the style draws it whole: every band's edge, the
+  // slider and the arrows where bands cut through them, in every state the bar shows.
+  void aScrollBarDrawnInBandsLooksAsDrawnWhole_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("active");
+    const int enabled = QStyle::State_Enabled;
+    QTest::newRow("one band") << 40 << 10 << enabled << 0;
+    QTest::newRow("a band exactly") << ui::kBandPixels << 50 << enabled << 0;
+    QTest::newRow("a band and a line") << ui::kBandPixels + 1 << 50 << enabled << 0;
+    QTest::newRow("two bands and a line") << 2 * ui::kBandPixels + 1 << 0 << enabled << 0;
+    QTest::newRow("tall, at the end") << 517 << 100 << enabled << 0;
+    QTest::newRow("slider held") << 300 << 37 << (enabled | QStyle::State_Sunken)
+                                 << int{QStyle::SC_ScrollBarSlider};
+    QTest::newRow("arrow below hovered")
+        << 300 << 60 << (enabled | QStyle::State_MouseOver) << int{QStyle::SC_ScrollBarAddLine};
+    QTest::newRow("disabled") << 300 << 20 << 0 << 0;
+  }
+  void aScrollBarDrawnInBandsLooksAsDrawnWhole() {
+    QFETCH(int, height);
+    QFETCH(int, value);
+    QFETCH(int, state);
+    QFETCH(int, active);
+    const std::unique_ptr<QStyle> whole(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(whole);
+    const ui::ScrollBarInBands banded(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStyleOptionSlider option;
+    option.rect = QRect(0, 0, 16, height);
+    option.palette = QApplication::palette();
+    option.state = QStyle::State(state);
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = 100;
+    option.singleStep = 1;
+    option.pageStep = 20;
+    option.sliderPosition = option.sliderValue = value;
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SubControls(active);
+    const auto draw = [&](const QStyle& style) {
+      QImage image(option.rect.size(), QImage::Format_RGB32);
+      image.fill(QColor(0xFF, 0x00, 0xFF));  // what no band covered shows
+      QPainter painter(&image);
+      style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
+      painter.end();
+      return image;
+    };
+    QCOMPARE(draw(banded), draw(*whole));
+  }
+
+  // The area's own bar is drawn in bands where the style is Fusion (as it is on Linux here), and
+  // shows what a plain bar shows.
+  void theAreasScrollBarIsDrawnInBands() {
+    const bool fusion = QApplication::style()->name().toLower() == QStringLiteral("fusion");
+#ifndef _WIN32
+    QVERIFY(fusion);
+#endif
+    auto view = MakeView(400, 300);
+    QScrollBar* bar = view->verticalScrollBar();
+    QCOMPARE(dynamic_cast<const ui::ScrollBarInBands*>(bar->style()) != nullptr, fusion);
+    view->AppendBytes(Digits(10).repeated(500).replace('9', '\n'));
+    view->MoveCaretToEnd();
+    QVERIFY(QTest::qWaitFor([&] { return view->PaintedEnd() == view->ShownEnd(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return bar->updatesEnabled(); },
+                            4 * ui::TReceiveLogView::kScrollBarRedrawMs));
+    QVERIFY(bar->value() > 0);
+    QScrollBar plain(Qt::Vertical);
+    plain.resize(bar->size());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.setValue(bar->value());
+    QCOMPARE(bar->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
 };
 
