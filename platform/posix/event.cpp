@@ -31,21 +31,54 @@ Event::~Event() {
   if (impl_) close(impl_->fd);
 }
 
+namespace {
+
+// Cannot fail short of a bad descriptor: the counter never nears its limit, and only a count
+// that was written is read.
+void Signal(int fd) {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = write(fd, &one, sizeof one);
+}
+
+void Drain(int fd) {
+  std::uint64_t count;
+  [[maybe_unused]] const ssize_t n = read(fd, &count, sizeof count);
+}
+
+}  // namespace
+
 void Event::Set() {
   std::lock_guard lock(impl_->change);
   if (impl_->signalled.load(std::memory_order_relaxed)) return;
-  const std::uint64_t one = 1;
-  // Cannot fail short of a bad descriptor: the counter never nears its limit.
-  [[maybe_unused]] const ssize_t n = write(impl_->fd, &one, sizeof one);
+  if (impl_->pollers > 0 && !impl_->written) {
+    Signal(impl_->fd);
+    impl_->written = true;
+  }
   impl_->signalled.store(true, std::memory_order_release);
 }
 
 void Event::Reset() {
   std::lock_guard lock(impl_->change);
   if (!impl_->signalled.load(std::memory_order_relaxed)) return;
-  std::uint64_t count;
-  [[maybe_unused]] const ssize_t n = read(impl_->fd, &count, sizeof count);
+  if (impl_->written) {
+    Drain(impl_->fd);
+    impl_->written = false;
+  }
   impl_->signalled.store(false, std::memory_order_release);
+}
+
+void Event::Impl::EnterPoll() {
+  std::lock_guard lock(change);
+  ++pollers;
+  if (signalled.load(std::memory_order_relaxed) && !written) {
+    Signal(fd);  // set before this poller came in: poll must see it
+    written = true;
+  }
+}
+
+void Event::Impl::LeavePoll() {
+  std::lock_guard lock(change);
+  --pollers;
 }
 
 bool Event::IsSet() const {

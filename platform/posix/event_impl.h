@@ -1,8 +1,13 @@
 // Linux internals of Event and of the asynchronous operations that signal one.
 //
 // An Event is an eventfd plus a flag. The flag is the truth and is read without a system call;
-// the eventfd is readable exactly while the flag is set, so poll() can wait for it. Set and Reset
-// change both under a small mutex, so the two never disagree for a waiter.
+// the eventfd is readable while the flag is set and a thread polls it, so poll() can wait for it.
+// A thread enters as a poller before it looks at the flag and polls, and leaves once poll has
+// returned; Set writes the eventfd only while a poller is in, and entering writes it for a flag
+// already set. So the completion of a pending operation, which sets its event on the thread that
+// waits for it after its poll (below), costs no write and no read of the eventfd. Set, Reset and
+// the pollers' count change under a small mutex, so the flag and the eventfd never disagree for
+// a poller.
 //
 // Linux has no kernel-side asynchronous serial I/O, so a pending operation is work the layer does
 // itself: the device attaches a PendingWork to the event of the operation's record, and
@@ -42,9 +47,15 @@ class PendingWork {
 namespace platform {
 
 struct Event::Impl {
-  int fd = -1;  // eventfd, non-blocking; readable while signalled
+  // Around a poll of `fd`: the eventfd is readable while the flag is set from now until Leave.
+  void EnterPoll();
+  void LeavePoll();
+
+  int fd = -1;  // eventfd, non-blocking; readable while signalled and polled
   std::atomic<bool> signalled{false};
-  std::mutex change;                   // serialises Set and Reset
+  std::mutex change;                   // serialises Set, Reset, EnterPoll and LeavePoll
+  int pollers = 0;                     // under `change`
+  bool written = false;                // under `change`: the eventfd holds a count
   posix::PendingWork* work = nullptr;  // waiting thread only
 };
 

@@ -52,9 +52,18 @@ WaitResult WaitForAny(std::span<Event* const> events, std::uint32_t timeoutMs) {
       if (posix::PendingWork* work = events[slot]->impl().work) work->AddWatches(watches, deadline);
     }
 
-    // A time-out that has passed still polls once with 0, so the works get looked at.
-    if (poll(watches.data(), watches.size(), PollTimeout(Clock::now(), deadline)) < 0) {
-      if (errno != EINTR) return {WaitResult::Kind::Failed, 0, Outcome::Of(Status::Failed, errno)};
+    // A time-out that has passed still polls once with 0, so the works get looked at. The works
+    // progress after the events are left, so an operation that ends sets its event without
+    // touching the eventfd.
+    for (Event* event : events)
+      event->impl().EnterPoll();
+    const int polled = poll(watches.data(), watches.size(), PollTimeout(Clock::now(), deadline));
+    const int pollError = errno;
+    for (Event* event : events)
+      event->impl().LeavePoll();
+    if (polled < 0) {
+      if (pollError != EINTR)
+        return {WaitResult::Kind::Failed, 0, Outcome::Of(Status::Failed, pollError)};
       continue;
     }
 

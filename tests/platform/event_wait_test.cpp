@@ -24,8 +24,10 @@ bool DescriptorReadable(const Event& event) {
   return poll(&watch, 1, 0) == 1;
 }
 
-TEST(EventTest, FlagAndDescriptorFollowSetAndReset) {
+// While a thread polls the event, its descriptor is readable exactly while the flag is set.
+TEST(EventTest, FlagAndDescriptorFollowSetAndResetWhilePolled) {
   Event event = MakeEvent(false);
+  event.impl().EnterPoll();
   EXPECT_FALSE(event.IsSet());
   EXPECT_FALSE(DescriptorReadable(event));
   event.Set();
@@ -35,6 +37,29 @@ TEST(EventTest, FlagAndDescriptorFollowSetAndReset) {
   event.Reset();
   EXPECT_FALSE(event.IsSet());
   EXPECT_FALSE(DescriptorReadable(event));
+  event.impl().LeavePoll();
+  EXPECT_TRUE(MakeEvent(true).IsSet());
+}
+
+// With nobody polling, Set and Reset change the flag alone; a poller that comes to an event
+// already set finds its descriptor readable.
+TEST(EventTest, TheDescriptorIsWrittenOnlyForAPoller) {
+  Event event = MakeEvent(false);
+  event.Set();
+  EXPECT_TRUE(event.IsSet());
+  EXPECT_FALSE(DescriptorReadable(event));
+  event.impl().EnterPoll();
+  EXPECT_TRUE(DescriptorReadable(event));
+  event.impl().LeavePoll();
+  event.Reset();
+  EXPECT_FALSE(event.IsSet());
+  EXPECT_FALSE(DescriptorReadable(event));
+
+  event.Set();
+  event.Reset();
+  event.impl().EnterPoll();
+  EXPECT_FALSE(DescriptorReadable(event));
+  event.impl().LeavePoll();
   EXPECT_TRUE(MakeEvent(true).IsSet());
 }
 
@@ -44,6 +69,37 @@ TEST(WaitForAnyTest, LowestSignalledSlotWins) {
   EXPECT_TRUE(WaitForAny(events).signalled(1));
   a.Set();
   EXPECT_TRUE(WaitForAny(events).signalled(0));
+}
+
+// Two threads hand a turn back and forth through two events many times, each Set meeting the
+// other thread polling, about to poll or not yet waiting: none may be missed.
+TEST(WaitForAnyTest, ATurnHandedBackAndForthIsNeverMissed) {
+  constexpr int kTurns = 20000;
+  Event ping = MakeEvent(false), pong = MakeEvent(false);
+  Event* pings[] = {&ping};
+  Event* pongs[] = {&pong};
+  int missed = 0;
+  std::thread other([&] {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      if (!WaitForAny(pings, 5000).signalled(0)) {
+        ++missed;
+        return;
+      }
+      ping.Reset();
+      pong.Set();
+    }
+  });
+  int answered = 0;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    ping.Set();
+    if (!WaitForAny(pongs, 5000).signalled(0)) break;
+    pong.Reset();
+    ++answered;
+  }
+  if (answered < kTurns) ping.Set();  // let the other side end
+  other.join();
+  EXPECT_EQ(answered, kTurns);
+  EXPECT_EQ(missed, 0);
 }
 
 TEST(WaitForAnyTest, TimesOutWhenNothingIsSet) {
