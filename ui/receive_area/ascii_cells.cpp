@@ -81,6 +81,24 @@ void AsciiCells::LayOverhang(const Strip& strip, int slot, int cellX, int runWid
   }
 }
 
+template <int kCellPixels>
+void AsciiCells::CopyCells(const Strip& strip, QStringView text) {
+  // A width known when compiling makes each cell's copy a few moves instead of a call: a full
+  // view of hexadecimal is tens of thousands of cells a frame.
+  const std::size_t cellBytes =
+      static_cast<std::size_t>(kCellPixels > 0 ? kCellPixels : cellPixels_) * sizeof(QRgb);
+  const std::size_t slotBytes = static_cast<std::size_t>(slotPixels_) * sizeof(QRgb);
+  const std::size_t padBytes = static_cast<std::size_t>(pad_) * sizeof(QRgb);
+  for (int y = 0; y < rowPixels_; ++y) {
+    const uchar* from = strip.cells.constScanLine(y) + padBytes;
+    uchar* to = run_.scanLine(y);
+    for (const QChar c : text) {
+      std::memcpy(to, from + (c.unicode() - kFirst) * slotBytes, cellBytes);
+      to += cellBytes;
+    }
+  }
+}
+
 void AsciiCells::Draw(QPainter& painter, QPoint at, QStringView text, const QColor& ink,
                       const QColor& background) {
   if (text.isEmpty()) return;
@@ -93,16 +111,19 @@ void AsciiCells::Draw(QPainter& painter, QPoint at, QStringView text, const QCol
   const int width = static_cast<int>(text.size()) * cellPixels_;
   if (run_.width() < width || run_.height() != rowPixels_)
     run_ = QImage(std::max(width, run_.width()), rowPixels_, QImage::Format_RGB32);
-  const std::size_t cellBytes = static_cast<std::size_t>(cellPixels_) * sizeof(QRgb);
-  const std::size_t slotBytes = static_cast<std::size_t>(slotPixels_) * sizeof(QRgb);
-  const std::size_t padBytes = static_cast<std::size_t>(pad_) * sizeof(QRgb);
-  for (int y = 0; y < rowPixels_; ++y) {
-    const uchar* from = strip.cells.constScanLine(y) + padBytes;
-    uchar* to = run_.scanLine(y);
-    for (const QChar c : text) {
-      std::memcpy(to, from + (c.unicode() - kFirst) * slotBytes, cellBytes);
-      to += cellBytes;
-    }
+  switch (cellPixels_) {
+    case 6:
+      CopyCells<6>(strip, text);
+      break;
+    case 7:
+      CopyCells<7>(strip, text);
+      break;
+    case 8:
+      CopyCells<8>(strip, text);
+      break;
+    default:
+      CopyCells<0>(strip, text);
+      break;
   }
   // The cells' own ink first, then what reaches over from the neighbours.
   for (qsizetype i = 0; i < text.size(); ++i) {

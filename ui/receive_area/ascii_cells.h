@@ -58,6 +58,9 @@ class AsciiCells {
   // The glyphs at `indexes`, the i-th placed at i * step + offset on the baseline.
   QGlyphRun GridRun(QList<quint32> indexes, int step, int offset) const;
   void LayOverhang(const Strip& strip, int slot, int cellX, int runWidth);
+  // Puts the cells of `text` side by side into run_; kCellPixels is cellPixels_, or 0 for any.
+  template <int kCellPixels>
+  void CopyCells(const Strip& strip, QStringView text);
 
   QFont font_;
   QRawFont rawFont_;
