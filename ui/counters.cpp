@@ -8,11 +8,6 @@ namespace {
 // The counters change too fast to read anyway; redrawing them ten times a second is enough.
 constexpr int kCounterRefreshMs = 100;
 
-// Counters are signed 32-bit numbers that wrap past the top rather than overflow.
-qint32 Added(qint32 count, quint32 more) {
-  return static_cast<qint32>(static_cast<quint32>(count) + more);
-}
-
 }  // namespace
 
 void TFrmMain::ConnectCounters() {
@@ -25,14 +20,9 @@ void TFrmMain::ConnectCounters() {
   });
 }
 
-void TFrmMain::CountReceived(quint32 Bytes) {
-  RxCount = Added(RxCount, Bytes);
-  // Setting an edit's text lays it out; with a chunk per byte that would cost more than all the
-  // rest, so the display follows a few times a second.
-  if (!CounterFramePending) {
-    CounterFramePending = true;
-    CounterFrame.start();
-  }
+void TFrmMain::StartCounterFrame() {
+  CounterFramePending = true;
+  CounterFrame.start();
 }
 
 void TFrmMain::CountSent(std::size_t Bytes) {

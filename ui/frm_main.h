@@ -204,8 +204,19 @@ class TFrmMain : public QMainWindow {
   // cancels. Tests put their own choice here.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
 
-  // Comm1's events.
-  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength);  // receive_panel.cpp
+  // Comm1's events. A chunk of one byte shown as text with nothing else to do, the chunk of a
+  // flood, is handled here, inline, without the call and the register saves of the whole handler
+  // (receive_panel.cpp), which takes every other chunk and does the same for this one.
+  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
+    if (BufferLength == 1 && Buffer[0] != '\0' && ShowReceived && !TimestampsOn && !RecHexOn &&
+        !Capture.Active() && !(AutoCleanOn && Memo1.LineCount() > kAutoCleanLines)) {
+      Memo1.AppendBytes(QByteArrayView(Buffer, 1));
+      Memo1.MoveCaretToEnd();
+      CountReceived(1);
+      return;
+    }
+    ReceiveChunk(Buffer, BufferLength);
+  }
 
   // Receive panel (receive_panel.cpp), the counters' reset (counters.cpp) and saving
   // (save_received.cpp).
@@ -258,11 +269,25 @@ class TFrmMain : public QMainWindow {
   void UpdateStatus();
   // The counters (counters.cpp).
   void ConnectCounters();
-  void CountReceived(quint32 Bytes);
+  // Counters are signed 32-bit numbers that wrap past the top rather than overflow.
+  static qint32 Added(qint32 count, quint32 more) {
+    return static_cast<qint32>(static_cast<quint32>(count) + more);
+  }
+  // Inline: called for every received chunk.
+  void CountReceived(quint32 Bytes) {
+    RxCount = Added(RxCount, Bytes);
+    // Setting an edit's text lays it out; with a chunk per byte that would cost more than all
+    // the rest, so the display follows a few times a second.
+    if (!CounterFramePending) StartCounterFrame();
+  }
+  void StartCounterFrame();
   void CountSent(std::size_t Bytes);
   void UpdateRxCount();
   void UpdateTxCount();
   void ConnectReceivePanel();
+  void ReceiveChunk(const char* Buffer, serial::Word BufferLength);  // see Comm1ReceiveData
+  // Auto-clean clears the area once it holds more display lines than this.
+  static constexpr qint64 kAutoCleanLines = 50;
   void ReadReceiveSwitches();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);

@@ -9,8 +9,6 @@
 namespace ui {
 namespace {
 
-constexpr qint64 kAutoCleanLines = 50;
-
 // Text mode leaves out zero bytes, and only those: the bytes after one in the same chunk show,
 // as they do when every byte comes in a chunk of its own.
 template <typename Take>
@@ -49,7 +47,7 @@ void TFrmMain::ReadReceiveSwitches() {
   TimestampsOn = TimestampsAction.isChecked();
 }
 
-void TFrmMain::Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
+void TFrmMain::ReceiveChunk(const char* Buffer, serial::Word BufferLength) {
   if (AutoCleanOn && Memo1.LineCount() > kAutoCleanLines)
     Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
   const QByteArrayView chunk(Buffer, BufferLength);

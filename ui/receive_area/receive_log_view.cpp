@@ -80,12 +80,6 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   text_.SetColumns(ColumnsForWidth());
 }
 
-void TReceiveLogView::AppendBytes(QByteArrayView bytes) {
-  if (changedFrom_ < 0) changedFrom_ = text_.ShownEnd();
-  text_.Append(bytes);
-  RequestFrame();
-}
-
 void TReceiveLogView::SetEncoding(TextEncoding encoding) {
   if (encoding == text_.Encoding()) return;
   text_.SetEncoding(encoding);

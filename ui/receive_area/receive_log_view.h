@@ -45,7 +45,12 @@ class TReceiveLogView : public QAbstractScrollArea {
   // Only received bytes change it; the user reads, selects and copies.
   bool isReadOnly() const { return true; }
 
-  void AppendBytes(QByteArrayView bytes);
+  // Inline: called for every received chunk.
+  void AppendBytes(QByteArrayView bytes) {
+    if (changedFrom_ < 0) changedFrom_ = text_.ShownEnd();
+    text_.Append(bytes);
+    RequestFrame();
+  }
   // How the bytes are decoded; what the area holds shows anew in the new encoding.
   void SetEncoding(TextEncoding encoding);
   TextEncoding Encoding() const { return text_.Encoding(); }
