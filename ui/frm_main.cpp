@@ -148,8 +148,13 @@ void TFrmMain::LoadCommSettings() {
   });
 }
 
+// While data flows, each look on the beat finds Memo1's next frame due and shows it in the same
+// wake-up of the loop (whose "Rx:" rides along).
+static_assert(kNoticeBeat == std::chrono::milliseconds(TReceiveLogView::kFlowFrameMs));
+
 void TFrmMain::WatchNotifications() {
-  Comm1Notifier = DeliverNoticesInSlices(Comm1->NotifyWindow(), *this);
+  Comm1Notifier =
+      DeliverNoticesInSlices(Comm1->NotifyWindow(), *this, [this] { Memo1.ShowFrameIfDue(); });
 }
 
 void TFrmMain::FormCreate() {

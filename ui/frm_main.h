@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -281,6 +282,7 @@ class TFrmMain : public QMainWindow {
     if (!CounterFramePending) StartCounterFrame();
   }
   void StartCounterFrame();
+  void ShowCountedRx();
   void CountSent(std::size_t Bytes);
   void UpdateRxCount();
   void UpdateTxCount();
@@ -378,8 +380,9 @@ class TFrmMain : public QMainWindow {
   std::unique_ptr<platform::PortWatch> PortWatcher;
   std::unique_ptr<QSocketNotifier> PortWatchNotifier;  // after PortWatcher: goes first
   std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
-  QTimer CounterFrame;    // the counters show what was counted, once per frame
+  QTimer CounterFrame;    // "Rx:" shows what was counted when no frame of Memo1 comes first
   bool CounterFramePending = false;
+  QElapsedTimer RxShown;  // since "Rx:" last showed a count that came in
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   QMenu* HelpMenu = nullptr;  // the menu bar's own, which deletes it

@@ -18,8 +18,10 @@ using Clock = std::chrono::steady_clock;
 // waits for a look that nothing will make.
 class NoticeWatch : public QObject {
  public:
-  NoticeWatch(platform::MessageWindow& window, QObject& context)
-      : window_(window), notifier_(window.WakeHandle(), QSocketNotifier::Read) {
+  NoticeWatch(platform::MessageWindow& window, QObject& context, std::function<void()> afterLook)
+      : window_(window),
+        notifier_(window.WakeHandle(), QSocketNotifier::Read),
+        afterLook_(std::move(afterLook)) {
     beat_.setSingleShot(true);
     connect(&notifier_, &QSocketNotifier::activated, &context, [this] { Woken(); });
     connect(&beat_, &QTimer::timeout, &context, [this] { Beat(); });
@@ -40,15 +42,17 @@ class NoticeWatch : public QObject {
   }
 
   void Beat() {
+    // Set before the look, so that it falls due no later than a frame the look asks for: that
+    // frame then goes out after the next look, in its wake-up.
+    beat_.start(kNoticeBeat);
     const std::optional<std::size_t> delivered = Look();
     if (!delivered) return;
-    if (*delivered > 0 && caughtUp_) {
-      beat_.start(kNoticeBeat);  // still coming: the next look on the beat as well
-    } else {
+    if (*delivered == 0 || !caughtUp_) {
       // Quiet again (the next notice is answered at once), or a flood whose rest is handed over
       // in slices: either way the descriptor wakes the loop.
+      beat_.stop();
       notifier_.setEnabled(true);
-    }
+    }  // else still coming: the next look on the beat as well
   }
 
   // How many notices were delivered; nothing when a handler closed the whole window.
@@ -57,6 +61,10 @@ class NoticeWatch : public QObject {
     const QPointer<NoticeWatch> alive(this);
     const std::size_t delivered = window_.DeliverPending(kNoticeSlice);
     if (!alive) return std::nullopt;
+    if (delivered > 0 && afterLook_) {
+      afterLook_();
+      if (!alive) return std::nullopt;
+    }
     const auto took = Clock::now() - lastLook_;
     // A look that used its whole slice left the rest of a flood waiting (and the descriptor
     // readable): that rest goes on at the next turn of the loop, not a beat later.
@@ -70,7 +78,7 @@ class NoticeWatch : public QObject {
     return delivered;
   }
 
-  // Whether looks took a fifth of a beat (5 ms) or more over the last beat or two. Then notices
+  // Whether looks took a fifth of a beat (8 ms) or more over the last beat or two. Then notices
   // come faster than a stream of small runs, and a held look would only leave the worker waiting
   // for room in the queue (a burst that the main thread has just caught up with).
   bool Busy(Clock::time_point now) const {
@@ -80,6 +88,7 @@ class NoticeWatch : public QObject {
 
   platform::MessageWindow& window_;
   QSocketNotifier notifier_;
+  std::function<void()> afterLook_;
   QTimer beat_;
   Clock::time_point lastLook_{};
   bool caughtUp_ = false;
@@ -91,14 +100,15 @@ class NoticeWatch : public QObject {
 
 }  // namespace
 
-std::unique_ptr<QObject> DeliverNoticesInSlices(platform::MessageWindow& window, QObject& context) {
+std::unique_ptr<QObject> DeliverNoticesInSlices(platform::MessageWindow& window, QObject& context,
+                                                std::function<void()> afterLook) {
   if (window.WakeHandle() < 0) {
     window.DeliverInSlices(kNoticeSlice, [&context](std::function<void()> work) {
       QMetaObject::invokeMethod(&context, std::move(work), Qt::QueuedConnection);
     });
     return nullptr;
   }
-  return std::make_unique<NoticeWatch>(window, context);
+  return std::make_unique<NoticeWatch>(window, context, std::move(afterLook));
 }
 
 }  // namespace ui

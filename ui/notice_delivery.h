@@ -8,11 +8,13 @@
 // Linux, while notices keep coming in small runs (a device that hands over its bytes every few
 // milliseconds): the owner looks for them once per kNoticeBeat instead of waking for every run.
 // A wake-up costs the main thread more than a run of a few hundred notices, and the area draws
-// only a frame at a time anyway. The first notice after a quiet beat is delivered at once.
+// only a frame at a time anyway (the beat is the receive area's frame while data flows). The
+// first notice after a quiet beat is delivered at once.
 #pragma once
 
 #include <QObject>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/message_window.h"
@@ -20,10 +22,13 @@
 namespace ui {
 
 inline constexpr std::chrono::milliseconds kNoticeSlice(8);
-inline constexpr std::chrono::milliseconds kNoticeBeat(25);
+inline constexpr std::chrono::milliseconds kNoticeBeat(40);
 
 // What watches the window (null where the system's loop does); it must go before the window,
-// and `context` must outlive the window's deliveries.
-std::unique_ptr<QObject> DeliverNoticesInSlices(platform::MessageWindow& window, QObject& context);
+// and `context` must outlive the window's deliveries. Where the watch looks itself (Linux),
+// `afterLook` runs after each look that handed notices over: what shows them can go out in the
+// same wake-up of the loop.
+std::unique_ptr<QObject> DeliverNoticesInSlices(platform::MessageWindow& window, QObject& context,
+                                                std::function<void()> afterLook = {});
 
 }  // namespace ui

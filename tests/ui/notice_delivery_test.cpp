@@ -29,14 +29,16 @@ void Work(std::chrono::microseconds cost) {
 
 // A notification window whose notices reach `handle` (their wParam) through the watch tested.
 struct WatchedWindow {
-  explicit WatchedWindow(std::function<void(std::uintptr_t)> handle)
+  explicit WatchedWindow(std::function<void(std::uintptr_t)> handle,
+                         std::function<void()> afterLook = {})
       : window(platform::MessageWindow::Create(
             [handle = std::move(handle)](const platform::Message& message) -> std::intptr_t {
               handle(message.wParam);
               return 0;
             },
             [](const platform::Message&) {})),
-        watcher(window ? ui::DeliverNoticesInSlices(*window, context) : nullptr) {}
+        watcher(window ? ui::DeliverNoticesInSlices(*window, context, std::move(afterLook))
+                       : nullptr) {}
 
   std::unique_ptr<platform::MessageWindow> window;
   QObject context;
@@ -93,17 +95,21 @@ class NoticeDeliveryTest : public QObject {
 
   // A device that hands over a few bytes every couple of milliseconds: every notice arrives, in
   // order, and nothing waits for good when the stream stops, not even a last notice that comes
-  // just after a look; on Linux the window looks on a beat instead of once per run.
+  // just after a look; on Linux the window looks on a beat instead of once per run, and after
+  // each look that handed notices over, what shows them is told so.
   void aStreamOfSmallRunsIsTakenOnABeatAndWhole() {
     constexpr int kRuns = 150;
     constexpr std::uintptr_t kPerRun = 10;
     using Clock = std::chrono::steady_clock;
     std::vector<std::uintptr_t> delivered;
     std::vector<Clock::time_point> times;
-    WatchedWindow watched([&](std::uintptr_t notice) {
-      delivered.push_back(notice);
-      times.push_back(Clock::now());
-    });
+    std::vector<std::size_t> deliveredAtLookEnds;
+    WatchedWindow watched(
+        [&](std::uintptr_t notice) {
+          delivered.push_back(notice);
+          times.push_back(Clock::now());
+        },
+        [&] { deliveredAtLookEnds.push_back(delivered.size()); });
     QVERIFY(watched.window != nullptr);
 
     std::thread poster([target = watched.window->target()] {
@@ -142,6 +148,12 @@ class NoticeDeliveryTest : public QObject {
     for (std::size_t i = 1; i < times.size(); ++i)
       if (times[i] - times[i - 1] > std::chrono::milliseconds(1)) ++looks;
     QVERIFY2(looks < kRuns / 2, qPrintable(QString::number(looks)));
+    // Told once per look, after its notices, never for a look that found none: the counts
+    // grow at every call, and the last call comes after the last notice.
+    QVERIFY(deliveredAtLookEnds.size() >= 2);
+    for (std::size_t i = 1; i < deliveredAtLookEnds.size(); ++i)
+      QVERIFY(deliveredAtLookEnds[i] > deliveredAtLookEnds[i - 1]);
+    QCOMPARE(deliveredAtLookEnds.back(), total);
   }
 };
 

@@ -3,8 +3,11 @@
 // reset, and a megabyte kept byte for byte; bytes come through a pseudo-terminal (one per
 // chunk, as the window reads) or straight to the handler where a chunk's bounds matter.
 #include <QTest>
+#include <atomic>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "tests/ui/modal_watcher.h"
@@ -19,6 +22,39 @@ QByteArray Printable() {
     bytes.append(c);
   return bytes;
 }
+
+// Which of two widgets each paint of the window drew; a paint begins with the window's update
+// request.
+class PaintPasses : public QObject {
+ public:
+  struct Pass {
+    bool area = false;
+    bool counter = false;
+  };
+
+  PaintPasses(QWidget& window, QWidget& area, QWidget& counter) : area_(&area), counter_(&counter) {
+    window.installEventFilter(this);
+    area.installEventFilter(this);
+    counter.installEventFilter(this);
+  }
+
+  std::vector<Pass> passes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) {
+      passes.emplace_back();
+    } else if (event->type() == QEvent::Paint && !passes.empty()) {
+      if (watched == area_) passes.back().area = true;
+      if (watched == counter_) passes.back().counter = true;
+    }
+    return false;
+  }
+
+ private:
+  QObject* area_;
+  QObject* counter_;
+};
 
 }  // namespace
 
@@ -223,6 +259,36 @@ class ReceivePanelTest : public QObject {
     QCOMPARE(window->Memo1.Bytes(), zhong.mid(2) + "ok");
     QVERIFY(window->Memo1.Text().endsWith(QStringLiteral("ok")));
     QVERIFY(!window->Memo1.Text().contains(QStringLiteral("中")));
+  }
+
+  // While bytes keep coming, "Rx:" is redrawn in the area's frames, not in paints of its own
+  // (each costs the display a round trip and a flush).
+  void whileBytesFlowRxIsRedrawnWithTheArea() {
+    ui_test::ReceivingWindow window;
+    PaintPasses paints(*window, *window->Memo1.viewport(), window->edRx);
+    constexpr int kRuns = 80;
+    const std::string run = "0123456789abcdef\r\n";
+    std::atomic<bool> written{true};
+    std::thread device([&] {
+      for (int i = 0; i < kRuns; ++i) {
+        if (!window.Device().WriteToSlave(run, std::chrono::seconds(10))) written = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    const bool counted = ui_test::ShowsRx(*window, static_cast<qint64>(kRuns * run.size()), 30000);
+    device.join();
+    QVERIFY(written);
+    QVERIFY(counted);
+    int counter = 0;
+    int alone = 0;
+    for (const PaintPasses::Pass& pass : paints.passes) {
+      counter += pass.counter ? 1 : 0;
+      alone += pass.counter && !pass.area ? 1 : 0;
+    }
+    QVERIFY2(counter >= 4, qPrintable(QString::number(counter)));
+    // The last count may come after the last frame, and a loaded machine may miss one.
+    QVERIFY2(alone <= 1 + counter / 4,
+             qPrintable(QStringLiteral("%1 of %2 alone").arg(alone).arg(counter)));
   }
 
   void aMegabyteIsShownAndKeptByteForByte() {

@@ -134,6 +134,15 @@ void TReceiveLogView::StartFrameTimer() {
   frame_.start(flowing ? kFlowFrameMs : kFrameMs);
 }
 
+void TReceiveLogView::ShowFrameIfDue() {
+  if (!framePending_ || !sinceFrame_.isValid()) return;
+  const qint64 since = sinceFrame_.elapsed();
+  // After a quiet spell the frame waits its few milliseconds for the rest of an answer.
+  if (since < kFlowFrameMs - kFrameEarlyMs || since >= kFlowingWithinMs) return;
+  frame_.stop();
+  ShowFrame();
+}
+
 void TReceiveLogView::ShowFrame() {
   framePending_ = false;
   sinceFrame_.start();
@@ -154,6 +163,7 @@ void TReceiveLogView::ShowFrame() {
   }
   repaintAll_ = false;
   changedFrom_ = -1;
+  emit FrameShown();
 }
 
 void TReceiveLogView::scrollContentsBy(int, int dy) {

@@ -36,6 +36,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   static constexpr int kFlowFrameMs = 40;
   // A frame asked for within this long of the last one is data still flowing.
   static constexpr int kFlowingWithinMs = 100;
+  // How much sooner than its timer ShowFrameIfDue may show a frame while data flows.
+  static constexpr int kFrameEarlyMs = 5;
   // While rows keep coming, the scroll bar is drawn this often (its range and value stay exact);
   // the Fusion style's bar costs more to draw than the rows, and its fills wake Qt's pool threads.
   static constexpr int kScrollBarRedrawMs = 500;
@@ -51,6 +53,10 @@ class TReceiveLogView : public QAbstractScrollArea {
     text_.Append(bytes);
     RequestFrame();
   }
+  // Shows the frame that data flowing in has asked for, if one is (nearly) due: called once
+  // what arrived since the last look has been appended, so that the frame goes out in the same
+  // wake-up of the loop instead of one of its own.
+  void ShowFrameIfDue();
   // How the bytes are decoded; what the area holds shows anew in the new encoding.
   void SetEncoding(TextEncoding encoding);
   TextEncoding Encoding() const { return text_.Encoding(); }
@@ -117,6 +123,11 @@ class TReceiveLogView : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ signals:
+  // A frame was just asked of the display: what else is shown in this pass of the event loop
+  // goes out in the same paint and flush as the area's new rows.
+  void FrameShown();
 
  private:
   static constexpr int kMargin = 2;

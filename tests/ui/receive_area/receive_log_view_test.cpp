@@ -6,9 +6,12 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "platform/code_page.h"
 
@@ -194,6 +197,46 @@ class ReceiveLogViewTest : public QObject {
     bar->setSliderDown(false);
     QVERIFY(appendAndShow(10));
     QVERIFY(!bar->updatesEnabled());
+  }
+
+  // While data flows, the frame that new bytes ask for is shown by the look that handed them
+  // over once it is nearly due (in that wake-up of the loop, not one of its own), and not
+  // sooner; after a quiet spell it waits its few milliseconds for the rest of an answer.
+  void aFlowingFrameIsShownOnceNearlyDue() {
+    auto view = MakeView();
+    QSignalSpy frames(view.get(), &ui::TReceiveLogView::FrameShown);
+    view->AppendBytes("first\n");
+    QVERIFY(frames.wait(5000));
+    // Bytes handed over right after a frame: not due yet.
+    int shownAtOnce = -1;
+    QObject::connect(
+        view.get(), &ui::TReceiveLogView::FrameShown, view.get(),
+        [&] {
+          if (shownAtOnce >= 0) return;
+          view->AppendBytes("second\n");
+          const qsizetype before = frames.count();
+          view->ShowFrameIfDue();
+          shownAtOnce = static_cast<int>(frames.count() - before);
+        },
+        Qt::SingleShotConnection);
+    view->AppendBytes("more\n");
+    QVERIFY(QTest::qWaitFor([&] { return shownAtOnce >= 0; }, 5000));
+    QCOMPARE(shownAtOnce, 0);
+    // The next look comes a beat later: the frame goes out with it, and its timer is off.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ui::TReceiveLogView::kFlowFrameMs -
+                                                          ui::TReceiveLogView::kFrameEarlyMs + 1));
+    const qsizetype beforeLook = frames.count();
+    view->ShowFrameIfDue();
+    QCOMPARE(frames.count(), beforeLook + 1);
+    QTest::qWait(2 * ui::TReceiveLogView::kFlowFrameMs);
+    QCOMPARE(frames.count(), beforeLook + 1);
+    // After a quiet spell a look leaves the frame to its timer.
+    QTest::qWait(2 * ui::TReceiveLogView::kFlowingWithinMs);
+    view->AppendBytes("an answer\n");
+    view->ShowFrameIfDue();
+    QCOMPARE(frames.count(), beforeLook + 1);
+    QVERIFY(frames.wait(5000));
+    QVERIFY(QTest::qWaitFor([&] { return view->PaintedEnd() == view->ShownEnd(); }, 5000));
   }
 
   // Frames paint only what changed: the pixels scrolled, the rows appended, a row whose word
