@@ -337,6 +337,27 @@ char* AllocateRawBlock(std::size_t size) {
   return AllocateRawBlockSlowly(size, sizeClass);
 }
 
+std::size_t AllocateRawBlocks(std::size_t size, char** blocks, std::size_t count) {
+  const int sizeClass = kPooled ? ClassFor(size) : -1;
+  std::size_t made = 0;
+  while (made < count) {
+    ThreadCache* const cache = threadCache;
+    if (sizeClass >= 0 && cache) {
+      ThreadCache::List& list = cache->lists[static_cast<std::size_t>(sizeClass)];
+      // As in AllocateRawBlock, the lines of the blocks a few takes ahead are asked for now.
+      while (made < count && list.count > kTakeAhead) {
+        PrefetchToWrite(list.blocks[list.count - 1 - kTakeAhead]);
+        blocks[made++] = PayloadOf(list.blocks[--list.count]);
+      }
+      if (made == count) break;
+    }
+    char* const block = AllocateRawBlockSlowly(size, sizeClass);  // refills the list
+    if (!block) break;
+    blocks[made++] = block;
+  }
+  return made;
+}
+
 char* AllocateBlock(std::size_t size) {
   char* block = AllocateRawBlock(size);
   if (block) std::memset(block, 0, size);

@@ -12,6 +12,9 @@ namespace platform {
 char* AllocateBlock(std::size_t size);
 // The same without the zeros, for a caller that writes every byte of it at once.
 char* AllocateRawBlock(std::size_t size);
+// Up to `count` such blocks into `blocks`, for a thread that makes one per byte: one call for a
+// run of them. Returns how many it made, fewer than asked only when memory is short.
+std::size_t AllocateRawBlocks(std::size_t size, char** blocks, std::size_t count);
 void FreeBlock(char* block);  // null is ignored
 
 struct BlockDeleter {

@@ -6,6 +6,7 @@
 // alone. The device is shared with the send worker and the owner, which the
 // platform layer allows (serial_device.h).
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <optional>
@@ -32,7 +33,7 @@ constexpr std::uint32_t kEmptyReadPauseMs = 10;
 // one-byte chunks, batches of 256 held this thread to two thirds of the rate it reaches with
 // these. A batch this size is a few hundred microseconds of a flood; a worker that is about to
 // wait posts what it has at once.
-constexpr std::uint32_t kPostsPerWake = 4096;
+constexpr std::size_t kPostsPerWake = 4096;
 // Reads that complete at once from the layer's queue come microseconds apart; the wall clock (in
 // milliseconds) is read again after every wait and once per this many of them, not per byte.
 constexpr std::uint32_t kReadsPerClockReading = 32;
@@ -253,8 +254,7 @@ bool TReadThread::ReadUntilPending(RunState& run) {
     // its own, as if read alone. The read after them goes pending, or finds what came since.
     const std::uint32_t queued =
         CommHandle->ReadQueued(run.buffer.get(), run.readLength, run.bufferSize);
-    for (std::uint32_t at = 0; at < queued; at += run.readLength)
-      if (!DeliverBytes(run.buffer.get() + at, run.readLength)) return false;
+    if (queued != 0 && !DeliverReads(run.buffer.get(), queued, run.readLength)) return false;
     run.bytesRead = 0;
     const platform::Outcome read =
         CommHandle->Read(run.buffer.get(), run.readLength, run.bytesRead, run.readRecord);
@@ -327,22 +327,39 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
 
 bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
   if (count == 0) return true;  // an empty completion (read time-outs): simply read on
-  // The time is taken as the read completes, before the chunk waits in any queue.
-  if (ReadsOnClockReading++ % kReadsPerClockReading == 0)
-    ReadTime = Clock ? Clock() : WallClockMilliseconds();
-  platform::UniqueBlock block(MakeReceivedBlock(buffer, count, ReadTime));
-  if (!block) {
-    Hangup(platform::Outcome::OutOfMemory());
-    return false;
-  }
-  // Reserved at SetUp and posted below before it is full: pushing cannot throw.
-  Batch.push_back({COMM_DATA_RECEIVED, count, reinterpret_cast<std::intptr_t>(block.release())});
-  if (Batch.size() >= kPostsPerWake) {
-    // A flood of bytes that never lets this thread wait still lets the lamps follow the lines.
-    if (!FlushPosts() || !WatchModemLines() || !WakeOwner()) return false;
-    while (!NotifyWindow.WaitForRoom(kMaxBacklog, kBacklogCheckMs))
-      if (CloseSignalled()) break;
-    ReadsOnClockReading = 0;
+  return DeliverReads(buffer, count, count);
+}
+
+bool TReadThread::DeliverReads(const char* buffer, std::uint32_t total, std::uint32_t length) {
+  // Blocks come from the pool a run at a time: one call for them, not one per byte.
+  constexpr std::size_t kBlocksAtOnce = 64;
+  std::array<char*, kBlocksAtOnce> blocks;
+  const std::size_t size = ReceivedBlockSize(length);
+  std::uint32_t at = 0;
+  while (total - at >= length) {
+    // The batch is never full here: it is posted below as it fills.
+    const std::size_t reads =
+        std::min({kBlocksAtOnce, std::size_t{(total - at) / length}, kPostsPerWake - Batch.size()});
+    const std::size_t made = platform::AllocateRawBlocks(size, blocks.data(), reads);
+    for (std::size_t i = 0; i < made; ++i, at += length) {
+      // The time is taken as the read completes, before the chunk waits in any queue.
+      if (ReadsOnClockReading++ % kReadsPerClockReading == 0)
+        ReadTime = Clock ? Clock() : WallClockMilliseconds();
+      FillReceivedBlock(blocks[i], buffer + at, length, ReadTime);
+      // Reserved at SetUp and posted below before it is full: pushing cannot throw.
+      Batch.push_back({COMM_DATA_RECEIVED, length, reinterpret_cast<std::intptr_t>(blocks[i])});
+    }
+    if (made < reads) {
+      Hangup(platform::Outcome::OutOfMemory());
+      return false;
+    }
+    if (Batch.size() >= kPostsPerWake) {
+      // A flood of bytes that never lets this thread wait still lets the lamps follow the lines.
+      if (!FlushPosts() || !WatchModemLines() || !WakeOwner()) return false;
+      while (!NotifyWindow.WaitForRoom(kMaxBacklog, kBacklogCheckMs))
+        if (CloseSignalled()) break;
+      ReadsOnClockReading = 0;
+    }
   }
   return true;
 }

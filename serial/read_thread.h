@@ -54,6 +54,8 @@ class TReadThread : public TCommWorker {
   bool FinishRead(RunState& run);
   bool DecodeLineEvents(RunState& run, bool collect);
   bool DeliverBytes(const char* buffer, std::uint32_t count);
+  // Delivers each `length` bytes of `total` as a chunk of its own, as if read alone.
+  bool DeliverReads(const char* buffer, std::uint32_t total, std::uint32_t length);
   bool Post(std::uint32_t message, std::intptr_t lParam);
   void StopWatchingLineEvents(RunState& run);
   void CollectPending(RunState& run);

@@ -13,12 +13,16 @@
 
 namespace serial {
 
-// A block from the pool holding count bytes, the zero and the time; nullptr without memory.
-// Made for every received byte, so inline.
-inline char* MakeReceivedBlock(const char* bytes, std::size_t count, std::int64_t readTime) {
-  // Every byte is written below, so the pool's zeros would only be written over.
-  char* block = platform::AllocateRawBlock(count + 1 + sizeof readTime);
-  if (!block) return nullptr;
+// The size of the block that carries count bytes.
+constexpr std::size_t ReceivedBlockSize(std::size_t count) {
+  return count + 1 + sizeof(std::int64_t);
+}
+
+// Writes count bytes, the zero and the time into a block of ReceivedBlockSize(count) bytes (the
+// pool's raw blocks: every byte is written, so zeros would only be written over). Done for every
+// received byte, so inline.
+inline void FillReceivedBlock(char* block, const char* bytes, std::size_t count,
+                              std::int64_t readTime) {
   if (count == 1) {
     block[0] = bytes[0];  // a byte per chunk is the common case: no call for it
   } else if (count != 0) {
@@ -26,6 +30,12 @@ inline char* MakeReceivedBlock(const char* bytes, std::size_t count, std::int64_
   }
   block[count] = '\0';
   std::memcpy(block + count + 1, &readTime, sizeof readTime);  // unaligned: copied, not cast
+}
+
+// A block from the pool holding count bytes, the zero and the time; nullptr without memory.
+inline char* MakeReceivedBlock(const char* bytes, std::size_t count, std::int64_t readTime) {
+  char* block = platform::AllocateRawBlock(ReceivedBlockSize(count));
+  if (block) FillReceivedBlock(block, bytes, count, readTime);
   return block;
 }
 // The time kept in a block that MakeReceivedBlock made for count bytes (read for every chunk

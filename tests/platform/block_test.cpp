@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,26 +52,46 @@ TEST(BlockTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
   again.join();
 }
 
+// Blocks made one at a time, or a run at a time (runs that end in the middle of the thread's
+// cache and of a piece, so that both are refilled inside a run).
+using MakeBlocks = std::vector<char*> (*)(std::size_t size, int count);
+std::vector<char*> OneAtATime(std::size_t size, int count) {
+  std::vector<char*> blocks;
+  for (int i = 0; i < count; ++i)
+    blocks.push_back(AllocateRawBlock(size));
+  return blocks;
+}
+std::vector<char*> InRuns(std::size_t size, int count) {
+  std::vector<char*> blocks(static_cast<std::size_t>(count));
+  for (std::size_t at = 0; at < blocks.size();) {
+    const std::size_t run = std::min<std::size_t>(61, blocks.size() - at);
+    if (AllocateRawBlocks(size, blocks.data() + at, run) != run) return {};
+    at += run;
+  }
+  return blocks;
+}
+
 TEST(BlockTest, BlocksInUseNeverOverlapAndKeepMallocAlignment) {
   // Small blocks are carved side by side from larger pieces: each must own all of its bytes.
-  for (std::size_t size : {1u, 10u, 16u, 17u, 63u, 64u, 200u, 256u, 1000u, 1024u}) {
-    constexpr int kCount = 700;  // more than one piece's worth of blocks of each class
-    std::vector<char*> blocks;
-    for (int i = 0; i < kCount; ++i) {
-      char* block = AllocateRawBlock(size);
-      ASSERT_NE(block, nullptr);
-      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u)
-          << "size " << size;
-      std::memset(block, i & 0xFF, size);
-      blocks.push_back(block);
+  for (const MakeBlocks make : {&OneAtATime, &InRuns})
+    for (std::size_t size : {1u, 10u, 16u, 17u, 63u, 64u, 200u, 256u, 1000u, 1024u, 5000u}) {
+      constexpr int kCount = 700;  // more than one piece's worth of blocks of each class
+      const std::vector<char*> blocks = make(size, kCount);
+      ASSERT_EQ(blocks.size(), std::size_t{kCount});
+      for (int i = 0; i < kCount; ++i) {
+        char* block = blocks[static_cast<std::size_t>(i)];
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u)
+            << "size " << size;
+        std::memset(block, i & 0xFF, size);
+      }
+      for (int i = 0; i < kCount; ++i) {
+        for (std::size_t at = 0; at < size; ++at)
+          ASSERT_EQ(static_cast<unsigned char>(blocks[i][at]), i & 0xFF)
+              << "size " << size << ", block " << i << " at " << at;
+        FreeBlock(blocks[i]);
+      }
     }
-    for (int i = 0; i < kCount; ++i) {
-      for (std::size_t at = 0; at < size; ++at)
-        ASSERT_EQ(static_cast<unsigned char>(blocks[i][at]), i & 0xFF)
-            << "size " << size << ", block " << i << " at " << at;
-      FreeBlock(blocks[i]);
-    }
-  }
 }
 
 TEST(BlockTest, ThreadsThatEndWithCachedBlocksHandThemBackIntact) {
