@@ -36,10 +36,15 @@ struct alignas(16) BlockHeader {
 };
 constexpr std::uint32_t kLarge = 0xFFFFFFFFu;
 constexpr std::array<std::size_t, 4> kClassSizes = {16, 64, 256, 1024};  // payload bytes
-constexpr std::size_t kBatch = 128;  // blocks moved between a cache and the shared list
+// Blocks moved between a cache and the shared list. Each move takes the mutex that both threads
+// of a flood take, one per byte's block made and freed: with 128 they spent a tenth of their
+// time on it; with 512 the receive engine passes a third more bytes.
+constexpr std::size_t kBatch = 512;
 constexpr std::size_t kCacheLimit = 2 * kBatch;
 constexpr std::size_t kTakeAhead = 16;
 constexpr std::size_t kLine = 64;
+// A slab holds a batch of small blocks, or as many large ones as fit in this.
+constexpr std::size_t kSlabBytes = 64 * 1024;
 
 // Header and payload rounded up so that a block of the smallest class never straddles a line.
 constexpr std::size_t StrideOf(std::size_t sizeClass) {
@@ -210,7 +215,8 @@ BlockHeader* HeaderOf(char* block) {
 // prefetcher follows them, and two small ones share each line fetched.
 [[gnu::noinline]] bool CarveSlab(int sizeClass, ThreadCache::List& list) {
   const std::size_t stride = StrideOf(static_cast<std::size_t>(sizeClass));
-  void* const slab = std::malloc(kBatch * stride + kLine - 1);
+  const std::size_t count = std::clamp<std::size_t>(kSlabBytes / stride, 1, kBatch);
+  void* const slab = std::malloc(count * stride + kLine - 1);
   if (!slab) return false;
   {
     SharedLists& shared = Shared();
@@ -224,12 +230,12 @@ BlockHeader* HeaderOf(char* block) {
   }
   const auto start = (reinterpret_cast<std::uintptr_t>(slab) + kLine - 1) / kLine * kLine;
   // A pooled block keeps its class for good: its header is written once, here.
-  for (std::size_t i = 0; i < kBatch; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     void* const raw = reinterpret_cast<void*>(start + i * stride);
     new (raw) BlockHeader{static_cast<std::uint32_t>(sizeClass)};
-    list.blocks[kBatch - 1 - i] = raw;
+    list.blocks[count - 1 - i] = raw;
   }
-  list.count = kBatch;
+  list.count = count;
   return true;
 }
 
