@@ -2,6 +2,8 @@
 // handle, no thread, no memory.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "serial/comm.h"
 #include "tests/serial/event_log.h"
 #include "tests/serial/process_resources.h"
@@ -12,12 +14,13 @@ namespace serial_test {
 namespace {
 
 // One open, a little traffic each way, one close.
-void Cycle(serial::TComm& comm, EventLog& log, test_support::PtyPair& pty) {
+void Cycle(serial::TComm& comm, EventLog& log, test_support::PtyPair& pty,
+           const std::string& received = "ping") {
   log.received.clear();
   comm.OpenPort();
   ASSERT_TRUE(comm.PortOpen()) << comm.PortOpenError();
-  ASSERT_TRUE(pty.WriteToSlave("ping"));
-  ASSERT_TRUE(PumpUntil(comm, [&] { return log.received == "ping"; }));
+  ASSERT_TRUE(pty.WriteToSlave(received));
+  ASSERT_TRUE(PumpUntil(comm, [&] { return log.received == received; }));
   ASSERT_TRUE(comm.SendData("pong", 4));
   ASSERT_EQ(pty.ReadFromSlave(4), "pong");
   comm.ClosePort();
@@ -32,7 +35,10 @@ TEST(OpenCloseCycles, LeaveNoDescriptorThreadOrMemoryBehind) {
   comm.SetCommName(pty.slavePath());
   log.Attach(comm);
 
-  // Warm up: the first cycle fills caches that stay (the block pool, the library's own).
+  // Warm up: the first cycles fill caches that stay (the library's own, and the block pool,
+  // whose per-thread caches hold up to a thousand blocks of a size: a few bytes a cycle would
+  // take hundreds of cycles to fill them).
+  ASSERT_NO_FATAL_FAILURE(Cycle(comm, log, pty, std::string(4096, 'w')));
   for (int i = 0; i < 5; ++i)
     ASSERT_NO_FATAL_FAILURE(Cycle(comm, log, pty));
   log.notices.clear();
