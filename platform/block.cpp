@@ -272,15 +272,20 @@ inline void PrefetchToWrite(const void* address) {
 #endif
 }
 
+// Takes the top block of a list that has one. The blocks were last touched on the other thread:
+// the ones a few takes ahead are asked for now, so that their cache lines are here, writable,
+// when they are taken.
+inline void* TakeTop(ThreadCache::List& list) {
+  if (list.count > kTakeAhead) PrefetchToWrite(list.blocks[list.count - 1 - kTakeAhead]);
+  return list.blocks[--list.count];
+}
+
 inline void* TakeFromCache(int sizeClass) {
   ThreadCache& cache = Cache();
   ThreadCache::List& list = cache.lists[static_cast<std::size_t>(sizeClass)];
   if (list.count == 0 && !RefillFromShared(sizeClass, cache) && !CarveSlab(sizeClass, list))
     return nullptr;
-  // The blocks were last touched on the other thread: ask for the ones a few takes ahead now,
-  // so that their cache lines are here, writable, when they are taken.
-  if (list.count > kTakeAhead) PrefetchToWrite(list.blocks[list.count - 1 - kTakeAhead]);
-  return list.blocks[--list.count];
+  return TakeTop(list);
 }
 
 inline void GiveToCache(int sizeClass, void* raw) {
@@ -335,10 +340,7 @@ char* AllocateRawBlock(std::size_t size) {
   ThreadCache* const cache = threadCache;
   if (sizeClass >= 0 && cache) {
     ThreadCache::List& list = cache->lists[static_cast<std::size_t>(sizeClass)];
-    if (list.count > kTakeAhead) {
-      PrefetchToWrite(list.blocks[list.count - 1 - kTakeAhead]);
-      return PayloadOf(list.blocks[--list.count]);
-    }
+    if (list.count > kTakeAhead) return PayloadOf(TakeTop(list));
   }
   return AllocateRawBlockSlowly(size, sizeClass);
 }
@@ -350,11 +352,8 @@ std::size_t AllocateRawBlocks(std::size_t size, char** blocks, std::size_t count
     ThreadCache* const cache = threadCache;
     if (sizeClass >= 0 && cache) {
       ThreadCache::List& list = cache->lists[static_cast<std::size_t>(sizeClass)];
-      // As in AllocateRawBlock, the lines of the blocks a few takes ahead are asked for now.
-      while (made < count && list.count > kTakeAhead) {
-        PrefetchToWrite(list.blocks[list.count - 1 - kTakeAhead]);
-        blocks[made++] = PayloadOf(list.blocks[--list.count]);
-      }
+      while (made < count && list.count > kTakeAhead)
+        blocks[made++] = PayloadOf(TakeTop(list));
       if (made == count) break;
     }
     char* const block = AllocateRawBlockSlowly(size, sizeClass);  // refills the list
