@@ -369,8 +369,9 @@ char* AllocateBlock(std::size_t size) {
   return block;
 }
 
-void FreeBlock(char* block) {
-  if (!block) return;
+namespace {
+
+inline void FreeOne(char* block) {
   BlockHeader* const header = HeaderOf(block);
   const std::uint32_t sizeClass = header->sizeClass;
   ThreadCache* const cache = threadCache;
@@ -384,6 +385,42 @@ void FreeBlock(char* block) {
     }
   }
   FreeBlockSlowly(header);
+}
+
+}  // namespace
+
+void FreeBlock(char* block) {
+  if (block) FreeOne(block);
+}
+
+void FreeBlocks(char* const* blocks, std::size_t count) {
+  ThreadCache* const cache = threadCache;
+  std::size_t i = 0;
+  while (i < count) {
+    if (!blocks[i]) {
+      ++i;
+      continue;
+    }
+    BlockHeader* header = HeaderOf(blocks[i]);
+    const std::uint32_t sizeClass = header->sizeClass;
+    if (sizeClass == kLarge || !cache) {
+      FreeBlockSlowly(header);
+      ++i;
+      continue;
+    }
+    // The blocks of a run are mostly of one class: they go onto its list in one go, while it
+    // has room.
+    ThreadCache::List& list = cache->lists[sizeClass];
+    std::size_t listed = list.count;
+    for (;;) {
+      list.blocks[listed++] = header;
+      if (++i == count || listed + 1 >= kCacheLimit || !blocks[i]) break;
+      header = HeaderOf(blocks[i]);
+      if (header->sizeClass != sizeClass) break;
+    }
+    list.count = listed;
+    if (listed + 1 >= kCacheLimit) HandBatchToShared(static_cast<int>(sizeClass), *cache);
+  }
 }
 
 }  // namespace platform

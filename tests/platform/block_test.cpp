@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
@@ -120,6 +121,43 @@ TEST(BlockTest, ThreadsThatEndWithCachedBlocksHandThemBackIntact) {
   }
   for (char* block : again)
     FreeBlock(block);
+}
+
+// Blocks freed a group at a time (a flood's received bytes): a group mixes classes, large
+// blocks and nulls, and more of them than a thread's cache holds, so that the cache hands
+// batches on inside a group. Each must come back as one block, never two at once.
+TEST(BlockTest, BlocksFreedInGroupsComeBackOnceEach) {
+  const std::size_t sizes[] = {1, 1, 1, 40, 1, 300, 1, 5000, 1, 1};
+  constexpr int kCount = 5000;
+  const auto sizeOf = [&](int i) { return sizes[static_cast<std::size_t>(i) % std::size(sizes)]; };
+  for (int round = 0; round < 2; ++round) {
+    std::vector<char*> blocks(kCount);
+    std::thread maker([&] {
+      for (int i = 0; i < kCount; ++i)
+        blocks[i] = i % 97 == 0 ? nullptr : AllocateRawBlock(sizeOf(i));
+    });
+    maker.join();
+    if (round == 0) {
+      BlocksToFree done;
+      for (char* block : blocks)
+        done.Add(block);
+    } else {
+      FreeBlocks(blocks.data(), blocks.size());
+    }
+    std::vector<char*> again(kCount);
+    std::set<char*> distinct;
+    for (int i = 0; i < kCount; ++i) {
+      again[i] = AllocateRawBlock(sizeOf(i));
+      ASSERT_NE(again[i], nullptr);
+      ASSERT_TRUE(distinct.insert(again[i]).second) << "a block handed out twice";
+      std::memset(again[i], i & 0xFF, sizeOf(i));
+    }
+    for (int i = 0; i < kCount; ++i) {
+      for (std::size_t at = 0; at < sizeOf(i); ++at)
+        ASSERT_EQ(static_cast<unsigned char>(again[i][at]), i & 0xFF) << "block " << i;
+      FreeBlock(again[i]);
+    }
+  }
 }
 
 }  // namespace
