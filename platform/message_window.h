@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/outcome.h"
 
@@ -62,6 +64,80 @@ class MessageWindow {
     std::shared_ptr<Shared> shared_;
   };
 
+  // Owner thread: the messages being delivered, taken one at a time. A message counts as
+  // delivered once taken, so a handler that runs a nested loop (a modal box) leaves that loop
+  // the messages after it, in order.
+  class Run {
+   public:
+    Run(const std::vector<Message>& taken, std::size_t& next, const bool& gone,
+        std::chrono::nanoseconds budget)
+        : taken_(taken),
+          next_(next),
+          gone_(gone),
+          deadline_(budget != std::chrono::nanoseconds::max()
+                        ? std::chrono::steady_clock::now() + budget
+                        : std::chrono::steady_clock::time_point::max()),
+          // Without a budget the count never runs out.
+          untilClockReading_(budget != std::chrono::nanoseconds::max()
+                                 ? kMessagesPerClockReading
+                                 : std::numeric_limits<std::size_t>::max()) {}
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Takes the next message while the window is there and the budget lasts.
+    bool Next(Message& out) {
+      return Take(out, [](const Message&) { return true; });
+    }
+    // The same, when the next message is a `message` one.
+    bool NextOf(std::uint32_t message, Message& out) {
+      return Take(out, [message](const Message& next) { return next.message == message; });
+    }
+    std::size_t Delivered() const { return delivered_; }
+
+   private:
+    // The clock is read every few messages: a message costs far less than reading it.
+    static constexpr std::size_t kMessagesPerClockReading = 16;
+    // Most messages carry a block the receive worker has just written on another core: asking
+    // for the block a few messages ahead hides the wait for its cache line.
+    static constexpr std::size_t kDeliverAhead = 8;
+
+    // Called once per received byte in a flood. `taken` and `next` are read afresh for every
+    // message: a nested loop may deliver from them too, and even take the queue again.
+    template <typename Wanted>
+    bool Take(Message& out, Wanted wanted) {
+      if (gone_) return false;
+      const Message* const messages = taken_.data();
+      const std::size_t size = taken_.size();
+      const std::size_t at = next_;
+      if (at >= size || !wanted(messages[at])) return false;
+      if (--untilClockReading_ == 0) {
+        if (std::chrono::steady_clock::now() >= deadline_) {
+          untilClockReading_ = 1;  // and so it stays: the caller's loop asks again
+          return false;
+        }
+        untilClockReading_ = kMessagesPerClockReading;
+      }
+      // A prefetch never faults, so an lParam that is no address costs nothing.
+      if (at + kDeliverAhead < size)
+        __builtin_prefetch(reinterpret_cast<const void*>(messages[at + kDeliverAhead].lParam));
+      out = messages[at];
+      next_ = at + 1;
+      ++delivered_;
+      return true;
+    }
+
+    const std::vector<Message>& taken_;
+    std::size_t& next_;
+    const bool& gone_;
+    const std::chrono::steady_clock::time_point deadline_;
+    std::size_t untilClockReading_;
+    std::size_t delivered_ = 0;
+  };
+  // Owner thread: takes a message that comes in long runs (a received byte's notice in a flood)
+  // in place of the handler, with the rest of the run to take in a loop of its own (NextOf):
+  // one call for a run rather than one per message.
+  using RunHandler = std::function<void(const Message& first, Run& rest)>;
+
   // Made on the calling thread, which becomes the owner. Fails only when the system is out of
   // resources.
   static std::unique_ptr<MessageWindow> Create(Handler handler, Dropper dropper,
@@ -74,6 +150,11 @@ class MessageWindow {
 
   // Linux: a descriptor that is readable while messages wait. Windows: -1.
   int WakeHandle() const;
+  // Linux: a descriptor that turns readable when a poster has to wait for room (WaitForRoom):
+  // it outran the owner, so an owner that looks on a beat should look at once; reading it back
+  // (TakeRoomWanted, true when it was readable) makes it quiet again. Windows: -1, false.
+  int RoomWantedHandle() const;
+  bool TakeRoomWanted();
   // Runs `work` later on the owner thread, after the owner's loop has drawn and taken the input
   // that waits (Qt: a queued call).
   using Scheduler = std::function<void(std::function<void()> work)>;
@@ -90,6 +171,8 @@ class MessageWindow {
   // rest stay first in line and WakeHandle() stays readable, so that an event loop draws and
   // takes input between long runs of messages and then comes back for them.
   std::size_t DeliverPending(std::chrono::nanoseconds budget = std::chrono::nanoseconds::max());
+  // Owner thread: `message` messages go to `run` from now on, not to the handler.
+  void SetRunHandler(std::uint32_t message, RunHandler run);
 
  private:
   explicit MessageWindow(std::shared_ptr<Shared> shared);

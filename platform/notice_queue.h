@@ -62,10 +62,14 @@ class NoticeQueue {
   }
 
   // Waits up to `timeoutMs` until fewer than `limit` messages wait or the queue is closed.
-  bool WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) {
+  // `waiting()` is called, with the lock held, when it does have to wait.
+  template <typename Waiting>
+  bool WaitForRoom(std::size_t limit, std::uint32_t timeoutMs, Waiting&& waiting) {
     std::unique_lock lock(mutex_);
-    return drained_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [this, limit] { return closed_ || queue_.size() < limit; });
+    const auto room = [this, limit] { return closed_ || queue_.size() < limit; };
+    if (room()) return true;
+    waiting();
+    return drained_.wait_for(lock, std::chrono::milliseconds(timeoutMs), room);
   }
 
   // Owner: swaps everything waiting into `into` (empty; the two vectors trade capacity, so
@@ -108,34 +112,22 @@ class NoticeQueue {
   std::condition_variable drained_;
 };
 
-// Owner: hands taken[next], taken[next + 1], ... to `handler` in order, until all are handed,
-// `gone()` (the window was destroyed by a handler) or the budget has run out (looked at every
-// few messages: a message costs far less than reading the clock). Returns how many it handed.
-// `taken` is read afresh for every message: a handler may run a nested loop that delivers from
-// it too, and even takes the queue again.
-template <typename Gone, typename Handler>
+// Owner: hands taken[next], taken[next + 1], ... on in order, until all are handed, `gone` (the
+// window was destroyed by a handler) or the budget has run out: a `runMessage` message, and the
+// run that follows it, to `run`, any other to `handler`. Returns how many it handed.
+template <typename Handler, typename RunHandler>
 std::size_t DeliverTaken(const std::vector<Message>& taken, std::size_t& next,
-                         std::chrono::nanoseconds budget, Gone&& gone, Handler&& handler) {
-  constexpr std::size_t kMessagesPerClockReading = 16;
-  constexpr std::size_t kDeliverAhead = 8;
-  const bool timed = budget != std::chrono::nanoseconds::max();
-  const auto deadline = timed ? std::chrono::steady_clock::now() + budget
-                              : std::chrono::steady_clock::time_point::max();
-  std::size_t delivered = 0;
-  while (!gone() && next < taken.size()) {
-    if (timed && delivered % kMessagesPerClockReading == kMessagesPerClockReading - 1 &&
-        std::chrono::steady_clock::now() >= deadline)
-      break;
-    // Most messages carry a block the receive worker has just written on another core: asking
-    // for the block a few messages ahead hides the wait for its cache line. A prefetch never
-    // faults, so an lParam that is no address costs nothing.
-    if (next + kDeliverAhead < taken.size())
-      __builtin_prefetch(reinterpret_cast<const void*>(taken[next + kDeliverAhead].lParam));
-    const Message message = taken[next++];
-    handler(message);
-    ++delivered;
+                         std::chrono::nanoseconds budget, const bool& gone,
+                         std::uint32_t runMessage, RunHandler&& run, Handler&& handler) {
+  MessageWindow::Run delivery(taken, next, gone, budget);
+  Message message;
+  while (delivery.Next(message)) {
+    if (message.message == runMessage && run)
+      run(message, delivery);
+    else
+      handler(message);
   }
-  return delivered;
+  return delivery.Delivered();
 }
 
 }  // namespace platform

@@ -68,6 +68,9 @@ TComm::TComm(TCommPlatform platform) : Platform_(std::move(platform)) {
       &failure);
   if (!NotifyWindow_)
     throw std::runtime_error("Cannot create the notification window: " + failure.Message());
+  NotifyWindow_->SetRunHandler(
+      COMM_DATA_RECEIVED, [this](const platform::Message& first,
+                                 platform::MessageWindow::Run& rest) { ReceiveRun(first, rest); });
 }
 
 TComm::~TComm() {
@@ -81,9 +84,7 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
     // Freed after the handler, also when it throws or none is assigned. Raised also for an
     // earlier open: the bytes did arrive.
     const platform::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
-    LastReceiveTime_ = ReceivedBlockTime(block.get(), static_cast<std::size_t>(Message.wParam));
-    if (OnReceiveData_)
-      OnReceiveData_(*this, block.get(), static_cast<Word>(Message.wParam & 0xFFFF));
+    RaiseReceiveData(block.get(), Message.wParam);
     return 0;
   }
   const bool current = OpenEndsDelivered == OpenEndsPosted;
@@ -111,6 +112,19 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
       break;
   }
   return 0;
+}
+
+void TComm::ReceiveRun(const platform::Message& First, platform::MessageWindow::Run& Rest) {
+  // Each block is freed after its handler, also when one throws, some bytes later.
+  platform::BlocksToFree done;
+  platform::Message message = First;
+  do {
+    char* const block = reinterpret_cast<char*>(message.lParam);
+    done.Add(block);
+    RaiseReceiveData(block, message.wParam);
+    // A handler may have destroyed this object with its window: Rest then ends the run, and
+    // nothing of this object is touched after it.
+  } while (Rest.NextOf(COMM_DATA_RECEIVED, message));
 }
 
 void TComm::DropNotification(const platform::Message& Message) {

@@ -30,6 +30,7 @@
 #include "serial/comm_types.h"
 #include "serial/hangup_note.h"
 #include "serial/read_thread.h"
+#include "serial/received_block.h"
 #include "serial/write_thread.h"
 
 namespace serial {
@@ -271,6 +272,13 @@ class TComm {
   void ForgetLastAnswers();
   void MarkOpenEnded() noexcept;
   static void DropNotification(const platform::Message& Message);
+  // COMM_DATA_RECEIVED in a flood: a run of them in one call, their blocks freed a group at a
+  // time. Each raises OnReceiveData as NotifyWndProc would.
+  void ReceiveRun(const platform::Message& First, platform::MessageWindow::Run& Rest);
+  void RaiseReceiveData(char* Block, std::uintptr_t Length) {
+    LastReceiveTime_ = ReceivedBlockTime(Block, static_cast<std::size_t>(Length));
+    if (OnReceiveData_) OnReceiveData_(*this, Block, static_cast<Word>(Length & 0xFFFF));
+  }
 
   template <typename T>
   void SetLineSetting(T& field, T value) {

@@ -15,15 +15,18 @@ using Clock = std::chrono::steady_clock;
 
 // Linux: watches the wake-up descriptor while notices come now and then, and looks on a beat
 // while they keep coming. At any time either the notifier is on or the beat runs, so no notice
-// waits for a look that nothing will make.
+// waits for a look that nothing will make. A poster that has to wait for room (a flood that the
+// beat held up) is answered at once, and no look is held for the next two beats.
 class NoticeWatch : public QObject {
  public:
   NoticeWatch(platform::MessageWindow& window, QObject& context, std::function<void()> afterLook)
       : window_(window),
         notifier_(window.WakeHandle(), QSocketNotifier::Read),
+        roomNotifier_(window.RoomWantedHandle(), QSocketNotifier::Read),
         afterLook_(std::move(afterLook)) {
     beat_.setSingleShot(true);
     connect(&notifier_, &QSocketNotifier::activated, &context, [this] { Woken(); });
+    connect(&roomNotifier_, &QSocketNotifier::activated, &context, [this] { RoomWanted(); });
     connect(&beat_, &QTimer::timeout, &context, [this] { Beat(); });
   }
 
@@ -31,13 +34,22 @@ class NoticeWatch : public QObject {
   void Woken() {
     const auto now = Clock::now();
     const auto sinceLook = now - lastLook_;
-    if (caughtUp_ && sinceLook < kNoticeBeat && !Busy(now)) {
+    if (caughtUp_ && sinceLook < kNoticeBeat && !Busy(now) && now >= floodUntil_) {
       // The last look was moments ago and took everything, and looks take little of the main
       // thread: more of a stream. Wait for the beat.
       notifier_.setEnabled(false);
       beat_.start(std::chrono::ceil<std::chrono::milliseconds>(kNoticeBeat - sinceLook));
       return;
     }
+    Look();
+  }
+
+  void RoomWanted() {
+    window_.TakeRoomWanted();
+    // Held looks would leave the poster waiting a beat after each room's worth of notices.
+    floodUntil_ = Clock::now() + 2 * kNoticeBeat;
+    beat_.stop();
+    notifier_.setEnabled(true);
     Look();
   }
 
@@ -88,9 +100,11 @@ class NoticeWatch : public QObject {
 
   platform::MessageWindow& window_;
   QSocketNotifier notifier_;
+  QSocketNotifier roomNotifier_;
   std::function<void()> afterLook_;
   QTimer beat_;
   Clock::time_point lastLook_{};
+  Clock::time_point floodUntil_{};  // no look is held before then
   bool caughtUp_ = false;
   // The time looks took since busyFrom_, and in the beat before it.
   Clock::time_point busyFrom_{};

@@ -1,11 +1,12 @@
-// The notification window on Linux: the queue of notice_queue.h, and an eventfd that is
-// readable while the queue holds messages, for the owner's event loop to watch.
+// The notification window on Linux: the queue of notice_queue.h, an eventfd that is readable
+// while the queue holds messages, and one that a poster waiting for room makes readable, for
+// the owner's event loop to watch.
 //
 // Threads: the queue is any thread's (it locks itself); the eventfd is written by posters with
 // the queue's lock held and read by the owner with it held, so a wake-up is never cleared for
-// messages the owner has not taken. `handler`, `dropper`, `taken`, `next` and `destroyed` are
-// the owner thread's alone. Targets share ownership of Shared, so a post after the window is
-// gone finds the queue closed and fails instead of touching freed memory.
+// messages the owner has not taken. `handler`, `dropper`, `runMessage`, `run`, `taken`, `next`
+// and `destroyed` are the owner thread's alone. Targets share ownership of Shared, so a post after
+// the window is gone finds the queue closed and fails instead of touching freed memory.
 #include "platform/message_window.h"
 
 #include <sys/eventfd.h>
@@ -22,8 +23,11 @@ namespace platform {
 struct MessageWindow::Shared {
   NoticeQueue queue;
   int wakeFd = -1;
+  int roomFd = -1;
   Handler handler;
   Dropper dropper;
+  std::uint32_t runMessage = 0;
+  RunHandler run;
   // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
   // nested event loop (a modal box) that delivers again; it goes on from here, so the order holds.
   std::vector<Message> taken;
@@ -32,6 +36,7 @@ struct MessageWindow::Shared {
 
   ~Shared() {
     if (wakeFd >= 0) close(wakeFd);
+    if (roomFd >= 0) close(roomFd);
   }
 
   bool Wake() const {
@@ -42,6 +47,10 @@ struct MessageWindow::Shared {
   void ClearWake() const {
     std::uint64_t count;
     [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
+  }
+  void WantRoom() const {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(roomFd, &one, sizeof one);
   }
 };
 
@@ -65,14 +74,15 @@ void MessageWindow::Target::WakeOwner() const {
 }
 
 bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
-  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs);
+  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs, [this] { shared_->WantRoom(); });
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
                                                      Outcome* failure) {
   auto shared = std::make_shared<Shared>();
   shared->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (shared->wakeFd < 0) {
+  if (shared->wakeFd >= 0) shared->roomFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (shared->wakeFd < 0 || shared->roomFd < 0) {
     if (failure) *failure = Outcome::Of(Status::Failed, errno);
     return nullptr;
   }
@@ -97,8 +107,22 @@ MessageWindow::~MessageWindow() {
 
 void MessageWindow::DeliverInSlices(std::chrono::nanoseconds, Scheduler) {}
 
+void MessageWindow::SetRunHandler(std::uint32_t message, RunHandler run) {
+  shared_->runMessage = message;
+  shared_->run = std::move(run);
+}
+
 int MessageWindow::WakeHandle() const {
   return shared_->wakeFd;
+}
+
+int MessageWindow::RoomWantedHandle() const {
+  return shared_->roomFd;
+}
+
+bool MessageWindow::TakeRoomWanted() {
+  std::uint64_t count = 0;
+  return read(shared_->roomFd, &count, sizeof count) == sizeof count;
 }
 
 std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
@@ -109,11 +133,11 @@ std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
     shared->next = 0;
     shared->queue.TakeAll(shared->taken, [&shared] { shared->ClearWake(); });
   }
-  const std::size_t delivered = DeliverTaken(
-      shared->taken, shared->next, budget, [&shared] { return shared->destroyed; },
-      [&shared](const Message& message) {
-        if (shared->handler) shared->handler(message);
-      });
+  const std::size_t delivered =
+      DeliverTaken(shared->taken, shared->next, budget, shared->destroyed, shared->runMessage,
+                   shared->run, [&shared](const Message& message) {
+                     if (shared->handler) shared->handler(message);
+                   });
   if (!shared->destroyed && shared->next < shared->taken.size())
     shared->Wake();  // the rest are still waiting
   return delivered;

@@ -12,8 +12,9 @@
 //
 // Threads: the queue is any thread's (it locks itself). `hwnd` is guarded by the queue's lock:
 // posters read it in the wake-up they pass to the queue, the destructor clears it as it closes
-// the queue, so no wake-up can reach a destroyed window. `handler`, `dropper`, `taken`, `next`,
-// `destroyed`, `delivering`, `slice`, `later` and `resumeQueued` are the owner thread's alone.
+// the queue, so no wake-up can reach a destroyed window. `handler`, `dropper`, `runMessage`,
+// `run`, `taken`, `next`, `destroyed`, `delivering`, `slice`, `later` and `resumeQueued` are the
+// owner thread's alone.
 // Targets share ownership of Shared, so a post after the window is gone finds the queue closed
 // and fails instead of touching freed memory.
 #include "platform/message_window.h"
@@ -36,6 +37,8 @@ struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
   HWND hwnd = nullptr;  // guarded by the queue's lock once posters exist
   Handler handler;
   Dropper dropper;
+  std::uint32_t runMessage = 0;
+  RunHandler run;
   // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
   // nested message loop (a modal box) that delivers again; it goes on from here, so the order
   // holds.
@@ -56,6 +59,7 @@ struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
     if (!destroyed || delivering != 0) return;
     handler = nullptr;
     dropper = nullptr;
+    run = nullptr;
     later = nullptr;
   }
 };
@@ -105,7 +109,7 @@ void MessageWindow::Target::WakeOwner() const {
 }
 
 bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
-  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs);
+  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs, [] {});
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -170,6 +174,19 @@ void MessageWindow::DeliverInSlices(std::chrono::nanoseconds slice, Scheduler la
   shared_->later = std::move(later);
 }
 
+int MessageWindow::RoomWantedHandle() const {
+  return -1;
+}
+
+bool MessageWindow::TakeRoomWanted() {
+  return false;
+}
+
+void MessageWindow::SetRunHandler(std::uint32_t message, RunHandler run) {
+  shared_->runMessage = message;
+  shared_->run = std::move(run);
+}
+
 namespace {
 
 // Owner thread. `shared` is held by value: a handler may destroy the window.
@@ -183,11 +200,11 @@ std::size_t Deliver(const std::shared_ptr<MessageWindow::Shared> shared,
     shared->queue.TakeAll(shared->taken, [] {});
   }
   ++shared->delivering;
-  const std::size_t delivered = DeliverTaken(
-      shared->taken, shared->next, budget, [&shared] { return shared->destroyed; },
-      [&shared](const Message& message) {
-        if (shared->handler) shared->handler(message);
-      });
+  const std::size_t delivered =
+      DeliverTaken(shared->taken, shared->next, budget, shared->destroyed, shared->runMessage,
+                   shared->run, [&shared](const Message& message) {
+                     if (shared->handler) shared->handler(message);
+                   });
   --shared->delivering;
   bool more = !shared->destroyed && shared->next < shared->taken.size();
   // This call only finished what an earlier one had taken, and may have spent the wake-up of

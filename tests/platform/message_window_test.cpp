@@ -4,7 +4,9 @@
 #include <poll.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -120,34 +122,151 @@ TEST(MessageWindowTest, WaitForRoomHoldsAPosterUntilTheOwnerTakesTheQueue) {
   EXPECT_TRUE(target.WaitForRoom(4, 10000));
 }
 
+// A poster that has to wait for room says so through the room descriptor (an owner that looks on
+// a beat looks at once then); one that finds room does not.
+TEST(MessageWindowTest, APosterWaitingForRoomMakesTheRoomHandleReadable) {
+  Recorder recorder;
+  MessageWindow& window = *recorder.window;
+  MessageWindow::Target target = window.target();
+  pollfd room{window.RoomWantedHandle(), POLLIN, 0};
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(target.PostUnwoken(1025, i, 0));
+  EXPECT_TRUE(target.WaitForRoom(4, 0));
+  EXPECT_EQ(poll(&room, 1, 0), 0) << "room was there: nobody waited";
+  EXPECT_FALSE(window.TakeRoomWanted());
+
+  std::thread poster([&] { EXPECT_TRUE(target.WaitForRoom(3, 10000)); });
+  ASSERT_EQ(poll(&room, 1, 10000), 1) << "the waiting poster said nothing";
+  EXPECT_TRUE(window.TakeRoomWanted());
+  EXPECT_EQ(poll(&room, 1, 0), 0) << "taken back, it is quiet again";
+  window.DeliverPending();
+  poster.join();
+  EXPECT_EQ(recorder.delivered.size(), 3u);
+}
+
 // The window's event loop hands over a flood in slices: a delivery with a budget stops long
 // before the queue is empty, keeps the owner's wake-up readable for the rest, and the rest and
-// whatever was posted meanwhile still arrive in posting order.
+// whatever was posted meanwhile still arrive in posting order; also in the middle of a run that
+// a run handler takes.
 TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
-  std::vector<std::uintptr_t> order;
+  for (const bool inRuns : {false, true}) {
+    SCOPED_TRACE(inRuns ? "taken in runs" : "one at a time");
+    std::vector<std::uintptr_t> order;
+    const auto record = [&](const Message& m) {
+      order.push_back(m.wParam);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    };
+    auto window = MessageWindow::Create(
+        [&](const Message& m) {
+          record(m);
+          return std::intptr_t{0};
+        },
+        nullptr);
+    if (inRuns) {
+      window->SetRunHandler(1025, [&](const Message& first, MessageWindow::Run& rest) {
+        Message m = first;
+        do
+          record(m);
+        while (rest.NextOf(1025, m));
+      });
+    }
+    MessageWindow::Target target = window->target();
+    constexpr std::uintptr_t kFlood = 2000;  // 0.4 s of handler work
+    for (std::uintptr_t i = 0; i < kFlood; ++i)
+      ASSERT_TRUE(target.Post(1025, i, 0));
+
+    const std::size_t first = window->DeliverPending(std::chrono::milliseconds(2));
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, kFlood);
+    EXPECT_EQ(order.size(), first);
+    EXPECT_TRUE(WakeReadable(*window, 0)) << "the rest wait without a wake-up";
+    ASSERT_TRUE(target.Post(1025, kFlood, 0));  // posted while the rest wait
+
+    while (WakeReadable(*window, 0))
+      window->DeliverPending();
+    ASSERT_EQ(order.size(), kFlood + 1);
+    for (std::uintptr_t i = 0; i <= kFlood; ++i)
+      ASSERT_EQ(order[i], i);
+  }
+}
+
+// Messages of the run handler's kind go to it a run at a time, the others to the handler, all
+// in posting order.
+TEST(MessageWindowTest, ARunHandlerTakesEachRunOfItsKindInOneCall) {
+  std::vector<std::pair<char, std::uintptr_t>> order;
+  std::vector<std::size_t> runLengths;
   auto window = MessageWindow::Create(
       [&](const Message& m) {
-        order.push_back(m.wParam);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        order.emplace_back('h', m.wParam);
         return std::intptr_t{0};
       },
       nullptr);
+  window->SetRunHandler(7, [&](const Message& first, MessageWindow::Run& rest) {
+    Message m = first;
+    std::size_t length = 0;
+    do {
+      order.emplace_back('r', m.wParam);
+      ++length;
+    } while (rest.NextOf(7, m));
+    runLengths.push_back(length);
+  });
+  const std::uint32_t kinds[] = {7, 7, 1, 7, 7, 7, 2, 7};
+  for (std::uintptr_t i = 0; i < std::size(kinds); ++i)
+    ASSERT_TRUE(window->target().Post(kinds[i], i, 0));
+
+  EXPECT_EQ(window->DeliverPending(), std::size(kinds));
+  ASSERT_EQ(order.size(), std::size(kinds));
+  for (std::uintptr_t i = 0; i < std::size(kinds); ++i) {
+    EXPECT_EQ(order[i].first, kinds[i] == 7 ? 'r' : 'h') << "message " << i;
+    EXPECT_EQ(order[i].second, i);
+  }
+  EXPECT_EQ(runLengths, (std::vector<std::size_t>{2, 3, 1}));
+}
+
+// A message of a run that runs a nested loop (a modal box) leaves it the rest of the run; the
+// run's own loop then finds nothing left and nothing comes twice.
+TEST(MessageWindowTest, NestedDeliveryInsideARunKeepsTheOrder) {
+  std::vector<std::uintptr_t> order;
+  std::unique_ptr<MessageWindow> window = MessageWindow::Create(
+      [&](const Message& m) {
+        order.push_back(m.wParam);
+        return std::intptr_t{0};
+      },
+      nullptr);
+  window->SetRunHandler(3, [&](const Message& first, MessageWindow::Run& rest) {
+    Message m = first;
+    do {
+      order.push_back(m.wParam);
+      if (m.wParam == 2) window->DeliverPending();
+    } while (rest.NextOf(3, m));
+  });
+  for (std::uintptr_t i = 1; i <= 6; ++i)
+    window->target().Post(i == 5 ? 9 : 3, i, 0);
+  window->DeliverPending();
+  EXPECT_EQ(order, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5, 6}));
+}
+
+// A run handler whose message destroys the window ends the run there; what waits is dropped.
+TEST(MessageWindowTest, ARunThatDestroysTheWindowStopsDelivery) {
+  std::unique_ptr<MessageWindow> window;
+  std::vector<std::intptr_t> handled;
+  std::vector<std::intptr_t> dropped;
+  window = MessageWindow::Create([](const Message&) { return std::intptr_t{0}; },
+                                 [&](const Message& m) { dropped.push_back(m.lParam); });
+  window->SetRunHandler(1, [&](const Message& first, MessageWindow::Run& rest) {
+    Message m = first;
+    do {
+      handled.push_back(m.lParam);
+      if (m.lParam == 1) window.reset();
+    } while (rest.NextOf(1, m));
+  });
   MessageWindow::Target target = window->target();
-  constexpr std::uintptr_t kFlood = 2000;  // 0.4 s of handler work
-  for (std::uintptr_t i = 0; i < kFlood; ++i)
-    ASSERT_TRUE(target.Post(1025, i, 0));
-
-  const std::size_t first = window->DeliverPending(std::chrono::milliseconds(2));
-  EXPECT_GT(first, 0u);
-  EXPECT_LT(first, kFlood);
-  EXPECT_TRUE(WakeReadable(*window, 0)) << "the rest wait without a wake-up";
-  ASSERT_TRUE(target.Post(1025, kFlood, 0));  // posted while the rest wait
-
-  while (WakeReadable(*window, 0))
-    window->DeliverPending();
-  ASSERT_EQ(order.size(), kFlood + 1);
-  for (std::uintptr_t i = 0; i <= kFlood; ++i)
-    ASSERT_EQ(order[i], i);
+  for (int i = 0; i < 4; ++i)
+    target.Post(1, 0, i);
+  auto* raw = window.get();
+  raw->DeliverPending();
+  EXPECT_EQ(handled, (std::vector<std::intptr_t>{0, 1}));
+  EXPECT_EQ(dropped, (std::vector<std::intptr_t>{2, 3}));
 }
 
 TEST(MessageWindowTest, NestedDeliveryKeepsTheOrder) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "platform/block.h"
 #include "serial/comm.h"
@@ -219,6 +222,50 @@ TEST_F(NotifyWndProcTest, PostedNotificationsArriveInOrderThroughTheWindow) {
   EXPECT_EQ(log.notices, (std::vector<Notice>{{serial::COMM_DATA_RECEIVED, 0, "hi"},
                                               {serial::COMM_MODEM_STATE, 4, {}},
                                               {serial::COMM_DATA_RECEIVED, 0, "!"}}));
+}
+
+// A flood's data notices are taken a run at a time (their blocks freed a group at a time): each
+// byte still reaches the handler once and in order, and every block is freed (checked by
+// AddressSanitizer's leak check), also around a handler that throws.
+TEST_F(NotifyWndProcTest, ARunOfDataNoticesSurvivesAHandlerThatThrows) {
+  constexpr int kBytes = 150;  // more than one group of blocks freed together
+  std::string seen;
+  comm.SetOnReceiveData([&](TComm&, const char* buffer, serial::Word n) {
+    seen.append(buffer, n);
+    if (seen.size() == 100) throw std::runtime_error("the handler failed");
+  });
+  std::string sent;
+  const platform::MessageWindow::Target target = comm.NotifyWindow().target();
+  for (int i = 0; i < kBytes; ++i) {
+    sent.push_back(static_cast<char>('0' + i % 10));
+    ASSERT_TRUE(target.Post(serial::COMM_DATA_RECEIVED, 1, DataBlock(sent.substr(i, 1))));
+  }
+  EXPECT_THROW(comm.NotifyWindow().DeliverPending(), std::runtime_error);
+  EXPECT_EQ(seen, sent.substr(0, 100));
+  comm.NotifyWindow().DeliverPending();
+  EXPECT_EQ(seen, sent);
+}
+
+// A handler that destroys the component (and with it its window) in the middle of a run ends
+// the run: nothing of the component is touched afterwards (AddressSanitizer would tell), the
+// blocks taken are freed and the ones still waiting are dropped with the window.
+TEST(NotifyWindowLifetime, AHandlerThatDestroysTheComponentEndsTheRun) {
+  auto comm = std::make_unique<TComm>();
+  std::string seen;
+  comm->SetOnReceiveData([&](TComm&, const char* buffer, serial::Word n) {
+    seen.append(buffer, n);
+    if (seen.size() == 3) comm.reset();
+  });
+  const platform::MessageWindow::Target target = comm->NotifyWindow().target();
+  for (const char byte : std::string("abcdef"))
+    ASSERT_TRUE(
+        target.Post(serial::COMM_DATA_RECEIVED, 1,
+                    reinterpret_cast<std::intptr_t>(serial::MakeReceivedBlock(&byte, 1, 0))));
+  platform::MessageWindow& window = comm->NotifyWindow();
+  window.DeliverPending();
+  EXPECT_EQ(comm, nullptr);
+  EXPECT_EQ(seen, "abc");
+  EXPECT_FALSE(target.Post(serial::COMM_SEND_EMPTY, 0, 0));
 }
 
 TEST(NotifyWindowLifetime, UndeliveredDataIsFreedWithTheComponent) {

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -154,6 +155,47 @@ class NoticeDeliveryTest : public QObject {
     for (std::size_t i = 1; i < deliveredAtLookEnds.size(); ++i)
       QVERIFY(deliveredAtLookEnds[i] > deliveredAtLookEnds[i - 1]);
     QCOMPARE(deliveredAtLookEnds.back(), total);
+  }
+
+  // A worker that has outrun the window waits for room; where the window looks on a beat
+  // (Linux), that wait must not last until the next beat, or a flood would pass a queue's worth
+  // of notices per beat. Each round: a small run to start the beat, then a flood beyond the
+  // room, then the worker's wait.
+  void aWorkerWaitingForRoomIsAnsweredBeforeTheBeat() {
+    using Clock = std::chrono::steady_clock;
+    std::size_t delivered = 0;
+    WatchedWindow watched([&](std::uintptr_t) { ++delivered; });
+    QVERIFY(watched.window != nullptr);
+    if (watched.window->WakeHandle() < 0) QSKIP("the system's loop hands over every wake-up");
+    constexpr int kRounds = 9;
+    constexpr std::size_t kRoom = 2000;
+    std::atomic<bool> waitsDone{false};
+    std::vector<Clock::duration> waits;
+    std::thread worker([&, target = watched.window->target()] {
+      std::vector<platform::Message> flood(kRoom + 10, platform::Message{kNotice, 0, 0});
+      for (int round = 0; round < kRounds; ++round) {
+        if (!target.Post(kNotice, 0, 0)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // looked at, beat started
+        if (!target.Post(kNotice, 0, 0)) return;                    // held for the beat
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (target.PostUnwoken(flood) != flood.size()) return;
+        target.WakeOwner();
+        const auto start = Clock::now();
+        if (!target.WaitForRoom(kRoom, 10000)) return;
+        waits.push_back(Clock::now() - start);
+        std::this_thread::sleep_for(ui::kNoticeBeat * 3);  // quiet again
+      }
+      waitsDone = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(waitsDone.load(), 30000);
+    worker.join();
+    QCOMPARE(waits.size(), std::size_t(kRounds));
+    std::sort(waits.begin(), waits.end());
+    const auto median = waits[kRounds / 2];
+    QVERIFY2(median < ui::kNoticeBeat / 2,
+             qPrintable(QString::number(
+                 std::chrono::duration_cast<std::chrono::microseconds>(median).count())));
+    QTRY_COMPARE(delivered, std::size_t(kRounds) * (kRoom + 12));
   }
 };
 

@@ -220,6 +220,37 @@ TEST(MessageWindowTest, BudgetedDeliveryStopsEarlyAndTheRestFollowInOrder) {
   EXPECT_EQ(quit.wParam, 3u);
 }
 
+// Messages of the run handler's kind come a run at a time, the others one at a time, in
+// posting order; a budget ends a run early, and the rest of it comes in the next delivery.
+TEST(MessageWindowTest, RunsOfTheRunHandlersKindKeepTheOrderAndTheBudget) {
+  Recorder recorder;
+  std::unique_ptr<MessageWindow> window = MakeSlowWindow(recorder);
+  ASSERT_NE(window, nullptr);
+  std::size_t runs = 0;
+  window->SetRunHandler(kData, [&](const Message& first, MessageWindow::Run& rest) {
+    ++runs;
+    Message message = first;
+    do {
+      recorder.delivered.push_back(message);
+      Sleep(1);
+    } while (rest.NextOf(kData, message));
+  });
+  constexpr std::uintptr_t kFlood = 200;
+  for (std::uintptr_t i = 0; i < kFlood; ++i)
+    ASSERT_TRUE(window->target().Post(i % 50 == 49 ? kData + 1 : kData, i, 0));
+  const std::size_t first = window->DeliverPending(std::chrono::milliseconds(2));
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, kFlood);
+  DeliverUntil(*window, recorder, kFlood);
+  ASSERT_EQ(recorder.delivered.size(), kFlood);
+  for (std::uintptr_t i = 0; i < kFlood; ++i) {
+    ASSERT_EQ(recorder.delivered[i].wParam, i);
+    ASSERT_EQ(recorder.delivered[i].message, i % 50 == 49 ? kData + 1 : kData);
+  }
+  EXPECT_GE(runs, 4u);                    // one per stretch between the others, at least
+  EXPECT_LT(runs, kFlood - kFlood / 50);  // and not one per message
+}
+
 // Posts wait in the window's own queue and wake the owner once per batch: a flood far beyond
 // the 10,000 posted messages the system keeps for a thread is taken whole, in order, and the
 // system's queue holds one wake-up for it.
