@@ -34,9 +34,6 @@ constexpr std::uint32_t kEmptyReadPauseMs = 10;
 // these. A batch this size is a few hundred microseconds of a flood; a worker that is about to
 // wait posts what it has at once.
 constexpr std::size_t kPostsPerWake = 4096;
-// Reads that complete at once from the layer's queue come microseconds apart; the wall clock (in
-// milliseconds) is read again after every wait and once per this many of them, not per byte.
-constexpr std::uint32_t kReadsPerClockReading = 32;
 // When the owner falls this far behind, this thread waits for it before it reads on: the bytes
 // wait in the device instead of as notices in memory. The bound is generous (some MB of notices,
 // seconds of a fast line) because a real UART without flow control loses what the driver cannot
@@ -197,7 +194,6 @@ void TReadThread::ServeUntilStop(RunState& run) {
     const platform::WaitResult woke = platform::WaitForAny(
         std::span(waitList, slots),
         WaitTimeout(run.readPending ? platform::kWaitForever : kEmptyReadPauseMs));
-    ReadsOnClockReading = 0;
     if (!WatchModemLines()) return;
     if (woke.kind == platform::WaitResult::Kind::TimedOut) {
       // The pause after an empty read ended, or it was only time to look at the modem lines.
@@ -325,6 +321,10 @@ bool TReadThread::DecodeLineEvents(RunState& run, bool collect) {
   return posted;
 }
 
+std::int64_t TReadThread::ReadClock() const {
+  return Clock ? Clock() : WallClockMilliseconds();
+}
+
 bool TReadThread::DeliverBytes(const char* buffer, std::uint32_t count) {
   if (count == 0) return true;  // an empty completion (read time-outs): simply read on
   return DeliverReads(buffer, count, count);
@@ -335,6 +335,9 @@ bool TReadThread::DeliverReads(const char* buffer, std::uint32_t total, std::uin
   constexpr std::size_t kBlocksAtOnce = 64;
   std::array<char*, kBlocksAtOnce> blocks;
   const std::size_t size = ReceivedBlockSize(length);
+  // The reads handed over together completed together: the time is taken once for them, as
+  // they complete, before they wait in any queue (and again after a wait for room).
+  std::int64_t readTime = ReadClock();
   std::uint32_t at = 0;
   while (total - at >= length) {
     // The batch is never full here: it is posted below as it fills.
@@ -342,10 +345,7 @@ bool TReadThread::DeliverReads(const char* buffer, std::uint32_t total, std::uin
         std::min({kBlocksAtOnce, std::size_t{(total - at) / length}, kPostsPerWake - Batch.size()});
     const std::size_t made = platform::AllocateRawBlocks(size, blocks.data(), reads);
     for (std::size_t i = 0; i < made; ++i, at += length) {
-      // The time is taken as the read completes, before the chunk waits in any queue.
-      if (ReadsOnClockReading++ % kReadsPerClockReading == 0)
-        ReadTime = Clock ? Clock() : WallClockMilliseconds();
-      FillReceivedBlock(blocks[i], buffer + at, length, ReadTime);
+      FillReceivedBlock(blocks[i], buffer + at, length, readTime);
       // Reserved at SetUp and posted below before it is full: pushing cannot throw.
       Batch.push_back({COMM_DATA_RECEIVED, length, reinterpret_cast<std::intptr_t>(blocks[i])});
     }
@@ -358,7 +358,7 @@ bool TReadThread::DeliverReads(const char* buffer, std::uint32_t total, std::uin
       if (!FlushPosts() || !WatchModemLines() || !WakeOwner()) return false;
       while (!NotifyWindow.WaitForRoom(kMaxBacklog, kBacklogCheckMs))
         if (CloseSignalled()) break;
-      ReadsOnClockReading = 0;
+      readTime = ReadClock();
     }
   }
   return true;

@@ -70,13 +70,12 @@ class TReadThread : public TCommWorker {
   // Looks at the modem lines when their time has come; false when a notice could not be posted.
   bool WatchModemLines();
   std::uint32_t WaitTimeout(std::uint32_t timeout) const;
+  std::int64_t ReadClock() const;
 
-  // Data notices gathered and not yet posted, posted since the owner was last woken, and the
-  // read time that the chunks carry with the reads since the clock was read (this thread's alone).
+  // Data notices gathered and not yet posted, and posted since the owner was last woken (this
+  // thread's alone).
   std::vector<platform::Message> Batch;
   std::uint32_t UnwokenPosts = 0;
-  std::int64_t ReadTime = 0;
-  std::uint32_t ReadsOnClockReading = 0;
   // The modem-line watch (this thread's alone): the lines last seen, and when to look next.
   bool WatchingModemLines = false;
   Cardinal LastModemLines = 0;
