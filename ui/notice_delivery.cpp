@@ -46,11 +46,12 @@ class NoticeWatch : public QObject {
 
   void RoomWanted() {
     window_.TakeRoomWanted();
-    // Held looks would leave the poster waiting a beat after each room's worth of notices.
+    // Held looks would leave the poster waiting a beat after each room's worth of notices. The
+    // look itself comes from the descriptor (readable: the queue is full) at the loop's next
+    // turn, not here, so that a turn never makes two looks without timers between them.
     floodUntil_ = Clock::now() + 2 * kNoticeBeat;
     beat_.stop();
     notifier_.setEnabled(true);
-    Look();
   }
 
   void Beat() {
