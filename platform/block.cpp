@@ -369,9 +369,8 @@ char* AllocateBlock(std::size_t size) {
   return block;
 }
 
-namespace {
-
-inline void FreeOne(char* block) {
+void FreeBlock(char* block) {
+  if (!block) return;
   BlockHeader* const header = HeaderOf(block);
   const std::uint32_t sizeClass = header->sizeClass;
   ThreadCache* const cache = threadCache;
@@ -385,12 +384,6 @@ inline void FreeOne(char* block) {
     }
   }
   FreeBlockSlowly(header);
-}
-
-}  // namespace
-
-void FreeBlock(char* block) {
-  if (block) FreeOne(block);
 }
 
 void FreeBlocks(char* const* blocks, std::size_t count) {
