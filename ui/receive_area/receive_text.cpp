@@ -53,6 +53,34 @@ void ReceiveText::Index(QByteArrayView bytes, qint64 at) {
   }
 }
 
+qsizetype ReceiveText::TakePlainAsciiRun(QByteArrayView bytes, qint64 at) {
+  // Left to the byte-at-a-time path: a character that starts past the row's last cell (a blank
+  // there would hang, but this stops before it all the same), and the first whose end is due a
+  // checkpoint.
+  const qint64 lastPoint = checkpoints_.empty() ? 0 : checkpoints_.back().byte;
+  const qint64 firstDueEnd = std::max(lineStart_.back(), lastPoint) + kCheckpointBytes;
+  const qint64 limit = std::min({static_cast<qint64>(bytes.size()),
+                                 columns_ - (openCells_ - open_.rowCell), firstDueEnd - at - 1});
+  qsizetype taken = 0;
+  qsizetype lastBlank = -1;
+  for (; taken < limit; ++taken) {
+    const auto byte = static_cast<unsigned char>(bytes[taken]);
+    if (byte < 0x20 || byte >= 0x7F) break;
+    if (byte == ' ') lastBlank = taken;
+  }
+  if (taken == 0) return 0;
+  afterCr_ = false;
+  if (lastBlank >= 0) {
+    open_.breakByte = at + lastBlank + 1;
+    open_.breakCell = openCells_ + lastBlank + 1;
+  }
+  openLastStart_ = openCells_ + taken - 1;
+  openHasChars_ = true;
+  openCells_ += taken;
+  shownEnd_ = at + taken;
+  return taken;
+}
+
 void ReceiveText::ResetOpenLine() {
   openCells_ = 0;
   openLastStart_ = 0;

@@ -55,10 +55,18 @@ class ReceiveText {
     if (bytes.isEmpty()) return;
     const qint64 at = log_.Size();
     log_.Append(bytes);
-    // A chunk of one printable ASCII byte between characters, the common one, is taken here.
-    if (bytes.size() == 1 && stream_.Clean() &&
-        TakePlainAscii(static_cast<unsigned char>(bytes[0]), at + 1))
-      return;
+    // A chunk of one printable ASCII byte between characters, the common one, is taken here;
+    // a longer one (a hexadecimal group, a stamp) as far as its plain ASCII goes.
+    if (stream_.Clean()) {
+      if (bytes.size() == 1) {
+        if (TakePlainAscii(static_cast<unsigned char>(bytes[0]), at + 1)) return;
+      } else {
+        const qsizetype taken = TakePlainAsciiRun(bytes, at);
+        if (taken == bytes.size()) return;
+        Index(bytes.sliced(taken), at + taken);
+        return;
+      }
+    }
     Index(bytes, at);
   }
   // What a clear leaves for the bytes still to come.
@@ -183,6 +191,9 @@ class ReceiveText {
     shownEnd_ = end;
     return true;
   }
+  // TakePlainAscii for the longest start of `bytes` (which follow byte `at`) that it would take
+  // one byte at a time, in one go; returns how many bytes that is.
+  qsizetype TakePlainAsciiRun(QByteArrayView bytes, qint64 at);
   // The open line's state for a line with nothing in it yet.
   void ResetOpenLine();
   void CloseLine(qint64 nextStart);

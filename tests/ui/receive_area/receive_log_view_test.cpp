@@ -432,25 +432,63 @@ class ReceiveLogViewTest : public QObject {
     QCOMPARE(view->Text(), QString::fromLatin1("ab " + longWord + " cd"));
   }
 
-  // Bytes that arrive one at a time wrap as the same bytes in one piece; the word that the row's
-  // last bytes began moves down whole when it no longer fits.
-  void wrappingByTheByteIsWrappingInOnePiece() {
+  // Bytes that arrive a few at a time (one, a hexadecimal group, any piece) wrap as the same
+  // bytes arriving one at a time and in one piece: the word that the row's last bytes began moves
+  // down whole when it no longer fits, and a line longer than the index's checkpoints are apart
+  // lays out the same however it came.
+  void wrappingByThePieceIsWrappingInOnePiece_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("piece");
+    QByteArray words;
+    for (int i = 0; i < 60; ++i)
+      words += "word" + QByteArray::number(i * 7) + (i % 9 == 8 ? "\r\n" : " ");
+    QByteArray hex;  // one line, as hexadecimal display makes it
+    for (int i = 0; i < 1400; ++i)
+      hex += QByteArray::number(i % 256 + 256, 16).right(2).toUpper() + ' ';
+    const QByteArray mixed = words + "\tx\ty " + QByteArray(1500, 'w') + "\xC3\xA9 " + hex + "\r";
+    QTest::newRow("words, by the byte") << words << 1;
+    QTest::newRow("words, in pieces of 5") << words << 5;
+    QTest::newRow("hexadecimal groups, by the group") << hex << 3;
+    QTest::newRow("a word longer than a checkpoint's reach, in pieces of 7")
+        << QByteArray(3000, 'x') << 7;
+    QTest::newRow("mixed, in pieces of 4") << mixed << 4;
+    QTest::newRow("mixed, in pieces of 64") << mixed << 64;
+  }
+  void wrappingByThePieceIsWrappingInOnePiece() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, piece);
+    auto byBytes = MakeView();
     auto whole = MakeView();
     auto pieces = MakeView();
-    QByteArray text;
-    for (int i = 0; i < 60; ++i)
-      text += "word" + QByteArray::number(i * 7) + (i % 9 == 8 ? "\r\n" : " ");
-    whole->AppendBytes(text);
     for (const char byte : text)
-      pieces->AppendBytes(QByteArray(1, byte));
-    QCOMPARE(pieces->LineCount(), whole->LineCount());
-    for (qint64 byte = 0; byte < text.size(); ++byte) {
-      qint64 rowWhole = 0, cellWhole = 0, rowPieces = 0, cellPieces = 0;
-      whole->RowCellOf(byte, rowWhole, cellWhole);
-      pieces->RowCellOf(byte, rowPieces, cellPieces);
-      QCOMPARE(rowPieces, rowWhole);
-      QCOMPARE(cellPieces, cellWhole);
+      byBytes->AppendBytes(QByteArray(1, byte));
+    whole->AppendBytes(text);
+    for (qsizetype at = 0; at < text.size(); at += piece)
+      pieces->AppendBytes(text.mid(at, piece));
+    for (const auto* view : {whole.get(), pieces.get()}) {
+      QCOMPARE(view->LineCount(), byBytes->LineCount());
+      QCOMPARE(view->Text(), byBytes->Text());
+      for (qint64 byte = 0; byte < text.size(); ++byte) {
+        qint64 row = 0, cell = 0, rowByBytes = 0, cellByBytes = 0;
+        view->RowCellOf(byte, row, cell);
+        byBytes->RowCellOf(byte, rowByBytes, cellByBytes);
+        if (row != rowByBytes || cell != cellByBytes)
+          QFAIL(qPrintable(QStringLiteral("byte %1: row %2 cell %3, one at a time row %4 cell %5")
+                               .arg(byte)
+                               .arg(row)
+                               .arg(cell)
+                               .arg(rowByBytes)
+                               .arg(cellByBytes)));
+      }
     }
+    // Other widths wrap the lines anew from what the index kept of each.
+    for (int width = 120; width <= 640; width += 13) {
+      for (auto* view : {byBytes.get(), whole.get(), pieces.get()})
+        view->resize(width, 300);
+      QCOMPARE(whole->RowCount(), byBytes->RowCount());
+      QCOMPARE(pieces->RowCount(), byBytes->RowCount());
+    }
+    pieces->MoveCaretToEnd();  // brought into view, as received bytes are
     QVERIFY(QTest::qWaitFor([&] { return pieces->PaintedEnd() == pieces->ShownEnd(); }, 5000));
   }
 
