@@ -2,6 +2,7 @@
 // as the same text as whole; a change of encoding shows what the area holds anew.
 #include <QTest>
 
+#include "tests/ui/receive_area/placed_apart.h"
 #include "ui/conversions/text_encoding.h"
 #include "ui/receive_area/receive_log_view.h"
 
@@ -110,18 +111,8 @@ class EncodingsTest : public QObject {
       switched.resize(width, 200);
       QCOMPARE(switched.Columns(), fromStart.Columns());
       QVERIFY(switched.Columns() != columnsBefore);
-      for (qint64 byte = 0; byte <= bytes.size(); ++byte) {
-        qint64 row = 0, cell = 0, expectedRow = 0, expectedCell = 0;
-        fromStart.RowCellOf(byte, expectedRow, expectedCell);
-        switched.RowCellOf(byte, row, cell);
-        if (row != expectedRow || cell != expectedCell)
-          QFAIL(qPrintable(QStringLiteral("byte %1 at row %2 cell %3, not row %4 cell %5")
-                               .arg(byte)
-                               .arg(row)
-                               .arg(cell)
-                               .arg(expectedRow)
-                               .arg(expectedCell)));
-      }
+      const QString apart = FirstPlacedApart(switched, fromStart, bytes.size());
+      QVERIFY2(apart.isEmpty(), qPrintable(apart));
       QCOMPARE(switched.StaleLineCount(), qint64(0));
       QCOMPARE(switched.LineCount(), fromStart.LineCount());
       QCOMPARE(switched.RowCount(), fromStart.RowCount());

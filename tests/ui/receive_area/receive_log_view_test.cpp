@@ -15,6 +15,7 @@
 
 #include "platform/code_page.h"
 
+#include "tests/ui/receive_area/placed_apart.h"
 #include "ui/receive_area/lazy_text.h"
 #include "ui/receive_area/paint_bands.h"
 #include "ui/receive_area/receive_log_view.h"
@@ -468,18 +469,8 @@ class ReceiveLogViewTest : public QObject {
     for (const auto* view : {whole.get(), pieces.get()}) {
       QCOMPARE(view->LineCount(), byBytes->LineCount());
       QCOMPARE(view->Text(), byBytes->Text());
-      for (qint64 byte = 0; byte < text.size(); ++byte) {
-        qint64 row = 0, cell = 0, rowByBytes = 0, cellByBytes = 0;
-        view->RowCellOf(byte, row, cell);
-        byBytes->RowCellOf(byte, rowByBytes, cellByBytes);
-        if (row != rowByBytes || cell != cellByBytes)
-          QFAIL(qPrintable(QStringLiteral("byte %1: row %2 cell %3, one at a time row %4 cell %5")
-                               .arg(byte)
-                               .arg(row)
-                               .arg(cell)
-                               .arg(rowByBytes)
-                               .arg(cellByBytes)));
-      }
+      const QString apart = FirstPlacedApart(*view, *byBytes, text.size());
+      QVERIFY2(apart.isEmpty(), qPrintable(apart));
     }
     // Other widths wrap the lines anew from what the index kept of each.
     for (int width = 120; width <= 640; width += 13) {
