@@ -68,16 +68,7 @@ qsizetype ReceiveText::TakePlainAsciiRun(QByteArrayView bytes, qint64 at) {
     if (byte < 0x20 || byte >= 0x7F) break;
     if (byte == ' ') lastBlank = taken;
   }
-  if (taken == 0) return 0;
-  afterCr_ = false;
-  if (lastBlank >= 0) {
-    open_.breakByte = at + lastBlank + 1;
-    open_.breakCell = openCells_ + lastBlank + 1;
-  }
-  openLastStart_ = openCells_ + taken - 1;
-  openHasChars_ = true;
-  openCells_ += taken;
-  shownEnd_ = at + taken;
+  if (taken > 0) TookPlainAscii(at, taken, lastBlank);
   return taken;
 }
 

@@ -57,17 +57,13 @@ class ReceiveText {
     log_.Append(bytes);
     // A chunk of one printable ASCII byte between characters, the common one, is taken here;
     // a longer one (a hexadecimal group, a stamp) as far as its plain ASCII goes.
+    qsizetype taken = 0;
     if (stream_.Clean()) {
-      if (bytes.size() == 1) {
-        if (TakePlainAscii(static_cast<unsigned char>(bytes[0]), at + 1)) return;
-      } else {
-        const qsizetype taken = TakePlainAsciiRun(bytes, at);
-        if (taken == bytes.size()) return;
-        Index(bytes.sliced(taken), at + taken);
-        return;
-      }
+      taken = bytes.size() == 1 ? TakePlainAscii(static_cast<unsigned char>(bytes[0]), at + 1)
+                                : TakePlainAsciiRun(bytes, at);
+      if (taken == bytes.size()) return;
     }
-    Index(bytes, at);
+    Index(bytes.sliced(taken), at + taken);
   }
   // What a clear leaves for the bytes still to come.
   enum class ClearKind {
@@ -180,20 +176,25 @@ class ReceiveText {
     if (end - lineStart_.back() >= kCheckpointBytes &&
         end - (checkpoints_.empty() ? 0 : checkpoints_.back().byte) >= kCheckpointBytes)
       return false;
-    afterCr_ = false;
-    if (unit == u' ') {
-      open_.breakByte = end;
-      open_.breakCell = openCells_ + 1;
-    }
-    openLastStart_ = openCells_;
-    openHasChars_ = true;
-    ++openCells_;
-    shownEnd_ = end;
+    TookPlainAscii(end - 1, 1, unit == u' ' ? 0 : -1);
     return true;
   }
   // TakePlainAscii for the longest start of `bytes` (which follow byte `at`) that it would take
   // one byte at a time, in one go; returns how many bytes that is.
   qsizetype TakePlainAsciiRun(QByteArrayView bytes, qint64 at);
+  // The open line after `count` printable ASCII characters that follow byte `at` and open no
+  // row, the last blank among them the `lastBlank`-th (-1: none).
+  void TookPlainAscii(qint64 at, qsizetype count, qsizetype lastBlank) {
+    afterCr_ = false;
+    if (lastBlank >= 0) {
+      open_.breakByte = at + lastBlank + 1;
+      open_.breakCell = openCells_ + lastBlank + 1;
+    }
+    openLastStart_ = openCells_ + count - 1;
+    openHasChars_ = true;
+    openCells_ += count;
+    shownEnd_ = at + count;
+  }
   // The open line's state for a line with nothing in it yet.
   void ResetOpenLine();
   void CloseLine(qint64 nextStart);
