@@ -16,7 +16,6 @@
 // is process-wide like malloc itself, since blocks cross threads and outlive any one object.
 #include "platform/block.h"
 
-#include <pthread.h>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -26,6 +25,8 @@
 #include <mutex>
 #include <new>
 #include <vector>
+
+#include "platform/thread_end.h"
 
 namespace platform {
 namespace {
@@ -105,7 +106,13 @@ SharedLists& Shared() {
   return lists;
 }
 
-struct ThreadCache {
+void ReturnCache(void* opaque);
+
+// Handed back to the shared lists as its thread ends (platform/thread_end.h says why not by a
+// thread_local object's destructor).
+struct ThreadCache final : ThreadEndWork {
+  void AtThreadEnd() override { ReturnCache(this); }
+
   struct List {
     std::size_t count = 0;
     std::array<void*, kCacheLimit> blocks{};
@@ -114,9 +121,7 @@ struct ThreadCache {
   BatchPtr spare;  // an empty batch for the next hand-back, of whichever class
 };
 
-// At a thread's end its cache goes back to the shared lists. This runs from a thread-specific
-// key, which hands over the cache itself: a thread_local object's destructor cannot be used,
-// since MinGW frees thread_local storage before it runs such destructors.
+// At a thread's end its cache goes back to the shared lists, and is freed.
 void ReturnCache(void* opaque) {
   std::unique_ptr<ThreadCache> cache(static_cast<ThreadCache*>(opaque));
   SharedLists& shared = Shared();
@@ -149,21 +154,12 @@ void ReturnCache(void* opaque) {
   if (cache->spare) shared.PutEmpty(std::move(cache->spare));
 }
 
-pthread_key_t CacheKey() {
-  static const pthread_key_t key = [] {
-    pthread_key_t made{};
-    pthread_key_create(&made, ReturnCache);
-    return made;
-  }();
-  return key;
-}
-
 thread_local ThreadCache* threadCache = nullptr;
 
 [[gnu::noinline]] ThreadCache& MakeCache() {
   auto owned = std::make_unique<ThreadCache>();
-  pthread_setspecific(CacheKey(), owned.get());
-  threadCache = owned.release();  // from now on the key owns it and frees it in ReturnCache
+  CallAtThreadEnd(*owned);
+  threadCache = owned.release();  // from now on the thread's end frees it, in ReturnCache
   return *threadCache;
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "platform/save_folder.h"
+
 namespace ui {
 
 QString SystemFolderDialog(QWidget* owner, const QString& title, const QString& start) {
@@ -28,11 +30,7 @@ QString WithTrailingSeparator(const QString& path) {
 }
 
 QString DefaultSaveFolder() {
-#ifdef Q_OS_WIN
-  return QStringLiteral("C:\\COMRec\\");
-#else
-  return WithTrailingSeparator(QDir::homePath() + QStringLiteral("/COMRec"));
-#endif
+  return QString::fromStdString(platform::DefaultSaveFolder(QDir::homePath().toStdString()));
 }
 
 }  // namespace ui

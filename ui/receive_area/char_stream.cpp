@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/code_page.h"
+
 namespace ui {
 
 namespace {
@@ -41,12 +43,13 @@ CharStream::CharStream(TextEncoding encoding) {
 }
 
 void CharStream::UseSystemEncoding() {
-#ifdef _WIN32
+  // A UTF-8 system (every Linux, as Qt reads it) takes the decoder of our own; the others take
+  // Qt's converter of their code page.
+  if (platform::SystemCodePage() == platform::kCodePageUtf8) {
+    utf8_ = true;
+    return;
+  }
   decoder_ = Decoder(QStringDecoder(QStringConverter::System, kFlags));
-#else
-  // Qt reads the system's encoding as UTF-8 everywhere but Windows.
-  utf8_ = true;
-#endif
 }
 
 CharStream CharStream::ThroughCodePage(TextEncoding encoding) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/font_lookup.h"
+
 namespace ui {
 namespace {
 
@@ -48,10 +50,10 @@ const std::vector<char32_t>& ScriptFonts::Samples() {
 ScriptFonts::ScriptFonts(const QFont& font) : font_(font) {
   nextTurn_.setInterval(0);
   QObject::connect(&nextTurn_, &QTimer::timeout, [this] { Step(); });
-#ifndef _WIN32
-  toChoose_ = Samples();
-  nextTurn_.start();
-#endif
+  if (platform::FontLookupOpensEachFace()) {
+    toChoose_ = Samples();
+    nextTurn_.start();
+  }
 }
 
 void ScriptFonts::OpenFace() {

@@ -1,0 +1,9 @@
+#include "platform/font_lookup.h"
+
+namespace platform {
+
+bool FontLookupOpensEachFace() {
+  return true;  // FreeType behind fontconfig
+}
+
+}  // namespace platform
