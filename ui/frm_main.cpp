@@ -99,6 +99,10 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                          qint64 Total) { ReportFileCutShort(FileName, Reason, Handed, Total); },
                   this) {
   BuildControls();
+  BuildFrame();
+  PlaceWindow();
+  ConnectPortPanel();
+  ConnectReceivePanel();
   LoadCommSettings();
   WatchNotifications();
   ConnectSendPanel();

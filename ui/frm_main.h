@@ -239,8 +239,12 @@ class TFrmMain : public QMainWindow {
   int MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon);
 
  private:
-  void BuildControls();  // frm_main_layout.cpp
-  void SetTabOrder();    // frm_main_layout.cpp
+  // The stored controls at their bounds, the window at its size, the port panel's and the
+  // window buttons' handlers (frm_main_layout.cpp).
+  void BuildControls();
+  void SetTabOrder();
+  void PlaceWindow();
+  void ConnectPortPanel();
   // The frame around the client area (frm_main_frame.cpp).
   void BuildFrame();
   void ResizeClientArea(QSize Size);

@@ -38,11 +38,6 @@ void Fill(QWidget& control, const QColor& colour) {
   control.setAutoFillBackground(true);
 }
 
-void Place(QWidget& control, const char* name, int left, int top, int width, int height) {
-  control.setObjectName(QString::fromLatin1(name));
-  control.setGeometry(left, top, width, height);
-}
-
 // A raised panel, as the window's big areas are.
 void MakePanel(QFrame& panel, const char* name, const QColor& colour) {
   panel.setObjectName(QString::fromLatin1(name));
@@ -52,20 +47,14 @@ void MakePanel(QFrame& panel, const char* name, const QColor& colour) {
 }
 
 // A small captioned panel with a lowered inner bevel, used as a heading.
-void MakeCaptionPanel(QLabel& panel, const char* name, const QString& caption, int left, int top,
-                      int width, int height) {
-  Place(panel, name, left, top, width, height);
-  panel.setText(caption);
+void MakeCaptionPanel(QLabel& panel) {
   panel.setAlignment(Qt::AlignCenter);
   panel.setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Fill(panel, kMoneyGreen);
 }
 
 // A read-only one-line display in its parent's colour that Tab passes by.
-void MakeDisplay(QLineEdit& edit, const char* name, const QString& text, int left, int top,
-                 int width, int height, const QColor& parentColour) {
-  Place(edit, name, left, top, width, height);
-  edit.setText(text);
+void MakeDisplay(QLineEdit& edit, const QColor& parentColour) {
   edit.setReadOnly(true);
   edit.setFocusPolicy(Qt::ClickFocus);
   QPalette palette = edit.palette();
@@ -73,8 +62,7 @@ void MakeDisplay(QLineEdit& edit, const char* name, const QString& text, int lef
   edit.setPalette(palette);
 }
 
-void MakeMemo(QPlainTextEdit& memo, const char* name) {
-  memo.setObjectName(QString::fromLatin1(name));
+void MakeMemo(QPlainTextEdit& memo) {
   memo.setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo.setFocusPolicy(Qt::ClickFocus);
@@ -84,18 +72,11 @@ void MakeMemo(QPlainTextEdit& memo, const char* name) {
   memo.setPalette(palette);
 }
 
-void MakeListOnly(QComboBox& box, const char* name, const QStringList& items, int top) {
-  Place(box, name, 53, top, 79, 20);
-  box.addItems(items);
-  box.setInsertPolicy(QComboBox::NoInsert);
-}
-
 }  // namespace
 
 void TFrmMain::BuildControls() {
   setWindowTitle(QStringLiteral("Varnok版串口调试软件V1.3B  任意波特率   "));
   setFont(WindowFont());
-  BuildFrame();
   Fill(ClientArea, kMoneyGreen);
 
   // Alignment: Panel2 at the bottom keeps its height, Panel3 on the left keeps its width,
@@ -115,69 +96,85 @@ void TFrmMain::BuildControls() {
   Panel3.setFixedWidth(152);
   Memo1.setObjectName(QStringLiteral("Memo1"));  // read-only, wrapping, coloured by its own class
 
-  // The port panel.
-  Place(GroupBox1, "GroupBox1", 4, 0, 141, 161);
-  Place(ImageOn, "ImageOn", 13, 127, 32, 32);
-  ImageOn.setPixmap(PortOpenLamp());
+  // Every other control at its stored bounds, with its stored caption (none: set below).
   const struct {
-    QLabel* label;
+    QWidget& control;
     const char* name;
-    const char* text;
-    int top;
-  } labels[] = {{&Label3, "Label3", "端  口", 15},
-                {&Label4, "Label4", "波特率", 37},
-                {&Label5, "Label5", "校验位", 60},
-                {&Label6, "Label6", "数据位", 83},
-                {&Label7, "Label7", "停止位", 106}};
-  for (const auto& label : labels) {
-    Place(*label.label, label.name, 10, label.top, 36, 12);
-    label.label->setText(QString::fromUtf8(label.text));
+    int left, top, width, height;
+    const char* caption;
+  } stored[] = {
+      // The port panel.
+      {GroupBox1, "GroupBox1", 4, 0, 141, 161, nullptr},
+      {ImageOn, "ImageOn", 13, 127, 32, 32, nullptr},
+      {Label3, "Label3", 10, 15, 36, 12, "端  口"},
+      {Label4, "Label4", 10, 37, 36, 12, "波特率"},
+      {Label5, "Label5", 10, 60, 36, 12, "校验位"},
+      {Label6, "Label6", 10, 83, 36, 12, "数据位"},
+      {Label7, "Label7", 10, 106, 36, 12, "停止位"},
+      {ImageOff, "ImageOff", 10, 124, 32, 32, nullptr},
+      {btnSwitch, "btnSwitch", 53, 128, 79, 25, nullptr},
+      {ComboBox1, "ComboBox1", 53, 11, 79, 20, nullptr},
+      {ComboBox2, "ComboBox2", 53, 33, 79, 20, nullptr},
+      {ComboBox3, "ComboBox3", 53, 56, 79, 20, nullptr},
+      {ComboBox4, "ComboBox4", 53, 79, 79, 20, nullptr},
+      {ComboBox5, "ComboBox5", 53, 102, 79, 20, nullptr},
+      // The receive panel.
+      {Panel5, "Panel5", 96, 165, 49, 21, "接收区"},
+      {Button6, "Button6", 8, 165, 81, 21, "清空接收区"},
+      {cbRecHex, "cbRecHex", 8, 228, 97, 17, "十六进制显示"},
+      {cbAutoClean, "cbAutoClean", 8, 208, 73, 17, "自动清空"},
+      {btnStopShow, "btnStopShow", 8, 186, 81, 21, "停止显示"},
+      {Button8, "Button8", 8, 247, 65, 21, "保存数据"},
+      {Button9, "Button9", 75, 247, 70, 21, "更改路径"},
+      {edPath, "edPath", 8, 270, 139, 23, nullptr},
+      // The send panel and the status line.
+      {Label1, "Label1", 8, 74, 72, 12, "自动发送周期"},
+      {Label2, "Label2", 160, 74, 24, 12, "毫秒"},
+      {SpeedButton1, "SpeedButton1", 5, 91, 22, 20, nullptr},
+      {cbsendHex, "cbsendHex", 8, 52, 97, 17, "十六进制发送"},
+      {cbAutoSend, "cbAutoSend", 8, 30, 81, 17, "自动发送"},
+      {SpinEdit1, "SpinEdit1", 82, 70, 73, 24, nullptr},
+      {Button1, "Button1", 8, 5, 65, 21, "清空重填"},
+      {Panel4, "Panel4", 96, 5, 49, 21, "发送区"},
+      {btnSend, "btnSend", 85, 28, 60, 21, "手动发送"},
+      {Button3, "Button3", 187, 70, 81, 21, "选择发送文件"},
+      {Button4, "Button4", 480, 70, 65, 21, "发送文件"},
+      {edSendFile, "edSendFile", 272, 70, 204, 23, "还没有选择文件"},
+      {Memo2, "Memo2", 152, 5, 528, 60, nullptr},
+      {edStatus, "edStatus", 27, 91, 240, 23, " STATUS:COM Port Closed"},
+      {edRx, "edRx", 272, 91, 100, 23, "Rx:0"},
+      {edTx, "edTx", 376, 91, 100, 23, "Tx:0"},
+      {Button5, "Button5", 480, 91, 65, 21, "计数清零"},
+      {BitBtn1, "BitBtn1", 614, 89, 64, 23, "退出"},
+  };
+  for (const auto& control : stored) {
+    control.control.setObjectName(QString::fromLatin1(control.name));
+    control.control.setGeometry(control.left, control.top, control.width, control.height);
+    if (!control.caption) continue;
+    const QString caption = QString::fromUtf8(control.caption);
+    if (auto* label = qobject_cast<QLabel*>(&control.control)) label->setText(caption);
+    if (auto* button = qobject_cast<QAbstractButton*>(&control.control)) button->setText(caption);
+    if (auto* edit = qobject_cast<QLineEdit*>(&control.control)) edit->setText(caption);
   }
-  Place(ImageOff, "ImageOff", 10, 124, 32, 32);
+
+  // How the controls look and behave, beyond their bounds and captions.
+  ImageOn.setPixmap(PortOpenLamp());
   ImageOff.setPixmap(PortClosedLamp());
   ImageOff.setAlignment(Qt::AlignCenter);
-  Place(btnSwitch, "btnSwitch", 53, 128, 79, 25);
-  MakeListOnly(ComboBox1, "ComboBox1", {}, 11);
-  MakeListOnly(ComboBox2, "ComboBox2",
-               {QStringLiteral("输入特定值"), "300", "600", "1200", "2400", "4800", "9600", "10416",
-                "19200", "38400", "56000", "57600", "115200"},
-               33);
+  ComboBox2.addItems({QStringLiteral("输入特定值"), "300", "600", "1200", "2400", "4800", "9600",
+                      "10416", "19200", "38400", "56000", "57600", "115200"});
   ComboBox2.setMaxVisibleItems(13);
   ComboBox2.installEventFilter(&ComboBox2KeyFilter);
-  MakeListOnly(ComboBox3, "ComboBox3", {"None", "Odd", "Even", "Mark", "Space"}, 56);
-  MakeListOnly(ComboBox4, "ComboBox4", {"5", "6", "7", "8"}, 79);
-  MakeListOnly(ComboBox5, "ComboBox5", {"1", "1.5", "2"}, 102);
-  connect(&btnSwitch, &QPushButton::clicked, this, &TFrmMain::btnSwitchClick);
-  connect(&ComboBox1, &QComboBox::activated, this, &TFrmMain::ComboBox1Change);
-  connect(&ComboBox2, &QComboBox::activated, this, &TFrmMain::ComboBox2Change);
-  connect(&ComboBox3, &QComboBox::activated, this, &TFrmMain::ComboBox3Change);
-  connect(&ComboBox4, &QComboBox::activated, this, &TFrmMain::ComboBox4Change);
-  connect(&ComboBox5, &QComboBox::activated, this, &TFrmMain::ComboBox5Change);
-
-  // The receive panel.
-  MakeCaptionPanel(Panel5, "Panel5", QStringLiteral("接收区"), 96, 165, 49, 21);
-  Place(Button6, "Button6", 8, 165, 81, 21);
-  Button6.setText(QStringLiteral("清空接收区"));
-  Place(cbRecHex, "cbRecHex", 8, 228, 97, 17);
-  cbRecHex.setText(QStringLiteral("十六进制显示"));
-  Place(cbAutoClean, "cbAutoClean", 8, 208, 73, 17);
-  cbAutoClean.setText(QStringLiteral("自动清空"));
+  ComboBox3.addItems({"None", "Odd", "Even", "Mark", "Space"});
+  ComboBox4.addItems({"5", "6", "7", "8"});
+  ComboBox5.addItems({"1", "1.5", "2"});
+  for (QComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5})
+    box->setInsertPolicy(QComboBox::NoInsert);
+  for (QLabel* caption : {&Panel5, &Panel4}) MakeCaptionPanel(*caption);
   cbAutoClean.setChecked(true);
-  Place(btnStopShow, "btnStopShow", 8, 186, 81, 21);
-  btnStopShow.setText(QStringLiteral("停止显示"));
-  Place(Button8, "Button8", 8, 247, 65, 21);
-  Button8.setText(QStringLiteral("保存数据"));
-  Place(Button9, "Button9", 75, 247, 70, 21);
-  Button9.setText(QStringLiteral("更改路径"));
-  MakeDisplay(edPath, "edPath", DefaultSaveFolder(), 8, 270, 139, 23, kOrange);
-  ConnectReceivePanel();
-
-  // The send panel and the status line.
-  Place(Label1, "Label1", 8, 74, 72, 12);
-  Label1.setText(QStringLiteral("自动发送周期"));
-  Place(Label2, "Label2", 160, 74, 24, 12);
-  Label2.setText(QStringLiteral("毫秒"));
-  Place(SpeedButton1, "SpeedButton1", 5, 91, 22, 20);
+  edPath.setText(DefaultSaveFolder());
+  for (QLineEdit* display : {&edPath, &edSendFile, &edStatus, &edRx, &edTx})
+    MakeDisplay(*display, kOrange);
   ImageList1.Add(NormalWindowGlyph());
   ImageList1.Add(PinnedWindowGlyph());
   QPixmap glyph;
@@ -186,39 +183,12 @@ void TFrmMain::BuildControls() {
   SpeedButton1.setAutoRaise(true);
   SpeedButton1.setFocusPolicy(Qt::NoFocus);
   SpeedButton1.setToolTip(QStringLiteral("固定窗体"));
-  connect(&SpeedButton1, &QToolButton::clicked, this, &TFrmMain::SpeedButton1Click);
-  Place(cbsendHex, "cbsendHex", 8, 52, 97, 17);
-  cbsendHex.setText(QStringLiteral("十六进制发送"));
-  Place(cbAutoSend, "cbAutoSend", 8, 30, 81, 17);
-  cbAutoSend.setText(QStringLiteral("自动发送"));
-  Place(SpinEdit1, "SpinEdit1", 82, 70, 73, 24);
   SpinEdit1.setRange(1, 100000000);
   SpinEdit1.setValue(1000);
-  Place(Button1, "Button1", 8, 5, 65, 21);
-  Button1.setText(QStringLiteral("清空重填"));
-  MakeCaptionPanel(Panel4, "Panel4", QStringLiteral("发送区"), 96, 5, 49, 21);
-  Place(btnSend, "btnSend", 85, 28, 60, 21);
-  btnSend.setText(QStringLiteral("手动发送"));
-  Place(Button3, "Button3", 187, 70, 81, 21);
-  Button3.setText(QStringLiteral("选择发送文件"));
-  Place(Button4, "Button4", 480, 70, 65, 21);
-  Button4.setText(QStringLiteral("发送文件"));
-  MakeDisplay(edSendFile, "edSendFile", QStringLiteral("还没有选择文件"), 272, 70, 204, 23,
-              kOrange);
-  MakeMemo(Memo2, "Memo2");
-  Place(Memo2, "Memo2", 152, 5, 528, 60);
+  MakeMemo(Memo2);
   Memo2.setTabChangesFocus(false);  // Tab types a tab character
-  MakeDisplay(edStatus, "edStatus", QStringLiteral(" STATUS:COM Port Closed"), 27, 91, 240, 23,
-              kOrange);
-  MakeDisplay(edRx, "edRx", QStringLiteral("Rx:0"), 272, 91, 100, 23, kOrange);
-  MakeDisplay(edTx, "edTx", QStringLiteral("Tx:0"), 376, 91, 100, 23, kOrange);
-  Place(Button5, "Button5", 480, 91, 65, 21);
-  Button5.setText(QStringLiteral("计数清零"));
-  Place(BitBtn1, "BitBtn1", 614, 89, 64, 23);
-  BitBtn1.setText(QStringLiteral("退出"));
   BitBtn1.setIcon(ExitGlyph());
   BitBtn1.setIconSize(QSize(16, 16));
-  connect(&BitBtn1, &QPushButton::clicked, this, &TFrmMain::BitBtn1Click);
   Panel2Anchors.Anchor(Memo2, RightAnchors::Follow::Widen);
   Panel2Anchors.Anchor(BitBtn1, RightAnchors::Follow::MoveRight);
 
@@ -230,7 +200,9 @@ void TFrmMain::BuildControls() {
   // The port starts closed: its button, lamps and the controls it governs show that.
   ShowPortLook();
   SetTabOrder();
+}
 
+void TFrmMain::PlaceWindow() {
   // The client area is stored at 698 × 531; the window is that plus the bars, at the screen's
   // centre.
   ResizeClientArea(QSize(698, 531));
@@ -238,6 +210,17 @@ void TFrmMain::BuildControls() {
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
   }
+}
+
+void TFrmMain::ConnectPortPanel() {
+  connect(&btnSwitch, &QPushButton::clicked, this, &TFrmMain::btnSwitchClick);
+  connect(&ComboBox1, &QComboBox::activated, this, &TFrmMain::ComboBox1Change);
+  connect(&ComboBox2, &QComboBox::activated, this, &TFrmMain::ComboBox2Change);
+  connect(&ComboBox3, &QComboBox::activated, this, &TFrmMain::ComboBox3Change);
+  connect(&ComboBox4, &QComboBox::activated, this, &TFrmMain::ComboBox4Change);
+  connect(&ComboBox5, &QComboBox::activated, this, &TFrmMain::ComboBox5Change);
+  connect(&SpeedButton1, &QToolButton::clicked, this, &TFrmMain::SpeedButton1Click);
+  connect(&BitBtn1, &QPushButton::clicked, this, &TFrmMain::BitBtn1Click);
 }
 
 void TFrmMain::SetTabOrder() {
