@@ -3,33 +3,15 @@
 namespace ui {
 
 std::string_view FlowControlName(FlowControl Flow) {
-  switch (Flow) {
-    case FlowControl::None:
-      return "none";
-    case FlowControl::RtsCts:
-      return "rts-cts";
-    case FlowControl::XonXoff:
-      return "xon-xoff";
-  }
-  return "none";
+  return kFlowControlNames.NameOf(Flow);
 }
 
 FlowControl FlowControlNamed(std::string_view Name) {
-  for (FlowControl flow : kFlowControls)
-    if (FlowControlName(flow) == Name) return flow;
-  return FlowControl::None;
+  return kFlowControlNames.Named(Name);
 }
 
 const char* FlowControlText(FlowControl Flow) {
-  switch (Flow) {
-    case FlowControl::None:
-      return "无";
-    case FlowControl::RtsCts:
-      return "RTS/CTS";
-    case FlowControl::XonXoff:
-      return "XON/XOFF";
-  }
-  return "无";
+  return kFlowControlTexts.NameOf(Flow).data();
 }
 
 void ApplyFlowControl(serial::TComm& Comm, FlowControl Flow) {

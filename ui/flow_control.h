@@ -6,6 +6,8 @@
 
 #include "serial/comm.h"
 
+#include "ui/kit/name_table.h"
+
 namespace ui {
 
 enum class FlowControl { None, RtsCts, XonXoff };
@@ -13,6 +15,16 @@ inline constexpr FlowControl kFlowControls[] = {FlowControl::None, FlowControl::
                                                 FlowControl::XonXoff};
 
 // "none", "rts-cts", "xon-xoff"; an unknown name is None, the stored window's own behaviour.
+inline constexpr NameTable<FlowControl, 3> kFlowControlNames{{{
+    {FlowControl::None, "none"},
+    {FlowControl::RtsCts, "rts-cts"},
+    {FlowControl::XonXoff, "xon-xoff"},
+}}};
+inline constexpr NameTable<FlowControl, 3> kFlowControlTexts{{{
+    {FlowControl::None, "无"},
+    {FlowControl::RtsCts, "RTS/CTS"},
+    {FlowControl::XonXoff, "XON/XOFF"},
+}}};
 std::string_view FlowControlName(FlowControl Flow);
 FlowControl FlowControlNamed(std::string_view Name);
 // The item's text after "流控：" ("无", "RTS/CTS", "XON/XOFF").

@@ -116,30 +116,13 @@ std::string ChecksumBytes(Checksum kind, std::string_view frame) {
   return {};
 }
 
+// Every name ends in a zero: they are literals.
 const char* ChecksumName(Checksum kind) {
-  switch (kind) {
-    case Checksum::None:
-      return "None";
-    case Checksum::Sum8:
-      return "SUM-8";
-    case Checksum::Xor8:
-      return "XOR-8";
-    case Checksum::Crc8:
-      return "CRC-8";
-    case Checksum::Crc16Modbus:
-      return "CRC-16/MODBUS";
-    case Checksum::Crc16CcittFalse:
-      return "CRC-16/CCITT-FALSE";
-    case Checksum::Crc32:
-      return "CRC-32";
-  }
-  return "None";
+  return kChecksumNames.NameOf(kind).data();
 }
 
 Checksum ChecksumNamed(std::string_view name) {
-  for (Checksum kind : kChecksums)
-    if (name == ChecksumName(kind)) return kind;
-  return Checksum::None;
+  return kChecksumNames.Named(name);
 }
 
 }  // namespace ui

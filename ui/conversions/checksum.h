@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/kit/name_table.h"
+
 namespace ui {
 
 enum class Checksum {
@@ -28,6 +30,15 @@ unsigned long ChecksumValue(Checksum kind, std::string_view frame);
 std::string ChecksumBytes(Checksum kind, std::string_view frame);
 
 // A short name for menus and settings ("CRC-16/MODBUS"); the same text is read back.
+inline constexpr NameTable<Checksum, 7> kChecksumNames{{{
+    {Checksum::None, "None"},
+    {Checksum::Sum8, "SUM-8"},
+    {Checksum::Xor8, "XOR-8"},
+    {Checksum::Crc8, "CRC-8"},
+    {Checksum::Crc16Modbus, "CRC-16/MODBUS"},
+    {Checksum::Crc16CcittFalse, "CRC-16/CCITT-FALSE"},
+    {Checksum::Crc32, "CRC-32"},
+}}};
 const char* ChecksumName(Checksum kind);
 Checksum ChecksumNamed(std::string_view name);  // None for a name it does not know
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "ui/kit/name_table.h"
+
 namespace ui {
 
 enum class SendLineEnd { None, Cr, Lf, CrLf };
@@ -27,26 +29,19 @@ constexpr std::string_view SendLineEndBytes(SendLineEnd end) {
   return {};
 }
 
-// A short name for menus and settings ("CR LF"); the same text is read back.
+// A short name for menus and settings ("CR LF"); the same text is read back, and a name it does
+// not know is None.
+inline constexpr NameTable<SendLineEnd, 4> kSendLineEndNames{{{
+    {SendLineEnd::None, "None"},
+    {SendLineEnd::Cr, "CR"},
+    {SendLineEnd::Lf, "LF"},
+    {SendLineEnd::CrLf, "CR LF"},
+}}};
 constexpr std::string_view SendLineEndName(SendLineEnd end) {
-  switch (end) {
-    case SendLineEnd::Cr:
-      return "CR";
-    case SendLineEnd::Lf:
-      return "LF";
-    case SendLineEnd::CrLf:
-      return "CR LF";
-    case SendLineEnd::None:
-      break;
-  }
-  return "None";
+  return kSendLineEndNames.NameOf(end);
 }
-
-// None for a name it does not know.
 constexpr SendLineEnd SendLineEndNamed(std::string_view name) {
-  for (SendLineEnd end : kSendLineEnds)
-    if (name == SendLineEndName(end)) return end;
-  return SendLineEnd::None;
+  return kSendLineEndNames.Named(name);
 }
 
 }  // namespace ui

@@ -10,34 +10,13 @@
 
 namespace ui {
 
+// Every name ends in a zero: they are literals, and Qt's converters take them so.
 const char* TextEncodingName(TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::System:
-      return "System";
-    case TextEncoding::Utf8:
-      return "UTF-8";
-    case TextEncoding::Gb18030:
-      return "GB18030";
-    case TextEncoding::Gbk:
-      return "GBK";
-    case TextEncoding::Big5:
-      return "Big5";
-    case TextEncoding::ShiftJis:
-      return "Shift_JIS";
-    case TextEncoding::EucKr:
-      return "EUC-KR";
-    case TextEncoding::Latin1:
-      return "ISO-8859-1";
-    case TextEncoding::Windows1252:
-      return "windows-1252";
-  }
-  return "System";
+  return kTextEncodingNames.NameOf(encoding).data();
 }
 
 TextEncoding TextEncodingNamed(std::string_view name) {
-  for (const TextEncoding encoding : kTextEncodings)
-    if (name == TextEncodingName(encoding)) return encoding;
-  return TextEncoding::System;
+  return kTextEncodingNames.Named(name);
 }
 
 std::uint32_t TextEncodingCodePage(TextEncoding encoding) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/kit/name_table.h"
+
 namespace ui {
 
 enum class TextEncoding { System, Utf8, Gb18030, Gbk, Big5, ShiftJis, EucKr, Latin1, Windows1252 };
@@ -20,6 +22,17 @@ inline constexpr TextEncoding kTextEncodings[] = {
     TextEncoding::EucKr,  TextEncoding::Latin1, TextEncoding::Windows1252};
 
 // The converter's name ("GBK"); "System" for the system's code page.
+inline constexpr NameTable<TextEncoding, 9> kTextEncodingNames{{{
+    {TextEncoding::System, "System"},
+    {TextEncoding::Utf8, "UTF-8"},
+    {TextEncoding::Gb18030, "GB18030"},
+    {TextEncoding::Gbk, "GBK"},
+    {TextEncoding::Big5, "Big5"},
+    {TextEncoding::ShiftJis, "Shift_JIS"},
+    {TextEncoding::EucKr, "EUC-KR"},
+    {TextEncoding::Latin1, "ISO-8859-1"},
+    {TextEncoding::Windows1252, "windows-1252"},
+}}};
 const char* TextEncodingName(TextEncoding encoding);
 // The encoding of that name; the system's for a name that is none of them.
 TextEncoding TextEncodingNamed(std::string_view name);
