@@ -26,6 +26,31 @@ struct Message {
   std::intptr_t lParam = 0;
 };
 
+// What the window's queue holds: a posted message, or a mark that the owner put there
+// (MessageWindow::PostMark). A mark's number lies beyond every message number, so nothing that
+// is posted can pass for one, and a run (Run::NextOf) stops at it through the comparison of
+// numbers it makes for every message anyway.
+struct QueuedMessage {
+  static constexpr std::uint64_t kMark = std::uint64_t{1} << 32;
+
+  QueuedMessage() = default;
+  // Implicit, so that a run of messages goes into the queue as one insert, widened as copied.
+  QueuedMessage(const Message& message)
+      : number(message.message), wParam(message.wParam), lParam(message.lParam) {}
+  static QueuedMessage Mark() {
+    QueuedMessage mark;
+    mark.number = kMark;
+    return mark;
+  }
+
+  std::uint64_t number = 0;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+
+  bool IsMark() const { return number == kMark; }
+  Message AsMessage() const { return {static_cast<std::uint32_t>(number), wParam, lParam}; }
+};
+
 class MessageWindow {
  public:
   struct Shared;  // per system; outlives the window while posting targets hold it
@@ -66,14 +91,16 @@ class MessageWindow {
 
   // Owner thread: the messages being delivered, taken one at a time. A message counts as
   // delivered once taken, so a handler that runs a nested loop (a modal box) leaves that loop
-  // the messages after it, in order.
+  // the messages after it, in order. Marks are passed (and counted in `marksPassed`) on the
+  // way, never handed out.
   class Run {
    public:
-    Run(const std::vector<Message>& taken, std::size_t& next, const bool& gone,
-        std::chrono::nanoseconds budget)
+    Run(const std::vector<QueuedMessage>& taken, std::size_t& next, const bool& gone,
+        std::uint64_t& marksPassed, std::chrono::nanoseconds budget)
         : taken_(taken),
           next_(next),
           gone_(gone),
+          marksPassed_(marksPassed),
           deadline_(budget != std::chrono::nanoseconds::max()
                         ? std::chrono::steady_clock::now() + budget
                         : std::chrono::steady_clock::time_point::max()),
@@ -84,13 +111,28 @@ class MessageWindow {
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    // Takes the next message while the window is there and the budget lasts.
+    // Takes the next message while the window is there and the budget lasts, passing the
+    // marks before it.
     bool Next(Message& out) {
-      return Take(out, [](const Message&) { return true; });
+      QueuedMessage next;
+      while (Take(next, [](const QueuedMessage&) { return true; })) {
+        if (!next.IsMark()) {
+          out = next.AsMessage();
+          ++delivered_;
+          return true;
+        }
+        ++marksPassed_;
+      }
+      return false;
     }
-    // The same, when the next message is a `message` one.
+    // The same, when the next message is a `message` one (never a mark: its number is none).
     bool NextOf(std::uint32_t message, Message& out) {
-      return Take(out, [message](const Message& next) { return next.message == message; });
+      QueuedMessage next;
+      if (!Take(next, [message](const QueuedMessage& queued) { return queued.number == message; }))
+        return false;
+      out = next.AsMessage();
+      ++delivered_;
+      return true;
     }
     std::size_t Delivered() const { return delivered_; }
 
@@ -104,9 +146,9 @@ class MessageWindow {
     // Called once per received byte in a flood. `taken` and `next` are read afresh for every
     // message: a nested loop may deliver from them too, and even take the queue again.
     template <typename Wanted>
-    bool Take(Message& out, Wanted wanted) {
+    bool Take(QueuedMessage& out, Wanted wanted) {
       if (gone_) return false;
-      const Message* const messages = taken_.data();
+      const QueuedMessage* const messages = taken_.data();
       const std::size_t size = taken_.size();
       const std::size_t at = next_;
       if (at >= size || !wanted(messages[at])) return false;
@@ -122,13 +164,13 @@ class MessageWindow {
         __builtin_prefetch(reinterpret_cast<const void*>(messages[at + kDeliverAhead].lParam));
       out = messages[at];
       next_ = at + 1;
-      ++delivered_;
       return true;
     }
 
-    const std::vector<Message>& taken_;
+    const std::vector<QueuedMessage>& taken_;
     std::size_t& next_;
     const bool& gone_;
+    std::uint64_t& marksPassed_;
     const std::chrono::steady_clock::time_point deadline_;
     std::size_t untilClockReading_;
     std::size_t delivered_ = 0;
@@ -173,6 +215,15 @@ class MessageWindow {
   std::size_t DeliverPending(std::chrono::nanoseconds budget = std::chrono::nanoseconds::max());
   // Owner thread: `message` messages go to `run` from now on, not to the handler.
   void SetRunHandler(std::uint32_t message, RunHandler run);
+
+  // Owner thread: puts a mark behind every message posted so far, so that the owner can tell
+  // the messages posted before it from those posted after: MarksAhead() counts it until delivery
+  // has passed it. A mark is never handed to the handler, the run handler or the dropper, and
+  // nothing posted through a Target, whatever its number, is taken for one. False when it could
+  // not be queued; like a post, it can throw std::bad_alloc.
+  bool PostMark();
+  // Owner thread: the marks posted that delivery has not passed yet.
+  std::uint64_t MarksAhead() const;
 
  private:
   explicit MessageWindow(std::shared_ptr<Shared> shared);

@@ -2,6 +2,7 @@
 // out, and the owner is woken once per batch, not once per message. Each system's window adds
 // how the owner is woken (an eventfd on Linux, a posted message on Windows): the wake-up is
 // passed in and called with the queue's lock held, so that it cannot race the window's end.
+// It holds QueuedMessages: the messages posted, and the owner's marks between them.
 //
 // Threads: every member takes `mutex_`; posters append, the owner takes the whole queue at once
 // (TakeAll) and delivers outside the lock, so posting never waits for a handler.
@@ -25,7 +26,7 @@ class NoticeQueue {
   // owed to the next post) unless a wake-up is already on its way for what waits. False once
   // closed. Like any queue that grows, it can throw std::bad_alloc.
   template <typename Wake>
-  bool Post(const Message& message, Wake&& wake) {
+  bool Post(const QueuedMessage& message, Wake&& wake) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
     const bool needed = queue_.empty() || wakeOwed_;
@@ -42,6 +43,7 @@ class NoticeQueue {
     std::lock_guard lock(mutex_);
     if (closed_) return 0;
     if (queue_.empty()) wakeOwed_ = true;
+    // One pass, each message widened as it is copied in.
     queue_.insert(queue_.end(), messages.begin(), messages.end());
     return messages.size();
   }
@@ -75,7 +77,7 @@ class NoticeQueue {
   // Owner: swaps everything waiting into `into` (empty; the two vectors trade capacity, so
   // nothing is allocated), calling `underLock()` before the lock is let go.
   template <typename UnderLock>
-  void TakeAll(std::vector<Message>& into, UnderLock&& underLock) {
+  void TakeAll(std::vector<QueuedMessage>& into, UnderLock&& underLock) {
     {
       std::lock_guard lock(mutex_);
       into.swap(queue_);
@@ -92,8 +94,8 @@ class NoticeQueue {
   // No post succeeds afterwards, and a poster waiting for room gives up. Calls `underLock()`
   // with the lock held, and returns what was still waiting.
   template <typename UnderLock>
-  std::vector<Message> Close(UnderLock&& underLock) {
-    std::vector<Message> left;
+  std::vector<QueuedMessage> Close(UnderLock&& underLock) {
+    std::vector<QueuedMessage> left;
     {
       std::lock_guard lock(mutex_);
       closed_ = true;
@@ -106,7 +108,7 @@ class NoticeQueue {
 
  private:
   std::mutex mutex_;
-  std::vector<Message> queue_;
+  std::vector<QueuedMessage> queue_;
   bool closed_ = false;
   bool wakeOwed_ = false;  // messages wait that nobody has woken the owner for
   std::condition_variable drained_;
@@ -114,12 +116,14 @@ class NoticeQueue {
 
 // Owner: hands taken[next], taken[next + 1], ... on in order, until all are handed, `gone` (the
 // window was destroyed by a handler) or the budget has run out: a `runMessage` message, and the
-// run that follows it, to `run`, any other to `handler`. Returns how many it handed.
+// run that follows it, to `run`, any other to `handler`; a mark is counted in `marksPassed`.
+// Returns how many messages it handed.
 template <typename Handler, typename RunHandler>
-std::size_t DeliverTaken(const std::vector<Message>& taken, std::size_t& next,
+std::size_t DeliverTaken(const std::vector<QueuedMessage>& taken, std::size_t& next,
                          std::chrono::nanoseconds budget, const bool& gone,
-                         std::uint32_t runMessage, RunHandler&& run, Handler&& handler) {
-  MessageWindow::Run delivery(taken, next, gone, budget);
+                         std::uint64_t& marksPassed, std::uint32_t runMessage, RunHandler&& run,
+                         Handler&& handler) {
+  MessageWindow::Run delivery(taken, next, gone, marksPassed, budget);
   Message message;
   while (delivery.Next(message)) {
     if (message.message == runMessage && run)
@@ -128,6 +132,13 @@ std::size_t DeliverTaken(const std::vector<Message>& taken, std::size_t& next,
       handler(message);
   }
   return delivery.Delivered();
+}
+
+// Owner: hands each message of `left` to `dropper`; marks own nothing and are left out.
+template <typename Dropper>
+void DropMessages(std::span<const QueuedMessage> left, Dropper&& dropper) {
+  for (const QueuedMessage& queued : left)
+    if (!queued.IsMark()) dropper(queued.AsMessage());
 }
 
 }  // namespace platform

@@ -87,7 +87,8 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
     RaiseReceiveData(block.get(), Message.wParam);
     return 0;
   }
-  const bool current = OpenEndsDelivered == OpenEndsPosted;
+  // Only the window's own marks tell opens apart: no message, whatever its number, is one.
+  const bool current = NotifyWindow_->MarksAhead() == 0;
   switch (Message.message) {
     case COMM_RECEIVE_ERROR:
       if (current && OnReceiveError_) OnReceiveError_(*this, static_cast<Cardinal>(Message.lParam));
@@ -104,9 +105,6 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
       break;
     case COMM_MODEM_LINES:
       if (current) ModemLinesNoticed(Message);
-      break;
-    case COMM_OPEN_ENDED:
-      ++OpenEndsDelivered;
       break;
     default:
       break;

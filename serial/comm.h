@@ -187,11 +187,13 @@ class TComm {
   // posted (under a flood, in slices between drawing and input), so the user can close and open
   // the port again while an earlier open's notices still wait. A hang-up request that waited
   // would then close the new open, and a line error or modem change would be shown as the new
-  // open's. So each close posts COMM_OPEN_ENDED behind the last notice of the open it ended, and
-  // while markers posted are still undelivered, a delivered notice belongs to an earlier open:
-  // COMM_REQUEST_HANGUP, COMM_RECEIVE_ERROR, COMM_MODEM_STATE and COMM_SEND_EMPTY of an earlier
-  // open raise no event. COMM_DATA_RECEIVED still does: those bytes did arrive on the line, and
-  // nothing received is lost.
+  // open's. So each close puts a mark of the window's own (MessageWindow::PostMark) behind the
+  // last notice of the open it ended, and while marks are still ahead of delivery, a delivered
+  // notice belongs to an earlier open: COMM_REQUEST_HANGUP, COMM_RECEIVE_ERROR, COMM_MODEM_STATE
+  // and COMM_SEND_EMPTY of an earlier open raise no event. COMM_DATA_RECEIVED still does: those
+  // bytes did arrive on the line, and nothing received is lost. A mark is no message: none
+  // reaches this procedure, and no message, called in or posted, counts as one, so an unknown
+  // number changes nothing.
   std::intptr_t NotifyWndProc(const platform::Message& Message);
 
   // Additions beyond the component's original members:
@@ -310,10 +312,6 @@ class TComm {
   std::uint64_t RequestsQueued = 0;
   std::atomic<std::uint64_t> DropRequestsThrough{0};
   THangupNote HangupNote;  // both workers write (it guards itself), the owner reads
-  // COMM_OPEN_ENDED markers posted by closes, and markers delivered; while fewer are delivered
-  // than posted, the notices delivered come from an earlier open.
-  std::uint64_t OpenEndsPosted = 0;
-  std::uint64_t OpenEndsDelivered = 0;
   std::vector<std::string> PortList;
 
   std::string CommPortName_;

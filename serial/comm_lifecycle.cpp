@@ -154,17 +154,16 @@ void TComm::ClosePort() {
 
 void TComm::MarkOpenEnded() noexcept {
   // Both workers have ended, so every notice of theirs is queued already, and the queue is first
-  // in first out: the marker stands behind the last of them.
+  // in first out: the window's mark stands behind the last of them.
   try {
-    if (NotifyWindow_->target().Post(COMM_OPEN_ENDED, 0, 0)) ++OpenEndsPosted;
+    NotifyWindow_->PostMark();
   } catch (...) {
-    // Out of memory for the queue: handled below, as a refused post.
+    // Out of memory for the queue: as a refused mark.
   }
-  // A marker that could not be posted (no memory for the queue to grow, or the system's limit
-  // of waiting messages reached) leaves this close uncounted: the ended open's notices that
-  // still wait are then taken as the next open's, as they were before there were markers. That
-  // is the whole cost: the marker owns nothing, and the counts stay in step, since only markers
-  // that were posted are counted and each is delivered once (or dropped with the window).
+  // A mark that could not be queued leaves this close uncounted: the ended open's notices that
+  // still wait are then taken as the next open's, as they were before there were marks. That
+  // is the whole cost: the mark owns nothing, and the window counts only the marks it queued,
+  // each passed once by delivery.
 }
 
 void TComm::StopReceiveWorker() {

@@ -22,9 +22,6 @@ inline constexpr std::uint32_t COMM_RECEIVE_ERROR = 1026;   // lParam the line-e
 inline constexpr std::uint32_t COMM_REQUEST_HANGUP = 1027;  // a worker met a failure and ended
 inline constexpr std::uint32_t COMM_MODEM_STATE = 1028;     // lParam MODEM_*_BIT set
 inline constexpr std::uint32_t COMM_SEND_EMPTY = 1029;      // the send queue ran dry
-// Internal, no event: ClosePort posts it to the notification window once both workers have
-// ended, so that it stands after the last notice of the open that the close ended.
-inline constexpr std::uint32_t COMM_OPEN_ENDED = 1030;
 // Internal: the receive worker saw the modem lines change. wParam 0: lParam holds the lines
 // (platform::kModem* bits); otherwise the lines could no longer be read: wParam is 1 + the
 // Outcome's status, lParam its system code.

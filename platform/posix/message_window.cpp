@@ -4,9 +4,10 @@
 //
 // Threads: the queue is any thread's (it locks itself); the eventfd is written by posters with
 // the queue's lock held and read by the owner with it held, so a wake-up is never cleared for
-// messages the owner has not taken. `handler`, `dropper`, `runMessage`, `run`, `taken`, `next`
-// and `destroyed` are the owner thread's alone. Targets share ownership of Shared, so a post after
-// the window is gone finds the queue closed and fails instead of touching freed memory.
+// messages the owner has not taken. `handler`, `dropper`, `runMessage`, `run`, `taken`, `next`,
+// `destroyed` and the mark counts are the owner thread's alone. Targets share ownership of Shared,
+// so a post after the window is gone finds the queue closed and fails instead of touching freed
+// memory.
 #include "platform/message_window.h"
 
 #include <sys/eventfd.h>
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <span>
 #include <vector>
 
 #include "platform/notice_queue.h"
@@ -30,9 +32,11 @@ struct MessageWindow::Shared {
   RunHandler run;
   // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
   // nested event loop (a modal box) that delivers again; it goes on from here, so the order holds.
-  std::vector<Message> taken;
+  std::vector<QueuedMessage> taken;
   std::size_t next = 0;
   bool destroyed = false;  // owner thread: the window was destroyed during a delivery
+  std::uint64_t marksPosted = 0;
+  std::uint64_t marksPassed = 0;
 
   ~Shared() {
     if (wakeFd >= 0) close(wakeFd);
@@ -57,7 +61,7 @@ struct MessageWindow::Shared {
 bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t lParam) const {
   if (!shared_) return false;
-  return shared_->queue.Post({message, wParam, lParam}, [this] { return shared_->Wake(); });
+  return shared_->queue.Post(Message{message, wParam, lParam}, [this] { return shared_->Wake(); });
 }
 
 bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
@@ -94,13 +98,11 @@ std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dr
 MessageWindow::MessageWindow(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
 MessageWindow::~MessageWindow() {
-  const std::vector<Message> left = shared_->queue.Close([] {});
+  const std::vector<QueuedMessage> left = shared_->queue.Close([] {});
   shared_->destroyed = true;
   if (shared_->dropper) {
-    for (std::size_t i = shared_->next; i < shared_->taken.size(); ++i)
-      shared_->dropper(shared_->taken[i]);
-    for (const Message& message : left)
-      shared_->dropper(message);
+    DropMessages(std::span(shared_->taken).subspan(shared_->next), shared_->dropper);
+    DropMessages(left, shared_->dropper);
   }
   shared_->next = shared_->taken.size();
 }
@@ -110,6 +112,16 @@ void MessageWindow::DeliverInSlices(std::chrono::nanoseconds, Scheduler) {}
 void MessageWindow::SetRunHandler(std::uint32_t message, RunHandler run) {
   shared_->runMessage = message;
   shared_->run = std::move(run);
+}
+
+bool MessageWindow::PostMark() {
+  if (!shared_->queue.Post(QueuedMessage::Mark(), [this] { return shared_->Wake(); })) return false;
+  ++shared_->marksPosted;
+  return true;
+}
+
+std::uint64_t MessageWindow::MarksAhead() const {
+  return shared_->marksPosted - shared_->marksPassed;
 }
 
 int MessageWindow::WakeHandle() const {
@@ -134,8 +146,8 @@ std::size_t MessageWindow::DeliverPending(std::chrono::nanoseconds budget) {
     shared->queue.TakeAll(shared->taken, [&shared] { shared->ClearWake(); });
   }
   const std::size_t delivered =
-      DeliverTaken(shared->taken, shared->next, budget, shared->destroyed, shared->runMessage,
-                   shared->run, [&shared](const Message& message) {
+      DeliverTaken(shared->taken, shared->next, budget, shared->destroyed, shared->marksPassed,
+                   shared->runMessage, shared->run, [&shared](const Message& message) {
                      if (shared->handler) shared->handler(message);
                    });
   if (!shared->destroyed && shared->next < shared->taken.size())

@@ -13,14 +13,15 @@
 // Threads: the queue is any thread's (it locks itself). `hwnd` is guarded by the queue's lock:
 // posters read it in the wake-up they pass to the queue, the destructor clears it as it closes
 // the queue, so no wake-up can reach a destroyed window. `handler`, `dropper`, `runMessage`,
-// `run`, `taken`, `next`, `destroyed`, `delivering`, `slice`, `later` and `resumeQueued` are the
-// owner thread's alone.
+// `run`, `taken`, `next`, `destroyed`, the mark counts, `delivering`, `slice`, `later` and
+// `resumeQueued` are the owner thread's alone.
 // Targets share ownership of Shared, so a post after the window is gone finds the queue closed
 // and fails instead of touching freed memory.
 #include "platform/message_window.h"
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -42,10 +43,12 @@ struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
   // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
   // nested message loop (a modal box) that delivers again; it goes on from here, so the order
   // holds.
-  std::vector<Message> taken;
+  std::vector<QueuedMessage> taken;
   std::size_t next = 0;
   bool destroyed = false;  // the window was destroyed, perhaps during a delivery
-  int delivering = 0;      // handler calls in progress
+  std::uint64_t marksPosted = 0;
+  std::uint64_t marksPassed = 0;
+  int delivering = 0;  // handler calls in progress
   std::chrono::nanoseconds slice = std::chrono::nanoseconds::max();
   Scheduler later;
   bool resumeQueued = false;  // a slice is waiting in `later`'s queue
@@ -92,7 +95,7 @@ bool RegisterWindowClass() {
 bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t lParam) const {
   if (!shared_) return false;
-  return shared_->queue.Post({message, wParam, lParam}, [this] { return shared_->Wake(); });
+  return shared_->queue.Post(Message{message, wParam, lParam}, [this] { return shared_->Wake(); });
 }
 
 bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
@@ -136,7 +139,7 @@ MessageWindow::MessageWindow(std::shared_ptr<Shared> shared) : shared_(std::move
 MessageWindow::~MessageWindow() {
   Shared& shared = *shared_;
   HWND hwnd = nullptr;
-  const std::vector<Message> left =
+  const std::vector<QueuedMessage> left =
       shared.queue.Close([&shared, &hwnd] { hwnd = std::exchange(shared.hwnd, nullptr); });
   shared.destroyed = true;
   if (hwnd != nullptr) {
@@ -156,10 +159,8 @@ MessageWindow::~MessageWindow() {
     if (quit) PostQuitMessage(static_cast<int>(exitCode));
   }
   if (shared.dropper) {
-    for (std::size_t i = shared.next; i < shared.taken.size(); ++i)
-      shared.dropper(shared.taken[i]);
-    for (const Message& message : left)
-      shared.dropper(message);
+    DropMessages(std::span(shared.taken).subspan(shared.next), shared.dropper);
+    DropMessages(left, shared.dropper);
   }
   shared.next = shared.taken.size();
   shared.ReleaseCallbacksIfIdle();
@@ -187,6 +188,16 @@ void MessageWindow::SetRunHandler(std::uint32_t message, RunHandler run) {
   shared_->run = std::move(run);
 }
 
+bool MessageWindow::PostMark() {
+  if (!shared_->queue.Post(QueuedMessage::Mark(), [this] { return shared_->Wake(); })) return false;
+  ++shared_->marksPosted;
+  return true;
+}
+
+std::uint64_t MessageWindow::MarksAhead() const {
+  return shared_->marksPosted - shared_->marksPassed;
+}
+
 namespace {
 
 // Owner thread. `shared` is held by value: a handler may destroy the window.
@@ -201,8 +212,8 @@ std::size_t Deliver(const std::shared_ptr<MessageWindow::Shared> shared,
   }
   ++shared->delivering;
   const std::size_t delivered =
-      DeliverTaken(shared->taken, shared->next, budget, shared->destroyed, shared->runMessage,
-                   shared->run, [&shared](const Message& message) {
+      DeliverTaken(shared->taken, shared->next, budget, shared->destroyed, shared->marksPassed,
+                   shared->runMessage, shared->run, [&shared](const Message& message) {
                      if (shared->handler) shared->handler(message);
                    });
   --shared->delivering;

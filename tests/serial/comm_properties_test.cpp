@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/block.h"
 #include "serial/comm.h"
@@ -203,12 +205,44 @@ TEST_F(NotifyWndProcTest, EventsWithoutHandlersAreSkipped) {
     EXPECT_EQ(comm.NotifyWndProc({message, 0, 4}), 0);
 }
 
+// Numbers the component does not handle: those beside its own, the number its end-of-open
+// marker once had, the extremes, and a few drawn at random (a fixed seed, so a failure repeats).
+std::vector<std::uint32_t> UnknownMessageNumbers() {
+  std::vector<std::uint32_t> numbers = {0, 1, 1024, 1030, 1032, 0x8000, 0x7FFFFFFF, 0xFFFFFFFF};
+  std::mt19937 random(11);
+  while (numbers.size() < 16) {
+    const std::uint32_t number = random();
+    if (number < serial::COMM_DATA_RECEIVED || number > serial::COMM_MODEM_LINES)
+      numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// An unknown message, called in or posted to the window by anyone, raises nothing, and every
+// notice after it is raised as it would have been without it: the hang-up above all.
 TEST_F(NotifyWndProcTest, UnknownMessagesChangeNothingAndYieldZero) {
-  EventLog log;
-  log.Attach(comm);
-  for (std::uint32_t message : {0u, 1024u, 1030u, 0xFFFFFFFFu})
-    EXPECT_EQ(comm.NotifyWndProc({message, 5, 1}), 0);
-  EXPECT_TRUE(log.notices.empty());
+  const std::vector<Notice> raised = {{serial::COMM_REQUEST_HANGUP, 0, {}},
+                                      {serial::COMM_RECEIVE_ERROR, 8, {}},
+                                      {serial::COMM_MODEM_STATE, 12, {}},
+                                      {serial::COMM_SEND_EMPTY, 0, {}}};
+  for (const std::uint32_t number : UnknownMessageNumbers()) {
+    for (const bool posted : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "message " << number << (posted ? ", posted" : ""));
+      TComm fresh;
+      EventLog log;
+      log.Attach(fresh);
+      if (posted) {
+        ASSERT_TRUE(fresh.NotifyWindow().target().Post(number, 5, 1));
+        EXPECT_EQ(fresh.NotifyWindow().DeliverPending(), 1u);
+      } else {
+        EXPECT_EQ(fresh.NotifyWndProc({number, 5, 1}), 0);
+      }
+      EXPECT_TRUE(log.notices.empty());
+      for (const Notice& notice : raised)
+        EXPECT_EQ(fresh.NotifyWndProc({notice.message, 0, notice.value}), 0);
+      EXPECT_EQ(log.notices, raised);
+    }
+  }
 }
 
 TEST_F(NotifyWndProcTest, PostedNotificationsArriveInOrderThroughTheWindow) {
