@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/block.h"
+#include "serial/block_pool.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ double OneRun(std::size_t blocks, std::uint64_t& checksum) {
       }
       auto& run = h.runs[r % kRuns];
       for (std::size_t i = 0; i < kRun; ++i) {
-        char* block = platform::AllocateRawBlock(10);
+        char* block = serial::AllocateRawBlock(10);
         if (!block) std::abort();
         const std::int64_t time = static_cast<std::int64_t>(r * kRun + i);
         block[0] = static_cast<char>(i);
@@ -67,7 +67,7 @@ double OneRun(std::size_t blocks, std::uint64_t& checksum) {
       std::int64_t time = 0;
       std::memcpy(&time, block + 2, sizeof time);
       checksum += static_cast<unsigned char>(block[0]) + static_cast<std::uint64_t>(time);
-      platform::FreeBlock(block);
+      serial::FreeBlock(block);
     }
     std::lock_guard lock(h.mutex);
     ++h.taken;

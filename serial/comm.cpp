@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/block.h"
+#include "serial/block_pool.h"
 #include "serial/comm.h"
 #include "serial/received_block.h"
 
@@ -83,7 +83,7 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
   if (Message.message == COMM_DATA_RECEIVED) {
     // Freed after the handler, also when it throws or none is assigned. Raised also for an
     // earlier open: the bytes did arrive.
-    const platform::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
+    const serial::UniqueBlock block(reinterpret_cast<char*>(Message.lParam));
     RaiseReceiveData(block.get(), Message.wParam);
     return 0;
   }
@@ -114,7 +114,7 @@ std::intptr_t TComm::NotifyWndProc(const platform::Message& Message) {
 
 void TComm::ReceiveRun(const platform::Message& First, platform::MessageWindow::Run& Rest) {
   // Each block is freed after its handler, also when one throws, some bytes later.
-  platform::BlocksToFree done;
+  serial::BlocksToFree done;
   platform::Message message = First;
   do {
     char* const block = reinterpret_cast<char*>(message.lParam);
@@ -127,7 +127,7 @@ void TComm::ReceiveRun(const platform::Message& First, platform::MessageWindow::
 
 void TComm::DropNotification(const platform::Message& Message) {
   if (Message.message == COMM_DATA_RECEIVED)
-    platform::FreeBlock(reinterpret_cast<char*>(Message.lParam));
+    serial::FreeBlock(reinterpret_cast<char*>(Message.lParam));
 }
 
 void TComm::SetCommPort(Byte Value) {

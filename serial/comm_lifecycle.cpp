@@ -9,7 +9,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/block.h"
+#include "serial/block_pool.h"
 #include "serial/comm.h"
 
 namespace serial {
@@ -199,7 +199,7 @@ void TComm::StopSendWorker() {
 bool TComm::SendData(const char* Data, std::size_t Length) {
   if (!SendWorker || Length == 0 || Data == nullptr) return false;
   if (Length == SIZE_MAX) return false;  // no room for the terminating zero
-  platform::UniqueBlock block(platform::AllocateBlock(Length + 1));
+  serial::UniqueBlock block(serial::AllocateBlock(Length + 1));
   if (!block) return false;
   std::memcpy(block.get(), Data, Length);
   const platform::Message request{COMM_WRITE_REQUEST, Length,

@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/block.h"
+#include "serial/block_pool.h"
 #include "platform/wait.h"
 #include "serial/read_thread.h"
 
@@ -116,7 +116,7 @@ bool TReadThread::FlushPosts() {
   }
   // What could not be posted is still ours.
   for (std::size_t i = posted; i < Batch.size(); ++i)
-    platform::FreeBlock(reinterpret_cast<char*>(Batch[i].lParam));
+    serial::FreeBlock(reinterpret_cast<char*>(Batch[i].lParam));
   const bool all = posted == Batch.size();
   UnwokenPosts += static_cast<std::uint32_t>(posted);
   Batch.clear();
@@ -343,7 +343,7 @@ bool TReadThread::DeliverReads(const char* buffer, std::uint32_t total, std::uin
     // The batch is never full here: it is posted below as it fills.
     const std::size_t reads =
         std::min({kBlocksAtOnce, std::size_t{(total - at) / length}, kPostsPerWake - Batch.size()});
-    const std::size_t made = platform::AllocateRawBlocks(size, blocks.data(), reads);
+    const std::size_t made = serial::AllocateRawBlocks(size, blocks.data(), reads);
     for (std::size_t i = 0; i < made; ++i, at += length) {
       FillReceivedBlock(blocks[i], buffer + at, length, readTime);
       // Reserved at SetUp and posted below before it is full: pushing cannot throw.

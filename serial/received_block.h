@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/block.h"
+#include "serial/block_pool.h"
 
 namespace serial {
 
@@ -34,7 +34,7 @@ inline void FillReceivedBlock(char* block, const char* bytes, std::size_t count,
 
 // A block from the pool holding count bytes, the zero and the time; nullptr without memory.
 inline char* MakeReceivedBlock(const char* bytes, std::size_t count, std::int64_t readTime) {
-  char* block = platform::AllocateRawBlock(ReceivedBlockSize(count));
+  char* block = serial::AllocateRawBlock(ReceivedBlockSize(count));
   if (block) FillReceivedBlock(block, bytes, count, readTime);
   return block;
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/block.h"
+#include "serial/block_pool.h"
 #include "platform/wait.h"
 
 namespace serial {
@@ -24,7 +24,7 @@ TWriteThread::~TWriteThread() {
 
 void TWriteThread::DropRequest(const platform::Message& message) {
   if (message.message == COMM_WRITE_REQUEST)
-    platform::FreeBlock(reinterpret_cast<char*>(message.lParam));
+    serial::FreeBlock(reinterpret_cast<char*>(message.lParam));
 }
 
 void TWriteThread::Execute() {
@@ -74,7 +74,7 @@ void TWriteThread::ServeUntilStop(platform::AsyncRecord& record) {
       if (CloseSignalled()) return;
       continue;  // not ours: dropped, and no reason to announce anything
     }
-    platform::UniqueBlock block(reinterpret_cast<char*>(message.lParam));
+    serial::UniqueBlock block(reinterpret_cast<char*>(message.lParam));
     if (CloseSignalled()) return;  // released unsent
     ++requestNumber_;
     if (Dropped()) {

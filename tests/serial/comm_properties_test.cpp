@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/block.h"
+#include "serial/block_pool.h"
 #include "serial/comm.h"
 #include "serial/received_block.h"
 #include "tests/serial/case_name.h"
@@ -309,7 +309,7 @@ TEST(NotifyWindowLifetime, UndeliveredDataIsFreedWithTheComponent) {
   {
     TComm comm;
     target = comm.NotifyWindow().target();
-    char* block = platform::AllocateBlock(4);
+    char* block = serial::AllocateBlock(4);
     ASSERT_TRUE(target.Post(serial::COMM_DATA_RECEIVED, 3, reinterpret_cast<std::intptr_t>(block)));
   }
   EXPECT_FALSE(target.Post(serial::COMM_SEND_EMPTY, 0, 0));

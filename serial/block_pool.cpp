@@ -14,7 +14,7 @@
 // pointer, and returns its blocks to the shared list when the thread ends; the shared lists and
 // the slabs are guarded by the mutex; a batch belongs to whoever holds its pointer. The pool
 // is process-wide like malloc itself, since blocks cross threads and outlive any one object.
-#include "platform/block.h"
+#include "serial/block_pool.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@
 
 #include "platform/thread_end.h"
 
-namespace platform {
+namespace serial {
 namespace {
 
 // Header in front of every block: which class it belongs to (kLarge for malloc'ed ones).
@@ -110,7 +110,7 @@ void ReturnCache(void* opaque);
 
 // Handed back to the shared lists as its thread ends (platform/thread_end.h says why not by a
 // thread_local object's destructor).
-struct ThreadCache final : ThreadEndWork {
+struct ThreadCache final : platform::ThreadEndWork {
   void AtThreadEnd() override { ReturnCache(this); }
 
   struct List {
@@ -158,7 +158,7 @@ thread_local ThreadCache* threadCache = nullptr;
 
 [[gnu::noinline]] ThreadCache& MakeCache() {
   auto owned = std::make_unique<ThreadCache>();
-  CallAtThreadEnd(*owned);
+  platform::CallAtThreadEnd(*owned);
   threadCache = owned.release();  // from now on the thread's end frees it, in ReturnCache
   return *threadCache;
 }
@@ -412,4 +412,4 @@ void FreeBlocks(char* const* blocks, std::size_t count) {
   }
 }
 
-}  // namespace platform
+}  // namespace serial

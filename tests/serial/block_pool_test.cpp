@@ -1,4 +1,4 @@
-#include "platform/block.h"
+#include "serial/block_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace serial {
 namespace {
 
 TEST(BlockTest, BlocksOfEverySizeComeZeroFilled) {
@@ -161,4 +161,4 @@ TEST(BlockTest, BlocksFreedInGroupsComeBackOnceEach) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace serial

@@ -1,13 +1,15 @@
-// Zero-filled memory blocks that one thread allocates and another frees (LocalAlloc/LocalFree):
-// the data blocks that notifications and write requests carry. Small blocks come from a pool
-// that either thread can return them to cheaply, since one block per received byte is normal.
+// The engine's block pool: zero-filled memory blocks that one thread allocates and another frees
+// (as LocalAlloc/LocalFree would): the data blocks that notifications and write requests carry.
+// Small blocks come from a pool that either thread can return them to cheaply, since one block
+// per received byte is normal; its sizes and batches are tuned to that traffic, which is why it
+// is the engine's and not a system service.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <memory>
 
-namespace platform {
+namespace serial {
 
 // Null when memory is short.
 char* AllocateBlock(std::size_t size);
@@ -47,4 +49,4 @@ class BlocksToFree {
   std::size_t count_ = 0;
 };
 
-}  // namespace platform
+}  // namespace serial
