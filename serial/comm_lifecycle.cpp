@@ -11,6 +11,7 @@
 
 #include "serial/block_pool.h"
 #include "serial/comm.h"
+#include "serial/undo_on_failure.h"
 
 namespace serial {
 namespace {
@@ -63,6 +64,7 @@ void TComm::OpenPort() {
   }
 
   CommHandle = std::move(opened.device);
+  UndoOnFailure releaseDevice([this] { CommHandle.reset(); });
   CommHandle->Purge(platform::kPurgeTxAbort | platform::kPurgeRxAbort | platform::kPurgeTxClear |
                     platform::kPurgeRxClear);
   SendEmptyFlag = true;
@@ -73,26 +75,23 @@ void TComm::OpenPort() {
   platform::Outcome failure;
   std::optional<platform::Event> closeEvent = platform::Event::Create(false, &failure);
   if (!closeEvent) {
-    CommHandle.reset();
     FailOpen("Unable to create event", failure);
     return;
   }
   CloseEvent = std::make_unique<platform::Event>(std::move(*closeEvent));
+  UndoOnFailure releaseCloseEvent([this] { CloseEvent.reset(); });
 
   try {
     ReceiveWorker = std::make_unique<TReadThread>();
   } catch (const std::system_error& error) {
-    CloseEvent.reset();
-    CommHandle.reset();
     FailOpen("Unable to create read thread",
              platform::Outcome::Of(platform::Status::Failed, error.code().value()));
     return;
   } catch (...) {
-    CloseEvent.reset();
-    CommHandle.reset();
     FailOpen("Unable to create read thread", platform::Outcome::Success());
     return;
   }
+  UndoOnFailure stopReceiveWorker([this] { StopReceiveWorker(); });  // never started: at once
   ReceiveWorker->CommHandle = CommHandle.get();
   ReceiveWorker->CloseEvent = CloseEvent.get();
   ReceiveWorker->NotifyWindow = NotifyWindow_->target();
@@ -105,6 +104,7 @@ void TComm::OpenPort() {
   ReceiveWorker->SetPriority(platform::ThreadPriority::Highest);
 
   platform::Outcome writeFailure;
+  UndoOnFailure releaseSendQueue([this] { SendQueue.reset(); });
   try {
     SendQueue = platform::ThreadMessageQueue::Create(&writeFailure);
     if (SendQueue) SendWorker = std::make_unique<TWriteThread>();
@@ -114,10 +114,6 @@ void TComm::OpenPort() {
     writeFailure = platform::Outcome::Of(platform::Status::Failed);
   }
   if (!SendWorker) {
-    StopReceiveWorker();  // never started: released at once
-    SendQueue.reset();
-    CloseEvent.reset();
-    CommHandle.reset();
     FailOpen("Unable to create write thread", writeFailure);
     return;
   }
@@ -131,6 +127,10 @@ void TComm::OpenPort() {
   SendWorker->MessageQueue = SendQueue;
   SendWorker->SetPriority(platform::ThreadPriority::AboveNormal);
 
+  releaseSendQueue.Keep();
+  stopReceiveWorker.Keep();
+  releaseCloseEvent.Keep();
+  releaseDevice.Keep();
   ReceiveWorker->Resume();
   SendWorker->Resume();
 }
