@@ -18,32 +18,20 @@
 #include <span>
 #include <vector>
 
-#include "platform/notice_queue.h"
+#include "platform/message_window_core.h"
 
 namespace platform {
 
-struct MessageWindow::Shared {
-  NoticeQueue queue;
+struct MessageWindow::Shared final : MessageWindowCore {
   int wakeFd = -1;
   int roomFd = -1;
-  Handler handler;
-  Dropper dropper;
-  std::uint32_t runMessage = 0;
-  RunHandler run;
-  // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
-  // nested event loop (a modal box) that delivers again; it goes on from here, so the order holds.
-  std::vector<QueuedMessage> taken;
-  std::size_t next = 0;
-  bool destroyed = false;  // owner thread: the window was destroyed during a delivery
-  std::uint64_t marksPosted = 0;
-  std::uint64_t marksPassed = 0;
 
   ~Shared() {
     if (wakeFd >= 0) close(wakeFd);
     if (roomFd >= 0) close(roomFd);
   }
 
-  bool Wake() const {
+  bool Wake() const override {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
     return true;  // a counter that is full is readable all the same
@@ -52,33 +40,14 @@ struct MessageWindow::Shared {
     std::uint64_t count;
     [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
   }
-  void WantRoom() const {
+  void WantRoom() const override {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(roomFd, &one, sizeof one);
   }
 };
 
-bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
-                                 std::intptr_t lParam) const {
-  if (!shared_) return false;
-  return shared_->queue.Post(Message{message, wParam, lParam}, [this] { return shared_->Wake(); });
-}
-
-bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
-                                        std::intptr_t lParam) const {
-  return shared_ && shared_->queue.PostUnwoken({message, wParam, lParam});
-}
-
-std::size_t MessageWindow::Target::PostUnwoken(std::span<const Message> messages) const {
-  return shared_ ? shared_->queue.PostUnwoken(messages) : 0;
-}
-
-void MessageWindow::Target::WakeOwner() const {
-  if (shared_) shared_->queue.WakeIfOwed([this] { return shared_->Wake(); });
-}
-
-bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
-  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs, [this] { shared_->WantRoom(); });
+MessageWindowCore& CoreOf(MessageWindow::Shared& shared) {
+  return shared;
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -108,21 +77,6 @@ MessageWindow::~MessageWindow() {
 }
 
 void MessageWindow::DeliverInSlices(std::chrono::nanoseconds, Scheduler) {}
-
-void MessageWindow::SetRunHandler(std::uint32_t message, RunHandler run) {
-  shared_->runMessage = message;
-  shared_->run = std::move(run);
-}
-
-bool MessageWindow::PostMark() {
-  if (!shared_->queue.Post(QueuedMessage::Mark(), [this] { return shared_->Wake(); })) return false;
-  ++shared_->marksPosted;
-  return true;
-}
-
-std::uint64_t MessageWindow::MarksAhead() const {
-  return shared_->marksPosted - shared_->marksPassed;
-}
 
 int MessageWindow::WakeHandle() const {
   return shared_->wakeFd;

@@ -25,36 +25,25 @@
 #include <utility>
 #include <vector>
 
-#include "platform/notice_queue.h"
+#include "platform/message_window_core.h"
 #include "platform/win32/system_outcome.h"
 #include "platform/win32/windows_headers.h"
 
 namespace platform {
 
-struct MessageWindow::Shared : std::enable_shared_from_this<Shared> {
+struct MessageWindow::Shared final : MessageWindowCore, std::enable_shared_from_this<Shared> {
   static constexpr UINT kWakeUp = WM_APP + 0x3FFF;
 
-  NoticeQueue queue;
   HWND hwnd = nullptr;  // guarded by the queue's lock once posters exist
-  Handler handler;
-  Dropper dropper;
-  std::uint32_t runMessage = 0;
-  RunHandler run;
-  // Owner thread: the messages taken from the queue and not yet delivered. A handler may run a
-  // nested message loop (a modal box) that delivers again; it goes on from here, so the order
-  // holds.
-  std::vector<QueuedMessage> taken;
-  std::size_t next = 0;
-  bool destroyed = false;  // the window was destroyed, perhaps during a delivery
-  std::uint64_t marksPosted = 0;
-  std::uint64_t marksPassed = 0;
-  int delivering = 0;  // handler calls in progress
+  int delivering = 0;   // handler calls in progress
   std::chrono::nanoseconds slice = std::chrono::nanoseconds::max();
   Scheduler later;
   bool resumeQueued = false;  // a slice is waiting in `later`'s queue
 
   // Called with the queue's lock held. False when the system's queue refused the post (full).
-  bool Wake() const { return hwnd != nullptr && PostMessageA(hwnd, kWakeUp, 0, 0) != FALSE; }
+  bool Wake() const override {
+    return hwnd != nullptr && PostMessageA(hwnd, kWakeUp, 0, 0) != FALSE;
+  }
 
   // Once the window is gone, and no handler runs, nothing they hold is needed any more; posting
   // targets may keep this object alive for long.
@@ -92,27 +81,8 @@ bool RegisterWindowClass() {
 
 }  // namespace
 
-bool MessageWindow::Target::Post(std::uint32_t message, std::uintptr_t wParam,
-                                 std::intptr_t lParam) const {
-  if (!shared_) return false;
-  return shared_->queue.Post(Message{message, wParam, lParam}, [this] { return shared_->Wake(); });
-}
-
-bool MessageWindow::Target::PostUnwoken(std::uint32_t message, std::uintptr_t wParam,
-                                        std::intptr_t lParam) const {
-  return shared_ && shared_->queue.PostUnwoken({message, wParam, lParam});
-}
-
-std::size_t MessageWindow::Target::PostUnwoken(std::span<const Message> messages) const {
-  return shared_ ? shared_->queue.PostUnwoken(messages) : 0;
-}
-
-void MessageWindow::Target::WakeOwner() const {
-  if (shared_) shared_->queue.WakeIfOwed([this] { return shared_->Wake(); });
-}
-
-bool MessageWindow::Target::WaitForRoom(std::size_t limit, std::uint32_t timeoutMs) const {
-  return !shared_ || shared_->queue.WaitForRoom(limit, timeoutMs, [] {});
+MessageWindowCore& CoreOf(MessageWindow::Shared& shared) {
+  return shared;
 }
 
 std::unique_ptr<MessageWindow> MessageWindow::Create(Handler handler, Dropper dropper,
@@ -181,21 +151,6 @@ int MessageWindow::RoomWantedHandle() const {
 
 bool MessageWindow::TakeRoomWanted() {
   return false;
-}
-
-void MessageWindow::SetRunHandler(std::uint32_t message, RunHandler run) {
-  shared_->runMessage = message;
-  shared_->run = std::move(run);
-}
-
-bool MessageWindow::PostMark() {
-  if (!shared_->queue.Post(QueuedMessage::Mark(), [this] { return shared_->Wake(); })) return false;
-  ++shared_->marksPosted;
-  return true;
-}
-
-std::uint64_t MessageWindow::MarksAhead() const {
-  return shared_->marksPosted - shared_->marksPassed;
 }
 
 namespace {
