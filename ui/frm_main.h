@@ -341,6 +341,7 @@ class TFrmMain : public QMainWindow {
   // Waiting for a device that went away, and opening it again (port_reconnect.cpp).
   void BuildPortMenu();
   bool WaitForDevice(const std::optional<platform::Outcome>& Reason);
+  bool IsListed(const QString& Name) const;  // by the port list as it is now
   void TryReconnect();
   QString ReturnedPort(const QStringList& Listed) const;
   platform::PortIdentity Describe(const QString& Name) const;

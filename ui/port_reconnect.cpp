@@ -1,5 +1,6 @@
 // Reconnecting after an unplug: the 端口 menu's "自动重连" (on at first, kept between runs).
-// When the open port is lost because its device went away, the window keeps the port's
+// When the open port is lost because its device went away (platform::IsDeviceGone: the
+// failure, and whether the port list still names the port), the window keeps the port's
 // settings and waits (TPortState::Waiting); when the port watch shows the device back, under
 // its name or (found by its USB serial number or its /dev/serial/by-id link) under a new one,
 // the port opens again with the same settings. Nothing polls while it waits. A loss that
@@ -11,6 +12,7 @@
 #include "platform/open_problem.h"
 #include "ui/frm_main.h"
 #include "ui/port_description.h"
+#include "ui/serial_ports.h"
 
 namespace ui {
 namespace {
@@ -45,13 +47,20 @@ void TFrmMain::BuildPortMenu() {
 }
 
 bool TFrmMain::WaitForDevice(const std::optional<platform::Outcome>& Reason) {
-  if (!AutoReconnectAction.isChecked() || !Reason || !platform::IsDeviceGone(*Reason)) return false;
+  if (!AutoReconnectAction.isChecked() || !Reason) return false;
+  if (!platform::IsDeviceGone(*Reason, IsListed(ComboBox1.currentText()))) return false;
   SetPortState(TPortState::Waiting);
   // A file the loss cut short is told as such, and not resumed on the next open.
   FileSending.Stop();
   // The device may be back already, or its entry not yet gone.
   RefreshPortList();
   return true;
+}
+
+bool TFrmMain::IsListed(const QString& Name) const {
+  const std::optional<std::vector<std::string>> names = platform::ListPortNames(PortListSource);
+  // A list that cannot be read tells nothing: the failure alone decides.
+  return !names || SortedPortNames(*names).contains(Name);
 }
 
 QString TFrmMain::ReturnedPort(const QStringList& Listed) const {

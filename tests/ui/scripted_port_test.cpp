@@ -10,6 +10,7 @@
 #include "tests/support/this_system.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
+#include "tests/ui/scratch_port_list.h"
 #include "ui/frm_main.h"
 
 Q_DECLARE_METATYPE(platform::Outcome)
@@ -28,14 +29,21 @@ class ScriptedPortTest : public QObject {
   ui_test::ScratchFolder scratch_;
   std::unique_ptr<ui_test::ModalWatcher> watcher_;
   std::shared_ptr<test_support::FakeLine> line_;
+  // The machine's port list (none of the machine's own ports); names COM7 when a test says so.
+  std::unique_ptr<ui_test::ScratchPortList> ports_;
 
-  std::unique_ptr<ui::TFrmMain> MakeWindow() {
+  enum class Listed { No, Yes };
+
+  // COM7 in the port box; Listed::Yes: the port list names it as well, as it does a device that
+  // is still there.
+  std::unique_ptr<ui::TFrmMain> MakeWindow(Listed listed = Listed::No) {
+    if (listed == Listed::Yes) ports_->Add(QStringLiteral("COM7"));
     ui::TFrmMainPlatform platform;
     platform.Comm.OpenDevice = test_support::OpenerFor(line_);
-    platform.PortListSource = scratch_.PathText();  // no ports of the machine's
+    platform.PortListSource = ports_->Source();
     platform.SettingsFile = scratch_.Path() + QStringLiteral("/settings.ini");
     auto window = std::make_unique<ui::TFrmMain>(std::move(platform));
-    window->ComboBox1.addItem(QStringLiteral("COM7"));
+    if (listed == Listed::No) window->ComboBox1.addItem(QStringLiteral("COM7"));
     window->ComboBox1.setCurrentIndex(0);
     window->ComboBox1Change();
     window->show();
@@ -62,32 +70,42 @@ class ScriptedPortTest : public QObject {
   void init() {
     line_ = std::make_shared<test_support::FakeLine>();
     watcher_ = std::make_unique<ui_test::ModalWatcher>();
+    ports_ = std::make_unique<ui_test::ScratchPortList>();
   }
-  void cleanup() { watcher_.reset(); }
+  void cleanup() {
+    watcher_.reset();
+    ports_.reset();
+  }
 
-  // With "自动重连" on, a device that went away is waited for; a loss that waiting would not
-  // mend, or any loss with the option off, closes the port and says why.
+  // With "自动重连" on, a device that went away is waited for: one the port list no longer
+  // names, whatever the failure, or one whose failure says it left. A loss that waiting would
+  // not mend (access lost while the device is still listed), or any loss with the option off,
+  // closes the port and says why.
   void aLostPortSaysWhy_data() {
     QTest::addColumn<Outcome>("failure");
+    QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("reconnect");
     QTest::addColumn<bool>("waits");
     const Outcome io = Outcome::Of(Status::Failed, test_support::IoErrorCode());
     const Outcome access = Outcome::Of(Status::Failed, test_support::AccessDeniedCode());
-    QTest::newRow("I/O error") << io << false << false;
-    QTest::newRow("device gone") << Outcome::DeviceGone() << false << false;
-    QTest::newRow("access lost") << access << false << false;
-    QTest::newRow("I/O error, reconnecting") << io << true << true;
-    QTest::newRow("device gone, reconnecting") << Outcome::DeviceGone() << true << true;
-    QTest::newRow("access lost, reconnecting") << access << true << false;
+    QTest::newRow("I/O error") << io << false << false << false;
+    QTest::newRow("device gone") << Outcome::DeviceGone() << false << false << false;
+    QTest::newRow("access lost") << access << true << false << false;
+    QTest::newRow("I/O error, reconnecting") << io << false << true << true;
+    QTest::newRow("device gone, reconnecting") << Outcome::DeviceGone() << false << true << true;
+    QTest::newRow("access lost, reconnecting") << access << true << true << false;
+    QTest::newRow("access lost, gone from the list, reconnecting")
+        << access << false << true << true;
   }
   void aLostPortSaysWhy() {
 #ifdef Q_OS_WIN
     QSKIP("the advice and the system's words are Linux's here (errno, /dev, groups)");
 #endif
     QFETCH(Outcome, failure);
+    QFETCH(bool, listed);
     QFETCH(bool, reconnect);
     QFETCH(bool, waits);
-    auto window = MakeWindow();
+    auto window = MakeWindow(listed ? Listed::Yes : Listed::No);
     window->findChild<QAction*>("AutoReconnectAction")->setChecked(reconnect);
     QVERIFY(Open(*window));
     QVERIFY(line_->FinishPendingRead(failure));
