@@ -54,6 +54,7 @@
 #include "ui/line_signals_panel.h"
 #include "ui/port_combo_box.h"
 #include "ui/receive_area/receive_log_view.h"
+#include "ui/reconnect_backoff.h"
 #include "ui/right_anchors.h"
 #include "ui/sending/quick_send_dialog.h"
 #include "ui/sending/quick_sends.h"
@@ -342,7 +343,9 @@ class TFrmMain : public QMainWindow {
   void BuildPortMenu();
   bool WaitForDevice(const std::optional<platform::Outcome>& Reason);
   bool IsListed(const QString& Name) const;  // by the port list as it is now
+  void ReconnectIfBack();                    // after the port list was read
   void TryReconnect();
+  QStringList ListedPorts() const;  // the port box's, without the marked one
   QString ReturnedPort(const QStringList& Listed) const;
   platform::PortIdentity Describe(const QString& Name) const;
 
@@ -372,8 +375,9 @@ class TFrmMain : public QMainWindow {
   QString LostPort;  // the port whose loss closed it, held as if open until the user acts
   QString VanishedPortDescription;
   platform::PortIdentity OpenIdentity;  // what the open port is, taken while it was there
-  int ReopenTries = 0;                  // opens tried since the device came back
-  QTimer ReopenRetry;                   // the next of those few tries
+  QElapsedTimer OpenedFor;              // since the last open
+  ReconnectBackoff Reconnect;           // the tries of the wait for the device, and their pauses
+  QTimer ReopenRetry;                   // the next of them
   QTimer PortListDelay;                 // one re-read for a burst of changes
   PopupOpeningFilter PortPopupFilter;   // the port box's drop-down reads the list first
   QAction AutoReconnectAction;

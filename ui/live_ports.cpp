@@ -84,10 +84,7 @@ void TFrmMain::RefreshPortList() {
   const qsizetype index = items.indexOf(chosen);
   ComboBox1.setCurrentIndex(index >= 0 ? int(index) : 0);
   if (PortState == TPortState::Closed && ComboBox1.currentText() != chosen) ComboBox1Change();
-  if (PortState == TPortState::Waiting) {
-    ReopenTries = 0;
-    TryReconnect();
-  }
+  if (PortState == TPortState::Waiting) ReconnectIfBack();
 }
 
 void TFrmMain::ForgetVanishedPort() {

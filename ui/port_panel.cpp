@@ -102,6 +102,8 @@ void TFrmMain::OpenChosenPort() {
   }
   if (Comm1->PortOpen()) {
     ++OpenNumber;
+    OpenedFor.start();
+    Reconnect.Reset();  // the user's open: a loss of it starts a wait of its own
     LineInEffect.reset();
     OpenIdentity = Describe(ComboBox1.currentText());
     LostPort.clear();
@@ -262,10 +264,13 @@ void TFrmMain::UpdateStatus() {
                                                   ComboBox3.currentText(), ComboBox4.currentText(),
                                                   ComboBox5.currentText())));
       return;
-    case TPortState::Waiting:
-      ShowStatus(edStatus,
-                 QStringLiteral(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText()));
+    case TPortState::Waiting: {
+      QString waiting =
+          QStringLiteral(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText());
+      if (Reconnect.Tries() > 0) waiting += QStringLiteral("（已试 %1 次）").arg(Reconnect.Tries());
+      ShowStatus(edStatus, waiting);
       return;
+    }
   }
 }
 
