@@ -369,10 +369,9 @@ class TFrmMain : public QMainWindow {
 
   std::string PortListSource;
   std::function<platform::PortIdentity(const std::string&, const std::string&)> PortDescriber;
-  // The port that went away while the window held it: kept in the box, marked, until the user
-  // picks another or it comes back.
+  // The chosen port that went away: kept in the box, marked, until the user picks another or
+  // it comes back.
   QString VanishedPort;
-  QString LostPort;  // the port whose loss closed it, held as if open until the user acts
   QString VanishedPortDescription;
   platform::PortIdentity OpenIdentity;  // what the open port is, taken while it was there
   QElapsedTimer OpenedFor;              // since the last open

@@ -106,7 +106,6 @@ void TFrmMain::OpenChosenPort() {
     Reconnect.Reset();  // the user's open: a loss of it starts a wait of its own
     LineInEffect.reset();
     OpenIdentity = Describe(ComboBox1.currentText());
-    LostPort.clear();
     SetPortState(TPortState::Open);
     CheckLineSettingsTaken();
     return;
@@ -285,7 +284,6 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
     case TPortState::Open:
       Comm1->ClosePort();
       // Its entry may go from the list only after this: it stays there, marked.
-      LostPort = ComboBox1.currentText();
       if (WaitForDevice(Reason)) return;
       SetPortState(TPortState::Closed,
                    Reason ? QStringLiteral("Port lost: ") + FromComm(Reason->Message())
@@ -295,7 +293,6 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
 }
 
 void TFrmMain::ComboBox1Change() {
-  if (ComboBox1.currentText() != LostPort) LostPort.clear();
   ForgetVanishedPort();
   Comm1->SetCommName(ComboBox1.currentText().toLocal8Bit().toStdString());
 }

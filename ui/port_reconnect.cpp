@@ -118,7 +118,6 @@ void TFrmMain::TryReconnect() {
   OpenedFor.start();
   LineInEffect.reset();
   OpenIdentity = Describe(port);
-  LostPort.clear();
   SetPortState(TPortState::Open);
   CheckLineSettingsTaken();
 }
