@@ -21,8 +21,11 @@ OpenProblem ClassifyOpenFailure(const Outcome& failure);
 
 // True when an open port's operation failed because the device went away (a USB adapter
 // pulled, a virtual port's far end gone), so that it may come back; false for the failures
-// that waiting would not mend (access lost, a driver's error).
-bool IsDeviceGone(const Outcome& failure);
+// that waiting would not mend (access lost, a driver's error). Listed: whether the port list
+// still names the port. A port it no longer names has gone, whatever the failure said (drivers
+// answer an unplug in many words); one it still names has gone only when the failure says so,
+// since the list may not show the loss yet.
+bool IsDeviceGone(const Outcome& failure, bool listed);
 
 // The name of the group that owns the port's device (Linux: "dialout" on Debian), empty where
 // the system has no such rule or the device cannot be looked at.

@@ -54,6 +54,7 @@
 #include "ui/line_signals_panel.h"
 #include "ui/port_combo_box.h"
 #include "ui/receive_area/receive_log_view.h"
+#include "ui/reconnect_backoff.h"
 #include "ui/right_anchors.h"
 #include "ui/sending/quick_send_dialog.h"
 #include "ui/sending/quick_sends.h"
@@ -345,7 +346,10 @@ class TFrmMain : public QMainWindow {
   // Waiting for a device that went away, and opening it again (port_reconnect.cpp).
   void BuildPortMenu();
   bool WaitForDevice(const std::optional<platform::Outcome>& Reason);
+  bool IsListed(const QString& Name) const;  // by the port list as it is now
+  void ReconnectIfBack();                    // after the port list was read
   void TryReconnect();
+  QStringList ListedPorts() const;  // the port box's, without the marked one
   QString ReturnedPort(const QStringList& Listed) const;
   platform::PortIdentity Describe(const QString& Name) const;
 
@@ -369,14 +373,14 @@ class TFrmMain : public QMainWindow {
 
   std::string PortListSource;
   std::function<platform::PortIdentity(const std::string&, const std::string&)> PortDescriber;
-  // The port that went away while the window held it: kept in the box, marked, until the user
-  // picks another or it comes back.
+  // The chosen port that went away: kept in the box, marked, until the user picks another or
+  // it comes back.
   QString VanishedPort;
-  QString LostPort;  // the port whose loss closed it, held as if open until the user acts
   QString VanishedPortDescription;
   platform::PortIdentity OpenIdentity;  // what the open port is, taken while it was there
-  int ReopenTries = 0;                  // opens tried since the device came back
-  QTimer ReopenRetry;                   // the next of those few tries
+  QElapsedTimer OpenedFor;              // since the last open
+  ReconnectBackoff Reconnect;           // the tries of the wait for the device, and their pauses
+  QTimer ReopenRetry;                   // the next of them
   QTimer PortListDelay;                 // one re-read for a burst of changes
   PopupOpeningFilter PortPopupFilter;   // the port box's drop-down reads the list first
   QAction AutoReconnectAction;

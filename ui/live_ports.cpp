@@ -3,9 +3,10 @@
 // USB adapter brings its node, its links and its access rights one after the other) is read
 // once, a short while after the last. Opening the drop-down reads the list as well.
 //
-// The chosen port stays chosen while others come and go. A port that goes away while the window
-// holds it (open, or waiting for it) stays in the box, marked, until the user picks another or
-// it comes back. Threads: see frm_main.h.
+// The chosen port stays chosen while others come and go. The chosen port that goes away, open,
+// waited for or closed, stays in the box, chosen and marked, until the user picks another or it
+// comes back: Open goes to the device the user picked, or fails, never to another.
+// Threads: see frm_main.h.
 #include <chrono>
 
 #include "ui/frm_main.h"
@@ -58,8 +59,7 @@ void TFrmMain::RefreshPortList() {
   const QStringList listed = SortedPortNames(*names);
   const QString chosen = ComboBox1.currentText();
 
-  const bool held = PortState != TPortState::Closed || chosen == LostPort;
-  if (held && !chosen.isEmpty() && !listed.contains(chosen) && VanishedPort != chosen) {
+  if (!chosen.isEmpty() && !listed.contains(chosen) && VanishedPort != chosen) {
     VanishedPort = chosen;
     VanishedPortDescription = ComboBox1.currentData(kPortDescriptionRole).toString();
   }
@@ -79,15 +79,11 @@ void TFrmMain::RefreshPortList() {
     ComboBox1.setItemData(int(i), description, kPortDescriptionRole);
   }
 
-  // The chosen port stays; one that went away while the port was closed gives way to the
-  // first, as at start.
+  // The chosen port stays (listed, or marked); with none chosen yet the first is, as at start.
   const qsizetype index = items.indexOf(chosen);
   ComboBox1.setCurrentIndex(index >= 0 ? int(index) : 0);
   if (PortState == TPortState::Closed && ComboBox1.currentText() != chosen) ComboBox1Change();
-  if (PortState == TPortState::Waiting) {
-    ReopenTries = 0;
-    TryReconnect();
-  }
+  if (PortState == TPortState::Waiting) ReconnectIfBack();
 }
 
 void TFrmMain::ForgetVanishedPort() {

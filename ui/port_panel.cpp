@@ -102,9 +102,10 @@ void TFrmMain::OpenChosenPort() {
   }
   if (Comm1->PortOpen()) {
     ++OpenNumber;
+    OpenedFor.start();
+    Reconnect.Reset();  // the user's open: a loss of it starts a wait of its own
     LineInEffect.reset();
     OpenIdentity = Describe(ComboBox1.currentText());
-    LostPort.clear();
     SetPortState(TPortState::Open);
     CheckLineSettingsTaken();
     return;
@@ -262,10 +263,13 @@ void TFrmMain::UpdateStatus() {
                                                   ComboBox3.currentText(), ComboBox4.currentText(),
                                                   ComboBox5.currentText())));
       return;
-    case TPortState::Waiting:
-      ShowStatus(edStatus,
-                 QStringLiteral(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText()));
+    case TPortState::Waiting: {
+      QString waiting =
+          QStringLiteral(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText());
+      if (Reconnect.Tries() > 0) waiting += QStringLiteral("（已试 %1 次）").arg(Reconnect.Tries());
+      ShowStatus(edStatus, waiting);
       return;
+    }
   }
 }
 
@@ -280,7 +284,6 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
     case TPortState::Open:
       Comm1->ClosePort();
       // Its entry may go from the list only after this: it stays there, marked.
-      LostPort = ComboBox1.currentText();
       if (WaitForDevice(Reason)) return;
       SetPortState(TPortState::Closed,
                    Reason ? QStringLiteral("Port lost: ") + FromComm(Reason->Message())
@@ -290,7 +293,6 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
 }
 
 void TFrmMain::ComboBox1Change() {
-  if (ComboBox1.currentText() != LostPort) LostPort.clear();
   ForgetVanishedPort();
   Comm1->SetCommName(ComboBox1.currentText().toLocal8Bit().toStdString());
 }

@@ -1,26 +1,29 @@
 // Reconnecting after an unplug: the 端口 menu's "自动重连" (on at first, kept between runs).
-// When the open port is lost because its device went away, the window keeps the port's
+// When the open port is lost because its device went away (platform::IsDeviceGone: the
+// failure, and whether the port list still names the port), the window keeps the port's
 // settings and waits (TPortState::Waiting); when the port watch shows the device back, under
 // its name or (found by its USB serial number or its /dev/serial/by-id link) under a new one,
-// the port opens again with the same settings. Nothing polls while it waits. A loss that
-// waiting would not mend (access taken away, a driver's error) closes the port as before.
-// Threads: see frm_main.h.
+// the port opens again with the same settings. A device that is listed but will not open, or
+// hangs up as soon as it opens, is tried again after growing pauses (ReconnectBackoff) for as
+// long as the user waits, and the status line counts the tries. Nothing polls while the port
+// is not listed. A loss that waiting would not mend (access taken away, a driver's error)
+// closes the port as before. Threads: see frm_main.h.
 #include <QMenuBar>
 #include <chrono>
 
 #include "platform/open_problem.h"
 #include "ui/frm_main.h"
 #include "ui/port_description.h"
+#include "ui/serial_ports.h"
 
 namespace ui {
 namespace {
 
 const QString kAutoReconnect = QStringLiteral("port/auto-reconnect");
 
-// A device that has just appeared may refuse an open for a moment (its access rights are set
-// just after its node appears): a few tries, a little apart, then the next change of the ports.
-constexpr int kReopenTries = 5;
-constexpr std::chrono::milliseconds kReopenPause(200);
+// An open that lasted longer than the longest pause had a working device: the next loss starts
+// the pauses from the shortest again. A shorter one goes on from where its wait had come to.
+constexpr std::chrono::milliseconds kSteadyOpen(5000);
 
 }  // namespace
 
@@ -40,18 +43,44 @@ void TFrmMain::BuildPortMenu() {
   PortMenu->addAction(&AutoReconnectAction);
 
   ReopenRetry.setSingleShot(true);
-  ReopenRetry.setInterval(kReopenPause);
   connect(&ReopenRetry, &QTimer::timeout, this, &TFrmMain::TryReconnect);
 }
 
 bool TFrmMain::WaitForDevice(const std::optional<platform::Outcome>& Reason) {
-  if (!AutoReconnectAction.isChecked() || !Reason || !platform::IsDeviceGone(*Reason)) return false;
+  if (!AutoReconnectAction.isChecked() || !Reason) return false;
+  if (!platform::IsDeviceGone(*Reason, IsListed(ComboBox1.currentText()))) return false;
+  if (!OpenedFor.isValid() || OpenedFor.hasExpired(kSteadyOpen.count())) Reconnect.Reset();
   SetPortState(TPortState::Waiting);
   // A file the loss cut short is told as such, and not resumed on the next open.
   FileSending.Stop();
-  // The device may be back already, or its entry not yet gone.
+  // Not at once: the device that was lost may still be listed a moment, or hang up at every
+  // open. The list read next stops the try if the port is not listed.
+  ReopenRetry.start(Reconnect.NextPause());
   RefreshPortList();
   return true;
+}
+
+bool TFrmMain::IsListed(const QString& Name) const {
+  const std::optional<std::vector<std::string>> names = platform::ListPortNames(PortListSource);
+  // A list that cannot be read tells nothing: the failure alone decides.
+  return !names || SortedPortNames(*names).contains(Name);
+}
+
+void TFrmMain::ReconnectIfBack() {
+  if (ReturnedPort(ListedPorts()).isEmpty()) {
+    ReopenRetry.stop();  // the port watch tells when it is back
+    return;
+  }
+  // A try that is due goes as planned; a port that has just come back is tried at once.
+  if (!ReopenRetry.isActive()) TryReconnect();
+}
+
+QStringList TFrmMain::ListedPorts() const {
+  QStringList listed;
+  for (int i = 0; i < ComboBox1.count(); ++i) {
+    if (ComboBox1.itemText(i) != VanishedPort) listed.append(ComboBox1.itemText(i));
+  }
+  return listed;
 }
 
 QString TFrmMain::ReturnedPort(const QStringList& Listed) const {
@@ -66,11 +95,7 @@ QString TFrmMain::ReturnedPort(const QStringList& Listed) const {
 
 void TFrmMain::TryReconnect() {
   if (PortState != TPortState::Waiting) return;
-  QStringList listed;
-  for (int i = 0; i < ComboBox1.count(); ++i) {
-    if (ComboBox1.itemText(i) != VanishedPort) listed.append(ComboBox1.itemText(i));
-  }
-  const QString port = ReturnedPort(listed);
+  const QString port = ReturnedPort(ListedPorts());
   if (port.isEmpty()) return;
   if (port != ComboBox1.currentText()) {
     ComboBox1.setCurrentIndex(
@@ -83,14 +108,16 @@ void TFrmMain::TryReconnect() {
   } catch (const serial::ECommsError&) {
     // Told as a failed open below.
   }
+  Reconnect.CountTry();
   if (!Comm1->PortOpen()) {
-    if (++ReopenTries < kReopenTries) ReopenRetry.start();
+    ReopenRetry.start(Reconnect.NextPause());
+    UpdateStatus();  // the count of tries
     return;
   }
   ++OpenNumber;
+  OpenedFor.start();
   LineInEffect.reset();
   OpenIdentity = Describe(port);
-  LostPort.clear();
   SetPortState(TPortState::Open);
   CheckLineSettingsTaken();
 }

@@ -26,14 +26,17 @@ OpenProblem ClassifyOpenFailure(const Outcome& failure) {
   }
 }
 
-bool IsDeviceGone(const Outcome& failure) {
+bool IsDeviceGone(const Outcome& failure, bool listed) {
+  // An abort is this layer's own, for a close.
+  if (failure.status != Status::Failed) return false;
+  if (!listed) return true;
   // EIO and ENXIO from a read or write of a terminal whose device left; ENODEV is this layer's
   // own word for a hang-up (Outcome::DeviceGone).
   switch (failure.systemCode) {
     case EIO:
     case ENXIO:
     case ENODEV:
-      return failure.status == Status::Failed;
+      return true;
     default:
       return false;
   }

@@ -157,15 +157,41 @@ TEST(MachinePortHolderTest, ThisProcessHoldingAPseudoTerminalIsFound) {
   EXPECT_EQ(std::find(after.begin(), after.end(), PortHolder{getpid(), comm}), after.end());
 }
 
-TEST(DeviceGoneTest, OnlyADeviceThatLeftCanComeBack) {
-  EXPECT_TRUE(IsDeviceGone(Outcome::DeviceGone()));
-  EXPECT_TRUE(IsDeviceGone(Outcome::Of(Status::Failed, EIO)));
-  EXPECT_TRUE(IsDeviceGone(Outcome::Of(Status::Failed, ENXIO)));
-  EXPECT_FALSE(IsDeviceGone(Outcome::Of(Status::Failed, EACCES)));
-  EXPECT_FALSE(IsDeviceGone(Outcome::Of(Status::Failed, EBUSY)));
-  EXPECT_FALSE(IsDeviceGone(Outcome::Of(Status::Failed, 0)));
-  EXPECT_FALSE(IsDeviceGone(Outcome::Of(Status::Aborted, EIO)));
+// Whether a lost port's device went away (and may come back), by the failure and by whether the
+// port list still names the port.
+struct GoneCase {
+  std::string name;
+  Outcome failure;
+  bool listed;
+  bool gone;
+};
+
+class DeviceGoneTest : public testing::TestWithParam<GoneCase> {};
+
+TEST_P(DeviceGoneTest, ByTheFailureAndThePortList) {
+  EXPECT_EQ(IsDeviceGone(GetParam().failure, GetParam().listed), GetParam().gone);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceGoneTest,
+    testing::Values(
+        // Still listed: the list may not show the loss yet; the failure tells.
+        GoneCase{"HungUpListed", Outcome::DeviceGone(), true, true},
+        GoneCase{"IoErrorListed", Outcome::Of(Status::Failed, EIO), true, true},
+        GoneCase{"NoSuchDeviceListed", Outcome::Of(Status::Failed, ENXIO), true, true},
+        GoneCase{"AccessLostListed", Outcome::Of(Status::Failed, EACCES), true, false},
+        GoneCase{"BusyListed", Outcome::Of(Status::Failed, EBUSY), true, false},
+        GoneCase{"NoCodeListed", Outcome::Of(Status::Failed, 0), true, false},
+        // No longer listed: gone, whatever the failure said.
+        GoneCase{"HungUpUnlisted", Outcome::DeviceGone(), false, true},
+        GoneCase{"IoErrorUnlisted", Outcome::Of(Status::Failed, EIO), false, true},
+        GoneCase{"AccessLostUnlisted", Outcome::Of(Status::Failed, EACCES), false, true},
+        GoneCase{"NoCodeUnlisted", Outcome::Of(Status::Failed, 0), false, true},
+        // An abort is the layer's own, for a close: never a device that left.
+        GoneCase{"AbortedListed", Outcome::Of(Status::Aborted, EIO), true, false},
+        GoneCase{"AbortedUnlisted", Outcome::Of(Status::Aborted), false, false},
+        GoneCase{"ClosedHandleUnlisted", Outcome::Of(Status::InvalidHandle), false, false}),
+    [](const testing::TestParamInfo<GoneCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace platform

@@ -165,11 +165,29 @@ class LivePortsTest : public QObject {
     QCOMPARE(window->ComboBox1.currentText(), QStringLiteral("ttyVD"));
     QCOMPARE(window->Comm1->CommName(), std::string("ttyVD"));
 
-    // The chosen one goes while the port is closed: the first takes its place, in Comm1 too.
+    // The chosen one goes while the port is closed: it stays chosen, marked, in Comm1 too, also
+    // while others come and go ...
     d.Unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(Items(window->ComboBox1), QStringList{"ttyva"}, kWithin);
-    QCOMPARE(window->ComboBox1.currentText(), QStringLiteral("ttyva"));
-    QCOMPARE(window->Comm1->CommName(), std::string("ttyva"));
+    QTRY_VERIFY_WITH_TIMEOUT(DescriptionOf(window->ComboBox1, "ttyVD").contains("（已拔出）"),
+                             kWithin);
+    QCOMPARE(Items(window->ComboBox1), (QStringList{"ttyva", "ttyVD"}));
+    QCOMPARE(window->ComboBox1.currentText(), QStringLiteral("ttyVD"));
+    QCOMPARE(window->Comm1->CommName(), std::string("ttyVD"));
+    Device c(*ports_, "ttyVC");
+    c.Plug();
+    QTRY_COMPARE_WITH_TIMEOUT(Items(window->ComboBox1), (QStringList{"ttyva", "ttyVC", "ttyVD"}),
+                              kWithin);
+    QCOMPARE(window->ComboBox1.currentText(), QStringLiteral("ttyVD"));
+    QCOMPARE(window->Comm1->CommName(), std::string("ttyVD"));
+
+    // ... and when it comes back it is the one that opens.
+    d.Plug();
+    QTRY_COMPARE_WITH_TIMEOUT(DescriptionOf(window->ComboBox1, "ttyVD"), QStringLiteral("伪终端"),
+                              kWithin);
+    QCOMPARE(Items(window->ComboBox1), (QStringList{"ttyva", "ttyVC", "ttyVD"}));
+    QCOMPARE(window->ComboBox1.currentText(), QStringLiteral("ttyVD"));
+    CHECKED(OpenAndTalk(*window, d.pty(), "back", "here"));
+    QVERIFY(watcher_->boxes.empty());
   }
 
   void openingTheDropDownReadsTheList_data() {

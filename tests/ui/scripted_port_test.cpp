@@ -1,15 +1,20 @@
 // The window over a scripted device, for what a pseudo-terminal cannot show: why a port was
-// lost, a hang-up of an earlier open arriving after the user opened again, and a line setting
-// that the device refuses.
+// lost, a hang-up of an earlier open arriving after the user opened again, a device that hangs
+// up at every open or refuses opens for a while, and a line setting that the device refuses.
+#include <QElapsedTimer>
 #include <QTest>
 #include <cerrno>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/outcome.h"
 #include "tests/support/fake_serial_device.h"
 #include "tests/support/this_system.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
+#include "tests/ui/scratch_port_list.h"
 #include "ui/frm_main.h"
 
 Q_DECLARE_METATYPE(platform::Outcome)
@@ -18,6 +23,23 @@ namespace {
 
 using platform::Outcome;
 using platform::Status;
+
+// A device that went away, in the words of a read under way: what a terminal whose device left
+// answers on Linux; on Windows the driver's word for a removed device.
+Outcome HungUp() {
+  return test_support::RunningOnWindows() ? Outcome::DeviceGone()
+                                          : Outcome::Of(Status::Failed, EIO);
+}
+
+// An open refused while another program holds the device (on Windows: access denied).
+Outcome Busy() {
+  return Outcome::Of(Status::Failed,
+                     test_support::RunningOnWindows() ? test_support::AccessDeniedCode() : EBUSY);
+}
+
+QString WaitingAfterTries(int tries) {
+  return QStringLiteral(" STATUS: COM7 等待设备重新连接…（已试 %1 次）").arg(tries);
+}
 
 }  // namespace
 
@@ -28,14 +50,37 @@ class ScriptedPortTest : public QObject {
   ui_test::ScratchFolder scratch_;
   std::unique_ptr<ui_test::ModalWatcher> watcher_;
   std::shared_ptr<test_support::FakeLine> line_;
+  // The machine's port list (none of the machine's own ports); names COM7 when a test says so.
+  std::unique_ptr<ui_test::ScratchPortList> ports_;
+  // When the window opened the device, in milliseconds on clock_.
+  QElapsedTimer clock_;
+  std::vector<qint64> opens_;
+  // While it gives a failure, opens fail with it.
+  std::function<std::optional<Outcome>()> refusal_;
+  // Scripts the line for each device handed out.
+  std::function<void(test_support::FakeLine&)> eachOpen_;
 
-  std::unique_ptr<ui::TFrmMain> MakeWindow() {
+  enum class Listed { No, Yes };
+
+  // COM7 in the port box; Listed::Yes: the port list names it as well, as it does a device that
+  // is still there.
+  std::unique_ptr<ui::TFrmMain> MakeWindow(Listed listed = Listed::No) {
+    if (listed == Listed::Yes) ports_->Add(QStringLiteral("COM7"));
     ui::TFrmMainPlatform platform;
-    platform.Comm.OpenDevice = test_support::OpenerFor(line_);
-    platform.PortListSource = scratch_.PathText();  // no ports of the machine's
+    platform.Comm.OpenDevice = [this,
+                                open = test_support::OpenerFor(line_)](std::string_view name) {
+      opens_.push_back(clock_.elapsed());
+      if (refusal_) {
+        if (const std::optional<Outcome> refused = refusal_())
+          return platform::OpenResult{nullptr, *refused};
+      }
+      if (eachOpen_) eachOpen_(*line_);
+      return open(name);
+    };
+    platform.PortListSource = ports_->Source();
     platform.SettingsFile = scratch_.Path() + QStringLiteral("/settings.ini");
     auto window = std::make_unique<ui::TFrmMain>(std::move(platform));
-    window->ComboBox1.addItem(QStringLiteral("COM7"));
+    if (listed == Listed::No) window->ComboBox1.addItem(QStringLiteral("COM7"));
     window->ComboBox1.setCurrentIndex(0);
     window->ComboBox1Change();
     window->show();
@@ -62,32 +107,46 @@ class ScriptedPortTest : public QObject {
   void init() {
     line_ = std::make_shared<test_support::FakeLine>();
     watcher_ = std::make_unique<ui_test::ModalWatcher>();
+    ports_ = std::make_unique<ui_test::ScratchPortList>();
+    opens_.clear();
+    refusal_ = nullptr;
+    eachOpen_ = nullptr;
+    clock_.start();
   }
-  void cleanup() { watcher_.reset(); }
+  void cleanup() {
+    watcher_.reset();
+    ports_.reset();
+  }
 
-  // With "自动重连" on, a device that went away is waited for; a loss that waiting would not
-  // mend, or any loss with the option off, closes the port and says why.
+  // With "自动重连" on, a device that went away is waited for: one the port list no longer
+  // names, whatever the failure, or one whose failure says it left. A loss that waiting would
+  // not mend (access lost while the device is still listed), or any loss with the option off,
+  // closes the port and says why.
   void aLostPortSaysWhy_data() {
     QTest::addColumn<Outcome>("failure");
+    QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("reconnect");
     QTest::addColumn<bool>("waits");
     const Outcome io = Outcome::Of(Status::Failed, test_support::IoErrorCode());
     const Outcome access = Outcome::Of(Status::Failed, test_support::AccessDeniedCode());
-    QTest::newRow("I/O error") << io << false << false;
-    QTest::newRow("device gone") << Outcome::DeviceGone() << false << false;
-    QTest::newRow("access lost") << access << false << false;
-    QTest::newRow("I/O error, reconnecting") << io << true << true;
-    QTest::newRow("device gone, reconnecting") << Outcome::DeviceGone() << true << true;
-    QTest::newRow("access lost, reconnecting") << access << true << false;
+    QTest::newRow("I/O error") << io << false << false << false;
+    QTest::newRow("device gone") << Outcome::DeviceGone() << false << false << false;
+    QTest::newRow("access lost") << access << true << false << false;
+    QTest::newRow("I/O error, reconnecting") << io << false << true << true;
+    QTest::newRow("device gone, reconnecting") << Outcome::DeviceGone() << false << true << true;
+    QTest::newRow("access lost, reconnecting") << access << true << true << false;
+    QTest::newRow("access lost, gone from the list, reconnecting")
+        << access << false << true << true;
   }
   void aLostPortSaysWhy() {
 #ifdef Q_OS_WIN
     QSKIP("the advice and the system's words are Linux's here (errno, /dev, groups)");
 #endif
     QFETCH(Outcome, failure);
+    QFETCH(bool, listed);
     QFETCH(bool, reconnect);
     QFETCH(bool, waits);
-    auto window = MakeWindow();
+    auto window = MakeWindow(listed ? Listed::Yes : Listed::No);
     window->findChild<QAction*>("AutoReconnectAction")->setChecked(reconnect);
     QVERIFY(Open(*window));
     QVERIFY(line_->FinishPendingRead(failure));
@@ -101,6 +160,52 @@ class ScriptedPortTest : public QObject {
                                             .arg(QString::fromLocal8Bit(failure.Message())));
     }
     QVERIFY(!window->Comm1->PortOpen());
+    QVERIFY(watcher_->boxes.empty());
+  }
+
+  // A device that takes every open and hangs up at once, while the port list still names it, is
+  // tried again after pauses that grow, not at once and without end; the status line says how
+  // many tries were made.
+  void aDeviceThatHangsUpAtEveryOpenIsTriedLessAndLessOften() {
+    eachOpen_ = [](test_support::FakeLine& line) { line.ScriptRead({HungUp(), {}}); };
+    auto window = MakeWindow(Listed::Yes);
+    window->btnSwitchClick();  // the user's open, the first of them
+    QTest::qWait(2000);
+    const std::vector<qint64> opens = opens_;
+    // The pauses after the user's open: 0.2 s, 0.5 s, 1 s: three tries at most in 2 s (at once,
+    // without end, they were hundreds).
+    QVERIFY2(opens.size() >= 2 && opens.size() <= 5, qPrintable(QString::number(opens.size())));
+    const qint64 shortest[] = {190, 475, 950, 1900};  // a timer may end a little early
+    for (std::size_t i = 1; i < opens.size(); ++i) {
+      const qint64 gap = opens[i] - opens[i - 1];
+      QVERIFY2(gap >= shortest[i - 1], qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+    }
+    QTRY_COMPARE(window->edStatus.text(), WaitingAfterTries(int(opens_.size()) - 1));
+    QVERIFY(watcher_->boxes.empty());
+  }
+
+  // A device back in the list that refuses opens for longer than a few tries (another program
+  // probes it, as ModemManager does a new modem) is tried on while the user waits, and read
+  // once it opens.
+  void aDeviceThatRefusesOpensForAWhileIsOpenedOnceItTakesThem() {
+    auto window = MakeWindow(Listed::Yes);
+    QVERIFY(Open(*window));
+    const qint64 refusedUntil = clock_.elapsed() + 3000;
+    refusal_ = [this, refusedUntil]() -> std::optional<Outcome> {
+      if (clock_.elapsed() < refusedUntil) return Busy();
+      return std::nullopt;
+    };
+    QVERIFY(line_->FinishPendingRead(HungUp()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->edStatus.text(), WaitingAfterTries(2), 5000);
+    QVERIFY(!window->Comm1->PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(window->Comm1->PortOpen(), 15000);
+    QVERIFY(opens_.back() >= refusedUntil);
+    QVERIFY2(window->edStatus.text().startsWith(QStringLiteral(" STATUS: COM7 Opened")),
+             qPrintable(window->edStatus.text()));
+    QVERIFY(
+        line_->WaitUntil([](const test_support::FakeLine& l) { return l.ReadPendingLocked(); }));
+    line_->Receive("back");
+    QTRY_COMPARE(window->Memo1.Bytes(), QByteArray("back"));
     QVERIFY(watcher_->boxes.empty());
   }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/open_problem.h"
@@ -98,13 +99,48 @@ TEST(PortHolderTest, NoHolderIsKnown) {
   EXPECT_TRUE(FindPortHolders("COM1").empty());
 }
 
-TEST(DeviceGoneTest, ARemovedDeviceCanComeBackAccessLostCannot) {
-  EXPECT_TRUE(IsDeviceGone(Outcome::DeviceGone()));
-  EXPECT_TRUE(IsDeviceGone(Outcome::Of(Status::Failed, ERROR_BAD_COMMAND)));
-  EXPECT_FALSE(IsDeviceGone(Outcome::Of(Status::Failed, ERROR_ACCESS_DENIED)));
-  EXPECT_FALSE(IsDeviceGone(Outcome::Of(Status::Failed, ERROR_INVALID_PARAMETER)));
-  EXPECT_FALSE(IsDeviceGone(Outcome::Of(Status::Aborted, ERROR_DEVICE_REMOVED)));
+// Whether a lost port's device went away (and may come back), by the failure and by whether the
+// port list still names the port.
+struct GoneCase {
+  std::string name;
+  Outcome failure;
+  bool listed;
+  bool gone;
+};
+
+class DeviceGoneTest : public testing::TestWithParam<GoneCase> {};
+
+TEST_P(DeviceGoneTest, ByTheFailureAndThePortList) {
+  EXPECT_EQ(IsDeviceGone(GetParam().failure, GetParam().listed), GetParam().gone);
 }
+
+Outcome Failed(DWORD code) {
+  return Outcome::Of(Status::Failed, int(code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceGoneTest,
+    testing::Values(
+        // Still listed: the list may not show the loss yet; the failure tells.
+        GoneCase{"RemovedListed", Outcome::DeviceGone(), true, true},
+        GoneCase{"NotConnectedListed", Failed(ERROR_DEVICE_NOT_CONNECTED), true, true},
+        GoneCase{"BadCommandListed", Failed(ERROR_BAD_COMMAND), true, true},
+        // A Bluetooth port that is still listed reports it: no device that left.
+        GoneCase{"GeneralFailureListed", Failed(ERROR_GEN_FAILURE), true, false},
+        GoneCase{"AccessDeniedListed", Failed(ERROR_ACCESS_DENIED), true, false},
+        GoneCase{"OperationAbortedListed", Outcome::Of(Status::Aborted, ERROR_OPERATION_ABORTED),
+                 true, false},
+        GoneCase{"InvalidParameterListed", Failed(ERROR_INVALID_PARAMETER), true, false},
+        // No longer listed: gone, whatever the failure said; USB-serial drivers answer an
+        // unplug with these too.
+        GoneCase{"RemovedUnlisted", Outcome::DeviceGone(), false, true},
+        GoneCase{"AccessDeniedUnlisted", Failed(ERROR_ACCESS_DENIED), false, true},
+        GoneCase{"OperationAbortedUnlisted", Outcome::Of(Status::Aborted, ERROR_OPERATION_ABORTED),
+                 false, true},
+        GoneCase{"GeneralFailureUnlisted", Failed(ERROR_GEN_FAILURE), false, true},
+        GoneCase{"ClosedHandleUnlisted", Outcome::Of(Status::InvalidHandle, ERROR_INVALID_HANDLE),
+                 false, false}),
+    [](const testing::TestParamInfo<GoneCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace platform
