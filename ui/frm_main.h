@@ -191,11 +191,12 @@ class TFrmMain : public QMainWindow {
   void StartCapture();
   // Finding in the receive area (find_in_received.cpp): Ctrl+F opens the find box. What is
   // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
-  // selection on (or back from it) is selected and shown. False when there is none.
+  // selection on (or back from it) is selected and shown. False when there is none, and when
+  // the encoding cannot hold the text (Refusal, when given, then says so).
   void OpenFind();
   // Timestamps (timestamps.cpp): the hexadecimal packet gap in milliseconds.
   void SetPacketGap(int Ms);
-  bool FindInReceived(const QString& What, bool Backward);
+  bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
   std::unique_ptr<QDialog> FindBox;  // made when first opened
   CaptureFile Capture;
   std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
@@ -317,6 +318,7 @@ class TFrmMain : public QMainWindow {
   // (encoding_options.cpp).
   void BuildEncodingMenu();
   void SetEncoding(TextEncoding Chosen);
+  static QString EncodingText(TextEncoding Encoding);  // as the menu names it
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();

@@ -86,6 +86,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   int Columns() const { return text_.Columns(); }
   // The bytes held, as received (what is saved), and their decoded text.
   const ByteLog& Log() const { return text_.Bytes(); }
+  // The bytes with their lines and characters as the area lays them out.
+  const ReceiveText& Content() const { return text_; }
   QByteArray Bytes() const { return text_.Bytes().Copy(0, text_.Size()); }
   QString Text() const { return text_.TextOf(0, text_.ShownEnd()); }
 
