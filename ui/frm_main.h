@@ -211,7 +211,7 @@ class TFrmMain : public QMainWindow {
   // (receive_panel.cpp), which takes every other chunk and does the same for this one.
   void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
     if (BufferLength == 1 && Buffer[0] != '\0' && ShowReceived && !TimestampsOn && !RecHexOn &&
-        !Capture.Active() && !(AutoCleanOn && Memo1.LineCount() > kAutoCleanLines)) {
+        !Capture.Active() && !AutoCleanDue()) {
       Memo1.AppendBytes(QByteArrayView(Buffer, 1));
       Memo1.MoveCaretToEnd();
       CountReceived(1);
@@ -289,8 +289,14 @@ class TFrmMain : public QMainWindow {
   void UpdateTxCount();
   void ConnectReceivePanel();
   void ReceiveChunk(const char* Buffer, serial::Word BufferLength);  // see Comm1ReceiveData
-  // Auto-clean clears the area once it holds more display lines than this.
+  // Auto-clean clears the area once it holds more display lines than this; not while the user
+  // holds the area (a match shown, a selection, scrolled up), which it would take away.
   static constexpr qint64 kAutoCleanLines = 50;
+  bool AutoCleanDue() const {
+    return AutoCleanOn && Memo1.LineCount() > kAutoCleanLines && !Memo1.Holding();
+  }
+  // "New data below" in the status strip while the area is held and data came in.
+  void ShowDataBelow(bool Below);
   void ReadReceiveSwitches();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
@@ -406,6 +412,7 @@ class TFrmMain : public QMainWindow {
   QTimer BreakTimer;         // ends a sent Break
   QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
   QLabel FileProgressLabel;  // likewise
+  QLabel DataBelowLabel;     // likewise
   QTimer FileProgressFrame;  // runs while a file is sent
   QAction CancelFileAction;
   QMenu* QuickSendMenu = nullptr;  // the send menu's own

@@ -2,13 +2,17 @@
 // next and previous through the whole log (not only the rows on screen), round again from the
 // other end, and a text that is not there. A match is what the area shows: whole characters of
 // the encoding chosen, digit groups outside the timestamps; a text the encoding cannot hold is
-// refused.
+// refused. While a match is shown, lines that keep arriving leave it where it is.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,6 +45,16 @@ void Deliver(ui::TFrmMain& window, const std::string& bytes, qint64 readTime) {
   char* block = serial::MakeReceivedBlock(bytes.data(), bytes.size(), readTime);
   window.Comm1->NotifyWndProc(
       {serial::COMM_DATA_RECEIVED, bytes.size(), reinterpret_cast<std::intptr_t>(block)});
+}
+
+// Whether the row of a byte is on screen in the receive area.
+bool InView(ui::TReceiveLogView& area, qint64 byte) {
+  qint64 row = 0;
+  qint64 cell = 0;
+  area.RowCellOf(byte, row, cell);
+  const int top = area.verticalScrollBar()->value();
+  const int rows = (area.viewport()->height() - 2) / QFontMetrics(area.font()).height();
+  return row >= top && row < top + rows;
 }
 
 }  // namespace
@@ -187,6 +201,65 @@ class FindTest : public QObject {
     QVERIFY(window->FindInReceived(QStringLiteral("00"), true));
     QCOMPARE(window->Memo1.SelStart(), qint64(15));
     QVERIFY(!window->FindInReceived(QStringLiteral("01"), true));  // only in a stamp
+  }
+
+  // A line every 50 ms from the device while a match is shown: for two seconds the match stays
+  // selected and on screen, every byte still goes into the area (auto-clean, on as the window
+  // starts, waits), the status strip says that data came in below; End follows the end again.
+  void aFoundMatchStaysWhileLinesArrive() {
+    ui_test::ReceivingWindow window;
+    std::string lines;
+    for (int line = 0; line < 40; ++line)
+      lines += (line == 20 ? "the mark " : "line ") + std::to_string(line) + "\r\n";
+    QVERIFY(window.Device().WriteToSlave(lines));
+    QVERIFY(ui_test::ShowsRx(*window, qint64(lines.size())));
+    const FindBox box = OpenFindBox(*window);
+    box.what->setText(QStringLiteral("mark"));
+    QTest::mouseClick(box.next, Qt::LeftButton);
+    ui::TReceiveLogView& area = window->Memo1;
+    const qint64 match = area.SelStart();
+    QCOMPARE(area.SelectedText(), QStringLiteral("mark"));
+    QVERIFY(InView(area, match));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread device([&] {
+      for (int line = 0; !stop; ++line) {
+        if (!window.Device().WriteToSlave("more " + std::to_string(line) + "\r\n")) return;
+        ++sent;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    });
+    const qint64 before = area.Log().Size();
+    QElapsedTimer held;
+    held.start();
+    int lost = -1;  // the tenth of a second in which the match went, if it did
+    while (held.elapsed() < 2000 && lost < 0) {
+      QTest::qWait(100);
+      if (area.SelStart() != match || area.SelectedText() != QStringLiteral("mark") ||
+          !InView(area, match))
+        lost = int(held.elapsed() / 100);
+    }
+    const qint64 grown = area.Log().Size() - before;
+    const int lines2s = sent;
+    QCOMPARE(lost, -1);
+    QVERIFY2(lines2s >= 20, "the device sent too few lines to show anything");
+    QVERIFY(grown >= qint64(lines2s - 2) * 8);  // "more N\r\n", all but what is on its way
+    auto* below = window->findChild<QLabel*>(QStringLiteral("DataBelowLabel"));
+    QVERIFY(below && below->isVisible());
+    QCOMPARE(below->text(), QStringLiteral("↓ 有新数据（按 End 回到末尾）"));
+
+    area.setFocus();
+    QTest::keyClick(&area, Qt::Key_End);
+    QVERIFY(!below->isVisible());
+    QScrollBar* bar = area.verticalScrollBar();
+    const int sentAtEnd = sent;
+    // Following again: the lines that come next take the caret to the end and show it.
+    QTRY_VERIFY(sent >= sentAtEnd + 3 && area.SelStart() == area.ShownEnd() &&
+                area.SelEnd() == area.ShownEnd() && bar->value() == bar->maximum());
+    QVERIFY(!below->isVisible());
+    stop = true;
+    device.join();
   }
 
  private:
