@@ -4,9 +4,10 @@
 // over then, on the main thread too). Beside them, what decoding the whole selection costs at
 // once, which is what a copy did before it went lazy. Peak memory growth is reported for each.
 // Then finding (Ctrl+F) through the whole log, timed on the main thread too: a text only at the
-// end found forward from the start, a text only at the start found backward from the end, and
-// a text that is nowhere. Last, switching the log's text encoding, with the frame after it, and
-// a change of the view's width.
+// end found forward from the start, a text only at the start found backward from the end, a
+// text that is nowhere, a text on every line found backward from the end (as bytes, and as the
+// find box finds it: whole characters), and 00 backward in a hexadecimal log as large. Last,
+// switching the log's text encoding, with the frame after it, and a change of the view's width.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/copy_receive_log [megabytes]
 #include <QApplication>
@@ -18,8 +19,10 @@
 #include <fstream>
 #include <string>
 
+#include "ui/conversions/text_encoding.h"
 #include "ui/receive_area/byte_search.h"
 #include "ui/receive_area/receive_log_view.h"
+#include "ui/receive_area/shown_search.h"
 
 namespace {
 
@@ -97,6 +100,36 @@ int main(int argc, char* argv[]) {
            view.Log().Size() - qint64(sizeof("last marker\r\n") - 1));
   timeFind("find: backward to the start", "first marker", true, 0);
   timeFind("find: nowhere", "no such text", false, -1);
+  // Backward from the end, a text on every line: the scan starts at the end, not at the start.
+  const qint64 size = view.Log().Size();
+  const qint64 lastLine = size - 200 + view.Log().Copy(size - 200, size).lastIndexOf("line");
+  timeFind("find: backward, a text on every line", "line", true, lastLine);
+  // As the find box finds it, whole characters only (each line holds some beyond ASCII).
+  const QByteArray chinese = ui::EncodeText(QStringLiteral("中文"), view.Encoding());
+  const qint64 lastChinese = size - 200 + view.Log().Copy(size - 200, size).lastIndexOf(chinese);
+  QElapsedTimer shownTimer;
+  shownTimer.start();
+  found = found &&
+          ui::FindShownBackward(view.Content(), ui::ShownForm::Text, chinese, size) == lastChinese;
+  found =
+      found && ui::FindShownForward(view.Content(), ui::ShownForm::Text, "no such text", 0) == -1;
+  std::printf("%-44s %10.1f %14s\n", "find: whole characters, back and nowhere",
+              double(shownTimer.nsecsElapsed()) / 1e6, "-");
+  {
+    // A hexadecimal log of the same size, every group 00: the last one, backward from the end.
+    ui::ByteLog groups;
+    const QByteArray zeros = QByteArray("00 ").repeated(64 * 1024);
+    while (groups.Size() < size)
+      groups.Append(zeros);
+    QElapsedTimer hexTimer;
+    hexTimer.start();
+    const qint64 at = ui::FindBackward(groups, "00", groups.Size(), [&](qint64 start) {
+      return ui::StartsHexGroup(groups, start);
+    });
+    std::printf("%-44s %10.1f %14s\n", "find: backward, 00 in a log of 00 groups",
+                double(hexTimer.nsecsElapsed()) / 1e6, "-");
+    found = found && at == groups.Size() - 3;
+  }
 
   // A new encoding lays out the last line and what is shown; the other lines wait until shown.
   // Timed: the switch and the frame after it, painted at once, at the end and at the top.

@@ -21,9 +21,7 @@ void TFrmMain::BuildEncodingMenu() {
   const TextEncoding kept = TextEncodingNamed(Settings.Value(kEncoding).toString().toStdString());
   for (const TextEncoding encoding : kTextEncodings) {
     const QString name = QString::fromLatin1(TextEncodingName(encoding));
-    QAction* item =
-        menu->addAction(encoding == TextEncoding::System ? QStringLiteral("系统默认")
-                                                         : QString(name).replace(u'_', u'-'));
+    QAction* item = menu->addAction(EncodingText(encoding));
     item->setObjectName(QStringLiteral("Encoding ") + name);
     item->setCheckable(true);
     // One this build cannot convert is shown, not offered.
@@ -37,6 +35,12 @@ void TFrmMain::BuildEncodingMenu() {
   Encoding = start;
   Memo1.SetEncoding(start);
   if (start != kept) menu->findChild<QAction*>(QStringLiteral("Encoding System"))->setChecked(true);
+}
+
+QString TFrmMain::EncodingText(TextEncoding Encoding) {
+  return Encoding == TextEncoding::System
+             ? QStringLiteral("系统默认")
+             : QString::fromLatin1(TextEncodingName(Encoding)).replace(u'_', u'-');
 }
 
 void TFrmMain::SetEncoding(TextEncoding Chosen) {

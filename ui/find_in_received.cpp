@@ -1,42 +1,54 @@
 // Finding in the receive area: a small box (Ctrl+F) with the text to find and next / previous.
 // The search is a scan of the area's bytes (byte_search.h), so it reaches the whole log, not
-// only the rows on screen. In hexadecimal mode the area holds the bytes' digit groups, so the
-// digits typed are put in that same form ("41 42") and found there. Threads: see frm_main.h.
+// only the rows on screen, and a match is what the area shows as the text (shown_search.h).
+// Text is looked for in the encoding chosen; one the encoding cannot hold is refused, and the
+// box says so. In hexadecimal mode the area holds the bytes' digit groups, so the digits typed
+// are put in that same form ("41 42") and found there. Threads: see frm_main.h.
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
-#include "ui/conversions/code_page.h"
 #include "ui/conversions/hex_text.h"
 #include "ui/frm_main.h"
-#include "ui/receive_area/byte_search.h"
 #include "ui/receive_area/hex_text_display.h"
+#include "ui/receive_area/shown_search.h"
+#include "ui/receive_area/text_to_find.h"
 
 namespace ui {
 
-bool TFrmMain::FindInReceived(const QString& What, bool Backward) {
+bool TFrmMain::FindInReceived(const QString& What, bool Backward, QString* Refusal) {
+  const bool hex = cbRecHex.isChecked();
   QByteArray needle;
-  if (cbRecHex.isChecked()) {
+  if (hex) {
     const QByteArray typed = What.toLatin1();
     const std::string bytes =
         HexTextToBytes(std::string_view(typed.constData(), std::size_t(typed.size())), false);
     needle = BytesToHexText(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).toLatin1();
   } else {
-    needle = EncodeText(What, Encoding);
+    const std::optional<QByteArray> bytes = TextToFind(What, Encoding);
+    if (!bytes) {
+      if (Refusal)
+        *Refusal = QStringLiteral("当前编码（%1）无法表示“%2”").arg(EncodingText(Encoding), What);
+      return false;
+    }
+    needle = *bytes;
   }
   if (needle.isEmpty()) return false;
-  const ByteLog& log = Memo1.Log();
+  const ReceiveText& text = Memo1.Content();
+  const ShownForm form = hex ? ShownForm::HexGroups : ShownForm::Text;
   // On from the selection: a match selected now is passed over, in either direction.
   qint64 found = Backward
-                     ? FindBackward(log, needle, Memo1.SelStart())
-                     : FindForward(log, needle,
-                                   Memo1.SelStart() + (Memo1.SelEnd() > Memo1.SelStart() ? 1 : 0));
+                     ? FindShownBackward(text, form, needle, Memo1.SelStart())
+                     : FindShownForward(text, form, needle,
+                                        Memo1.SelStart() + (Memo1.SelEnd() > Memo1.SelStart()));
   // Round again from the other end, as find boxes do.
   if (found < 0)
-    found = Backward ? FindBackward(log, needle, log.Size()) : FindForward(log, needle, 0);
-  if (found < 0 || found + needle.size() > Memo1.ShownEnd()) return false;
+    found = Backward ? FindShownBackward(text, form, needle, text.Size())
+                     : FindShownForward(text, form, needle, 0);
+  if (found < 0) return false;
   Memo1.ShowSelection(found, found + needle.size());
   return true;
 }
@@ -63,8 +75,11 @@ void TFrmMain::OpenFind() {
     rows->addLayout(line);
     rows->addWidget(result);
     const auto find = [this, what, result](bool backward) {
-      const bool found = FindInReceived(what->text(), backward);
-      result->setText(found ? QString() : QStringLiteral("找不到“%1”").arg(what->text()));
+      QString refusal;
+      const bool found = FindInReceived(what->text(), backward, &refusal);
+      result->setText(found               ? QString()
+                      : refusal.isEmpty() ? QStringLiteral("找不到“%1”").arg(what->text())
+                                          : refusal);
     };
     connect(next, &QPushButton::clicked, FindBox.get(), [find] { find(false); });
     connect(previous, &QPushButton::clicked, FindBox.get(), [find] { find(true); });

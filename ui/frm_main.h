@@ -192,11 +192,12 @@ class TFrmMain : public QMainWindow {
   void StartCapture();
   // Finding in the receive area (find_in_received.cpp): Ctrl+F opens the find box. What is
   // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
-  // selection on (or back from it) is selected and shown. False when there is none.
+  // selection on (or back from it) is selected and shown. False when there is none, and when
+  // the encoding cannot hold the text (Refusal, when given, then says so).
   void OpenFind();
   // Timestamps (timestamps.cpp): the hexadecimal packet gap in milliseconds.
   void SetPacketGap(int Ms);
-  bool FindInReceived(const QString& What, bool Backward);
+  bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
   std::unique_ptr<QDialog> FindBox;  // made when first opened
   CaptureFile Capture;
   std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
@@ -211,7 +212,7 @@ class TFrmMain : public QMainWindow {
   // (receive_panel.cpp), which takes every other chunk and does the same for this one.
   void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
     if (BufferLength == 1 && Buffer[0] != '\0' && ShowReceived && !TimestampsOn && !RecHexOn &&
-        !Capture.Active() && !(AutoCleanOn && Memo1.LineCount() > kAutoCleanLines)) {
+        !Capture.Active() && !AutoCleanDue()) {
       Memo1.AppendBytes(QByteArrayView(Buffer, 1));
       Memo1.MoveCaretToEnd();
       CountReceived(1);
@@ -293,8 +294,14 @@ class TFrmMain : public QMainWindow {
   void UpdateTxCount();
   void ConnectReceivePanel();
   void ReceiveChunk(const char* Buffer, serial::Word BufferLength);  // see Comm1ReceiveData
-  // Auto-clean clears the area once it holds more display lines than this.
+  // Auto-clean clears the area once it holds more display lines than this; not while the user
+  // holds the area (a match shown, a selection, scrolled up), which it would take away.
   static constexpr qint64 kAutoCleanLines = 50;
+  bool AutoCleanDue() const {
+    return AutoCleanOn && Memo1.LineCount() > kAutoCleanLines && !Memo1.Holding();
+  }
+  // "New data below" in the status strip while the area is held and data came in.
+  void ShowDataBelow(bool Below);
   void ReadReceiveSwitches();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
@@ -322,6 +329,7 @@ class TFrmMain : public QMainWindow {
   // (encoding_options.cpp).
   void BuildEncodingMenu();
   void SetEncoding(TextEncoding Chosen);
+  static QString EncodingText(TextEncoding Encoding);  // as the menu names it
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
@@ -412,6 +420,7 @@ class TFrmMain : public QMainWindow {
   QTimer BreakTimer;         // ends a sent Break
   QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
   QLabel FileProgressLabel;  // likewise
+  QLabel DataBelowLabel;     // likewise
   QTimer FileProgressFrame;  // runs while a file is sent
   QAction CancelFileAction;
   QMenu* QuickSendMenu = nullptr;  // the send menu's own

@@ -1,5 +1,7 @@
 // The receive panel's handlers: received chunks into the receive area (as text or as
-// hexadecimal groups), auto-clean, stop/continue display, clear. Threads: see frm_main.h.
+// hexadecimal groups), auto-clean, stop/continue display, clear, and the status strip's word
+// that data came in below a view the user holds. Threads: see frm_main.h.
+#include <QStatusBar>
 #include <array>
 #include <cstring>
 
@@ -39,6 +41,15 @@ void TFrmMain::ConnectReceivePanel() {
     connect(box, &QCheckBox::toggled, this, &TFrmMain::ReadReceiveSwitches);
   connect(&TimestampsAction, &QAction::toggled, this, &TFrmMain::ReadReceiveSwitches);
   ReadReceiveSwitches();
+  DataBelowLabel.setObjectName(QStringLiteral("DataBelowLabel"));
+  DataBelowLabel.setText(QStringLiteral("↓ 有新数据（按 End 回到末尾）"));
+  DataBelowLabel.hide();
+  connect(&Memo1, &TReceiveLogView::DataBelowChanged, this, &TFrmMain::ShowDataBelow);
+}
+
+void TFrmMain::ShowDataBelow(bool Below) {
+  if (Below && DataBelowLabel.parent() != statusBar()) statusBar()->addWidget(&DataBelowLabel);
+  DataBelowLabel.setVisible(Below);
 }
 
 void TFrmMain::ReadReceiveSwitches() {
@@ -48,8 +59,7 @@ void TFrmMain::ReadReceiveSwitches() {
 }
 
 void TFrmMain::ReceiveChunk(const char* Buffer, serial::Word BufferLength) {
-  if (AutoCleanOn && Memo1.LineCount() > kAutoCleanLines)
-    Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
+  if (AutoCleanDue()) Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
   const QByteArrayView chunk(Buffer, BufferLength);
   // A capture goes on whatever the area does: stopped, cleaned or cleared.
   const bool captureShown = Capture.Active() && CaptureShown;

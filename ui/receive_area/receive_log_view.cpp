@@ -77,6 +77,13 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
   // A bar the user holds follows the mouse at once, flood or not.
   connect(verticalScrollBar(), &QScrollBar::sliderPressed, this,
           [this] { verticalScrollBar()->setUpdatesEnabled(true); });
+  // Only the user's moves of the bar (wheel, arrows, page, drag) hold the view or let it go;
+  // those of the view's own (following, a match brought into view) do not come this way.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+    if (action != QAbstractSlider::SliderNoAction)
+      UserScrolled(verticalScrollBar()->sliderPosition());
+  });
+  connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TReceiveLogView::UserScrolled);
   text_.SetColumns(ColumnsForWidth());
 }
 
@@ -85,6 +92,8 @@ void TReceiveLogView::SetEncoding(TextEncoding encoding) {
   text_.SetEncoding(encoding);
   // Character edges may have moved: the selection goes, the end stays followed.
   anchor_ = caret_ = text_.ShownEnd();
+  selectionHeld_ = false;
+  UpdateHold();
   paintedEnd_ = 0;
   repaintAll_ = true;
   RequestFrame();
@@ -115,6 +124,9 @@ void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
   sent_ = std::move(kept);
   text_.Clear(kind);
   anchor_ = caret_ = 0;
+  // Nothing is left to hold on to: the (empty) end is followed.
+  selectionHeld_ = scrolledAway_ = false;
+  UpdateHold();
   paintedEnd_ = 0;
   repaintAll_ = true;
   RequestFrame();
@@ -124,6 +136,47 @@ void TReceiveLogView::ScrollToEnd() {
   SyncScrollBar();
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   followEnd_ = false;
+}
+
+void TReceiveLogView::FollowEnd() {
+  selectionHeld_ = scrolledAway_ = false;
+  UpdateHold();
+  if (anchor_ != caret_) repaintAll_ = true;
+  anchor_ = caret_ = text_.ShownEnd();
+  ScrollToEnd();
+  viewport()->update();
+}
+
+void TReceiveLogView::UpdateHold() {
+  const bool holding = selecting_ || selectionHeld_ || scrolledAway_;
+  if (holding == holding_) return;
+  holding_ = holding;
+  if (holding) {
+    followEnd_ = false;  // a frame already asked for scrolls no more
+    return;
+  }
+  if (!dataBelow_) return;  // the next chunk brings the end into view, as it always did
+  // What came in meanwhile is shown now.
+  dataBelow_ = false;
+  emit DataBelowChanged(false);
+  if (anchor_ != caret_) repaintAll_ = true;
+  anchor_ = caret_ = text_.ShownEnd();
+  followEnd_ = true;
+  RequestFrame();
+}
+
+void TReceiveLogView::TellDataBelow() {
+  dataBelow_ = true;
+  emit DataBelowChanged(true);
+}
+
+void TReceiveLogView::UserScrolled(int position) {
+  // At the bottom the end is followed again; the bar's range may lag the rows by a frame, and
+  // the next frame then shows the rest.
+  const bool atEnd = position >= verticalScrollBar()->maximum();
+  if (atEnd) selectionHeld_ = false;
+  scrolledAway_ = !atEnd;
+  UpdateHold();
 }
 
 void TReceiveLogView::StartFrameTimer() {
@@ -400,13 +453,15 @@ qint64 TReceiveLogView::PreviousEdge(qint64 byte) const {
 void TReceiveLogView::Select(qint64 from, qint64 to) {
   anchor_ = std::clamp<qint64>(from, 0, text_.ShownEnd());
   caret_ = std::clamp<qint64>(to, 0, text_.ShownEnd());
+  selectionHeld_ = anchor_ != caret_;
+  UpdateHold();
   viewport()->update();
 }
 
 void TReceiveLogView::ShowSelection(qint64 from, qint64 to) {
   Select(from, to);
   followEnd_ = false;
-  EnsureVisible(anchor_);
+  EnsureVisibleForUser(anchor_);
 }
 
 void TReceiveLogView::SelectAll() {
@@ -432,8 +487,18 @@ void TReceiveLogView::PutSelection(QClipboard::Mode mode) const {
 void TReceiveLogView::MoveCaret(qint64 to, bool extend) {
   caret_ = std::clamp<qint64>(to, 0, text_.ShownEnd());
   if (!extend) anchor_ = caret_;
-  EnsureVisible(caret_);
+  selectionHeld_ = anchor_ != caret_;
+  EnsureVisibleForUser(caret_);
+  UpdateHold();
   viewport()->update();
+}
+
+void TReceiveLogView::EnsureVisibleForUser(qint64 byte) {
+  QScrollBar* bar = verticalScrollBar();
+  const int before = bar->value();
+  EnsureVisible(byte);
+  if (bar->value() != before) scrolledAway_ = bar->value() < bar->maximum();
+  UpdateHold();
 }
 
 void TReceiveLogView::EnsureVisible(qint64 byte) {
@@ -454,6 +519,7 @@ void TReceiveLogView::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
   }
+  selecting_ = true;  // held while the button is down: a selection is being made
   MoveCaret(PositionAt(event->position().toPoint()), (event->modifiers() & Qt::ShiftModifier) != 0);
 }
 
@@ -463,9 +529,11 @@ void TReceiveLogView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TReceiveLogView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && SelStart() != SelEnd()) {
-    if (QApplication::clipboard()->supportsSelection()) PutSelection(QClipboard::Selection);
-  }
+  if (event->button() != Qt::LeftButton) return;
+  if (SelStart() != SelEnd() && QApplication::clipboard()->supportsSelection())
+    PutSelection(QClipboard::Selection);
+  selecting_ = false;  // a selection made stays held; a click alone holds nothing
+  UpdateHold();
 }
 
 void TReceiveLogView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -523,6 +591,11 @@ void TReceiveLogView::keyPressEvent(QKeyEvent* event) {
       MoveCaret(control ? 0 : ByteAtRowCell(row, 0), extend);
       return;
     case Qt::Key_End:
+      // Back to following the end: Ctrl+End always, End while the view is held.
+      if (!extend && (control || holding_)) {
+        FollowEnd();
+        return;
+      }
       MoveCaret(control ? text_.ShownEnd() : ByteAtRowCell(row, 1e18), extend);
       return;
     default:

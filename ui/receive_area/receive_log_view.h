@@ -69,14 +69,29 @@ class TReceiveLogView : public QAbstractScrollArea {
   // Whether the log's last byte ends a line (true while it is empty).
   bool EndsLine() const;
   void Clear(ReceiveText::ClearKind kind);
-  // The selection collapses at the end, which is brought into view (at the next frame). Called
-  // for every received chunk, so it is inline.
+  // While the view follows the end, the selection collapses at the end, which is brought into
+  // view (at the next frame). While the user holds the view (Holding) it stays as it is and
+  // tells, once, that data came in below. Called for every received chunk, so it is inline and
+  // decides on a flag.
   void MoveCaretToEnd() {
+    if (holding_) {
+      if (!dataBelow_) TellDataBelow();
+      return;
+    }
     if (anchor_ != caret_) repaintAll_ = true;  // the selection's highlight goes
     anchor_ = caret_ = text_.ShownEnd();
     followEnd_ = true;
     RequestFrame();
   }
+  // Whether the user holds the view where it is rather than following the end: a match that was
+  // found is shown, a selection is being made or is kept, or the view was scrolled away from the
+  // end. Set and cleared as the user acts, never worked out per chunk.
+  bool Holding() const { return holding_; }
+  // Whether data came in below while the view was held (DataBelowChanged tells each change).
+  bool DataBelow() const { return dataBelow_; }
+  // Follows the end again (End, Ctrl+End, scrolling to the bottom): the selection collapses at
+  // the end, which is shown.
+  void FollowEnd();
   // Scrolls to the end now.
   void ScrollToEnd();
 
@@ -86,6 +101,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   int Columns() const { return text_.Columns(); }
   // The bytes held, as received (what is saved), and their decoded text.
   const ByteLog& Log() const { return text_.Bytes(); }
+  // The bytes with their lines and characters as the area lays them out.
+  const ReceiveText& Content() const { return text_; }
   QByteArray Bytes() const { return text_.Bytes().Copy(0, text_.Size()); }
   QString Text() const { return text_.TextOf(0, text_.ShownEnd()); }
 
@@ -128,6 +145,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   // A frame was just asked of the display: what else is shown in this pass of the event loop
   // goes out in the same paint and flush as the area's new rows.
   void FrameShown();
+  // Data came in below the held view (true), or the view follows the end again (false).
+  void DataBelowChanged(bool below);
 
  private:
   static constexpr int kMargin = 2;
@@ -150,6 +169,13 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 PreviousEdge(qint64 byte) const;
   void MoveCaret(qint64 to, bool extend);
   void EnsureVisible(qint64 byte);
+  // EnsureVisible for what the user did: a view it scrolls away from the end is held there.
+  void EnsureVisibleForUser(qint64 byte);
+  // The hold after the user's act, from its reasons below.
+  void UpdateHold();
+  void TellDataBelow();
+  // The user scrolled the bar (wheel, arrows, page, drag) to `position`.
+  void UserScrolled(int position);
 
   CellWidths widths_;
   ReceiveText text_;
@@ -162,6 +188,12 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 caret_ = 0;
   qint64 paintedEnd_ = 0;
   bool followEnd_ = false;
+  // The view is held (see Holding): its reasons, and whether data came in below meanwhile.
+  bool holding_ = false;
+  bool selecting_ = false;      // the mouse button is down in the view
+  bool selectionHeld_ = false;  // a selection (a match found, the user's) is shown
+  bool scrolledAway_ = false;   // the user's act left the view away from the end
+  bool dataBelow_ = false;
   bool repaintAll_ = false;
   bool framePending_ = false;  // frame_ runs (a flag is cheaper to ask than the timer)
   qint64 changedFrom_ = -1;    // first byte appended since the last frame; -1: none

@@ -104,6 +104,13 @@ class ReceiveText {
   qint64 FirstRowOf(qint64 line) const;
   void LocateRow(qint64 row, qint64& line, qint64& rowInLine) const;
   qint64 LineOfByte(qint64 byte) const;
+  // Whether a line holds characters beyond ASCII; every byte of one that does not starts a
+  // character, in every encoding offered.
+  bool LineBeyondAscii(qint64 line) const {
+    return line + 1 < LogicalLineCount()
+               ? (lineFlags_[static_cast<std::size_t>(line)] & kBeyondAscii) != 0
+               : openBeyondAscii_;
+  }
   // Where a display row of a line starts: its first byte and the cell of the line it starts at.
   struct RowStart {
     qint64 byte;

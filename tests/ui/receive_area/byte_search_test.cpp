@@ -1,11 +1,23 @@
 // Finding bytes in the receive log: forward and backward from a place, matches that run across
-// a page's end, overlapping matches, and nothing found.
+// a page's end, overlapping matches, and nothing found; matches that are not taken passed over,
+// and backward a scan from the place back. Then what the area shows: whole characters of the
+// encoding in text mode, digit groups outside the stamps in hexadecimal mode.
 #include <QTest>
+#include <vector>
 
+#include "ui/conversions/text_encoding.h"
 #include "ui/receive_area/byte_log.h"
 #include "ui/receive_area/byte_search.h"
+#include "ui/receive_area/receive_log_view.h"
+#include "ui/receive_area/shown_search.h"
+#include "ui/receive_area/text_to_find.h"
 
 using ui::ByteLog;
+using ui::ShownForm;
+using ui::TextEncoding;
+
+Q_DECLARE_METATYPE(ui::TextEncoding)
+Q_DECLARE_METATYPE(ui::ShownForm)
 
 namespace {
 
@@ -74,7 +86,159 @@ class ByteSearchTest : public QObject {
     QCOMPARE(ui::FindForward(log, "ABC", kPage - 2), kPage);
     QCOMPARE(ui::FindBackward(log, "ABC", 2 * kPage), kPage);
   }
+
+  // A match that is not taken is passed over, in a page and across a page's end; the search asks
+  // only about the matches it passes, nearest the place first: backward from the end of a log
+  // full of matches it asks about one, not about every match before it.
+  void matchesNotTakenArePassedOver() {
+    const ByteLog log = LogWith(3 * kPage, {10, kPage - 2, kPage + 5, 2 * kPage + 100});
+    std::vector<qint64> asked;
+    const auto notAt = [&](std::initializer_list<qint64> refused) {
+      asked.clear();
+      return [&asked, refused = std::vector<qint64>(refused)](qint64 start) {
+        asked.push_back(start);
+        return std::find(refused.begin(), refused.end(), start) == refused.end();
+      };
+    };
+    QCOMPARE(ui::FindForward(log, "ABC", 0, notAt({10, kPage - 2})), kPage + 5);
+    QCOMPARE(asked, (std::vector<qint64>{10, kPage - 2, kPage + 5}));
+    QCOMPARE(ui::FindBackward(log, "ABC", 3 * kPage, notAt({2 * kPage + 100, kPage + 5})),
+             kPage - 2);
+    QCOMPARE(asked, (std::vector<qint64>{2 * kPage + 100, kPage + 5, kPage - 2}));
+    QCOMPARE(ui::FindBackward(log, "ABC", kPage, notAt({kPage - 2, 10})), qint64(-1));
+
+    ByteLog groups;
+    for (int i = 0; i < 3 * kPage / 3; ++i)
+      groups.Append("00 ");
+    qint64 asks = 0;
+    const auto count = [&](qint64) { return ++asks, true; };
+    QCOMPARE(ui::FindBackward(groups, "00", groups.Size(), count), groups.Size() - 3);
+    QCOMPARE(asks, qint64(1));
+    QCOMPARE(ui::FindBackward(groups, "00", kPage + 1, count), kPage - 1);  // 00 across the end
+    QCOMPARE(asks, qint64(2));
+  }
+
+  // What the area shows, found as the find box finds it: the bytes of the log, the needle's
+  // bytes, and where the first match after `from` (or the last before it) starts.
+  void matchesAreWhatTheAreaShows_data() {
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<ShownForm>("form");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("needle");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<qint64>("found");
+    const auto text = [](const char* name, TextEncoding encoding, const QByteArray& bytes,
+                         const QByteArray& needle, qint64 from, bool backward, qint64 found) {
+      QTest::newRow(name) << encoding << ShownForm::Text << bytes << needle << from << backward
+                          << found;
+    };
+    // GBK's C4 40 is one character; its 40h is no "@".
+    text("GBK: not the @ inside C4 40", TextEncoding::Gbk,
+         "\xC4\x40"
+         "@",
+         "@", 0, false, 2);
+    text("GBK: nor backward", TextEncoding::Gbk,
+         "\xC4\x40"
+         "@",
+         "@", 2, true, -1);
+    text("GBK: a character found whole", TextEncoding::Gbk, "@\xC4\x40", "\xC4\x40", 0, false, 1);
+    text("GBK: bytes that end inside a character", TextEncoding::Gbk, "A\xC4\x40", "A\xC4", 0,
+         false, -1);
+    text("GBK: a character over two characters' halves", TextEncoding::Gbk, "\xB0\xA1\xA1\xB0",
+         "\xA1\xA1", 0, false, -1);
+    // A long line of such characters: its stretches are decoded as the search goes.
+    const QByteArray many = QByteArray("\xC4\x40").repeated(10000);
+    text("GBK: past 10000 false ones", TextEncoding::Gbk, many + "@" + many, "@", 0, false,
+         many.size());
+    text("GBK: back past 10000 false ones", TextEncoding::Gbk, many + "@" + many, "@",
+         3 * many.size(), true, many.size());
+    text("GBK: none among them", TextEncoding::Gbk, many, "@", 0, false, -1);
+    text("Shift-JIS: not the A inside ア (83 41)", TextEncoding::ShiftJis,
+         "\x83\x41"
+         "A",
+         "A", 0, false, 2);
+    text("Big5: not the backslash inside 功 (A5 5C)", TextEncoding::Big5, "\xA5\x5C\\", "\\", 0,
+         false, 2);
+    text("GB18030: no digit inside a four-byte character", TextEncoding::Gb18030,
+         "a\x81\x30\x81\x30"
+         "z0",
+         "0", 0, false, 6);
+    text("UTF-8: a character found whole", TextEncoding::Utf8, "x\xE4\xB8\xAD\xE4\xB8\xAD",
+         "\xE4\xB8\xAD", 2, false, 4);
+    text("UTF-8: nothing in a character not shown yet", TextEncoding::Utf8, "x\xE4\xB8", "\xE4\xB8",
+         0, false, -1);
+    text("Latin-1: every byte a character", TextEncoding::Latin1,
+         "\xC4\x40"
+         "@",
+         "@", 0, false, 1);
+    // Hexadecimal groups after stamps whose digits hold the same pairs.
+    const QByteArray stamped = "[10:00:00.000] 00 41 \r\n[10:00:01.000] 30 30 00 \r\n";
+    const auto hex = [&](const char* name, const QByteArray& needle, qint64 from, bool backward,
+                         qint64 found) {
+      QTest::newRow(name) << TextEncoding::Utf8 << ShownForm::HexGroups << stamped << needle << from
+                          << backward << found;
+    };
+    hex("hex: the first group, not the stamp before it", "00", 0, false, 15);
+    hex("hex: on past the next stamp", "00", 16, false, 44);
+    hex("hex: back from the end", "00", stamped.size(), true, 44);
+    hex("hex: back past the stamp", "00", 44, true, 15);
+    hex("hex: nothing before the first group", "00", 15, true, -1);
+    hex("hex: two groups", "30 00", 0, false, 41);
+    hex("hex: no group made of two halves", "0 3", 0, false, -1);
+  }
+  void matchesAreWhatTheAreaShows() {
+    QFETCH(TextEncoding, encoding);
+    QFETCH(ShownForm, form);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, needle);
+    QFETCH(qint64, from);
+    QFETCH(bool, backward);
+    QFETCH(qint64, found);
+    if (!ui::TextEncodingAvailable(encoding)) QSKIP("this system has no converter for it");
+    ui::TReceiveLogView view;
+    view.SetEncoding(encoding);
+    view.AppendBytes(bytes);
+    QCOMPARE(backward ? ui::FindShownBackward(view.Content(), form, needle, from)
+                      : ui::FindShownForward(view.Content(), form, needle, from),
+             found);
+  }
+
+  // A text is looked for as its bytes in the encoding, when the encoding holds it; else not at
+  // all (an encoder's '?' in its place would find question marks).
+  void textsTheEncodingCannotHoldAreNotLookedFor_data() {
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("GBK: Chinese") << TextEncoding::Gbk << QStringLiteral("中文") << true
+                                  << QByteArray("\xD6\xD0\xCE\xC4");
+    QTest::newRow("GBK: Korean") << TextEncoding::Gbk << QStringLiteral("한") << false
+                                 << QByteArray();
+    QTest::newRow("Latin-1: é") << TextEncoding::Latin1 << QStringLiteral("é") << true
+                                << QByteArray("\xE9");
+    QTest::newRow("Latin-1: Chinese")
+        << TextEncoding::Latin1 << QStringLiteral("a中") << false << QByteArray();
+    QTest::newRow("a question mark itself")
+        << TextEncoding::Latin1 << QStringLiteral("?") << true << QByteArray("?");
+    QTest::newRow("UTF-8: an emoji")
+        << TextEncoding::Utf8 << QStringLiteral("😀") << true << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("UTF-8: half a surrogate pair")
+        << TextEncoding::Utf8 << QString(QChar(0xD83D)) << false << QByteArray();
+    QTest::newRow("Windows-1252: the euro")
+        << TextEncoding::Windows1252 << QStringLiteral("€") << true << QByteArray("\x80");
+  }
+  void textsTheEncodingCannotHoldAreNotLookedFor() {
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(bool, held);
+    QFETCH(QByteArray, bytes);
+    if (!ui::TextEncodingAvailable(encoding)) QSKIP("this system has no converter for it");
+    const std::optional<QByteArray> found = ui::TextToFind(text, encoding);
+    QCOMPARE(found.has_value(), held);
+    if (held) QCOMPARE(*found, bytes);
+  }
 };
 
-QTEST_APPLESS_MAIN(ByteSearchTest)
+QTEST_MAIN(ByteSearchTest)
 #include "byte_search_test.moc"

@@ -1,6 +1,7 @@
 // The receive area on its own: rows wrapped at the view's width and recounted on resize,
-// selecting with the mouse and the keyboard across wrapped rows, copying, scrolling to the end,
-// undecodable bytes, characters that arrive in pieces, and the scroll bar drawn in bands.
+// selecting with the mouse and the keyboard across wrapped rows, copying, scrolling to the end
+// and holding the view where the user reads, undecodable bytes, characters that arrive in
+// pieces, and the scroll bar drawn in bands.
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -10,6 +11,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <chrono>
 #include <thread>
 
@@ -29,7 +31,22 @@ QByteArray Digits(int count) {
   return bytes;
 }
 
+// Turns the mouse wheel over the view: notches up (positive) or down.
+void Wheel(ui::TReceiveLogView& view, int notches) {
+  const QPointF at(10, 10);
+  QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &event);
+}
+
+// What the user does that holds the view, and what lets it follow the end again.
+enum class HoldAct { WheelUp, PageUp, MouseSelection, MatchFarUp, MatchOnScreen, SelectAll };
+enum class LetGoAct { End, CtrlEnd, WheelToBottom, Clear };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(HoldAct)
+Q_DECLARE_METATYPE(LetGoAct)
 
 class ReceiveLogViewTest : public QObject {
   Q_OBJECT
@@ -167,6 +184,146 @@ class ReceiveLogViewTest : public QObject {
     bar->setValue(0);
     view->ScrollToEnd();
     QCOMPARE(bar->value(), bar->maximum());
+  }
+
+  // What holds the view where the user reads: data that comes in then leaves the rows, the
+  // selection and the scroll bar as they are, and is told of once; what lets go follows the end
+  // again, and data after it is brought into view as before.
+  void theViewIsHeldWhileTheUserReads_data() {
+    QTest::addColumn<HoldAct>("hold");
+    QTest::addColumn<LetGoAct>("letGo");
+    QTest::newRow("wheel up; End") << HoldAct::WheelUp << LetGoAct::End;
+    QTest::newRow("wheel up; wheel to the bottom") << HoldAct::WheelUp << LetGoAct::WheelToBottom;
+    QTest::newRow("Page Up; Ctrl+End") << HoldAct::PageUp << LetGoAct::CtrlEnd;
+    QTest::newRow("a mouse selection; End") << HoldAct::MouseSelection << LetGoAct::End;
+    QTest::newRow("a match far up; wheel to the bottom")
+        << HoldAct::MatchFarUp << LetGoAct::WheelToBottom;
+    QTest::newRow("a match on screen; Ctrl+End") << HoldAct::MatchOnScreen << LetGoAct::CtrlEnd;
+    QTest::newRow("select all; clear") << HoldAct::SelectAll << LetGoAct::Clear;
+  }
+  void theViewIsHeldWhileTheUserReads() {
+    QFETCH(HoldAct, hold);
+    QFETCH(LetGoAct, letGo);
+    auto view = MakeView();
+    QScrollBar* bar = view->verticalScrollBar();
+    const auto receive = [&](int lines) {
+      qint64 bytes = 0;
+      for (int i = 0; i < lines; ++i) {
+        const QByteArray line = QByteArray::number(i) + " received\n";
+        view->AppendBytes(line);
+        view->MoveCaretToEnd();
+        bytes += line.size();
+      }
+      return bytes;
+    };
+    const auto followsTheEnd = [&] {
+      return QTest::qWaitFor(
+          [&] {
+            return bar->maximum() > 0 && bar->value() == bar->maximum() &&
+                   view->SelStart() == view->ShownEnd() && view->SelEnd() == view->ShownEnd() &&
+                   view->PaintedEnd() == view->ShownEnd();
+          },
+          5000);
+    };
+    receive(300);
+    QVERIFY(followsTheEnd());
+    QVERIFY(!view->Holding());
+
+    switch (hold) {
+      case HoldAct::WheelUp:
+        Wheel(*view, 2);
+        break;
+      case HoldAct::PageUp:
+        QTest::keyClick(view.get(), Qt::Key_PageUp);
+        break;
+      case HoldAct::MouseSelection:
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, PointOf(*view, bar->value(), 1));
+        QTest::mouseMove(view->viewport(), PointOf(*view, bar->value() + 2, 3));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
+                            PointOf(*view, bar->value() + 2, 3));
+        break;
+      case HoldAct::MatchFarUp:
+        view->ShowSelection(40, 43);
+        break;
+      case HoldAct::MatchOnScreen:
+        view->ShowSelection(view->ShownEnd() - 20, view->ShownEnd() - 12);
+        break;
+      case HoldAct::SelectAll:
+        QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+        break;
+    }
+    QVERIFY(view->Holding());
+    const int top = bar->value();
+    const qint64 selStart = view->SelStart();
+    const qint64 selEnd = view->SelEnd();
+    QSignalSpy told(view.get(), &ui::TReceiveLogView::DataBelowChanged);
+    qint64 expected = view->ShownEnd();
+    for (int round = 0; round < 5; ++round) {
+      expected += receive(20);
+      QTest::qWait(ui::TReceiveLogView::kFlowFrameMs + 10);
+    }
+    QCOMPARE(view->ShownEnd(), expected);  // every byte is in the area
+    QVERIFY(bar->maximum() > top);
+    QCOMPARE(bar->value(), top);
+    QCOMPARE(view->SelStart(), selStart);
+    QCOMPARE(view->SelEnd(), selEnd);
+    QVERIFY(view->DataBelow());
+    QCOMPARE(told.size(), 1);  // once, not per chunk
+    QCOMPARE(told.at(0).at(0).toBool(), true);
+
+    switch (letGo) {
+      case LetGoAct::End:
+        QTest::keyClick(view.get(), Qt::Key_End);
+        break;
+      case LetGoAct::CtrlEnd:
+        QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+        break;
+      case LetGoAct::WheelToBottom:  // a page at most per turn
+        for (int turn = 0; turn < 1000 && bar->value() < bar->maximum(); ++turn)
+          Wheel(*view, -1);
+        break;
+      case LetGoAct::Clear:
+        view->Clear(ui::ReceiveText::ClearKind::Everything);
+        break;
+    }
+    QVERIFY(!view->Holding());
+    QVERIFY(!view->DataBelow());
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.at(1).at(0).toBool(), false);
+    receive(300);
+    QVERIFY(followsTheEnd());
+  }
+
+  // A click alone holds the view only while the button is down; a selection made with the keys
+  // holds it until End.
+  void aClickAloneKeepsFollowing() {
+    auto view = MakeView();
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int i = 0; i < 300; ++i)
+      view->AppendBytes(QByteArray::number(i) + "\n");
+    view->MoveCaretToEnd();
+    QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); },
+                            5000));
+    const QPoint point = PointOf(*view, bar->value() + 1, 0);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, point);
+    QVERIFY(view->Holding());  // a selection may be under way
+    view->AppendBytes("while pressed\n");
+    view->MoveCaretToEnd();
+    QVERIFY(view->DataBelow());
+    QVERIFY(view->SelStart() < view->ShownEnd());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, point);
+    QVERIFY(!view->Holding());
+    QVERIFY(!view->DataBelow());
+    // What came in while the button was down is shown at once.
+    QCOMPARE(view->SelStart(), view->ShownEnd());
+    QVERIFY(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 5000));
+
+    QTest::keyClick(view.get(), Qt::Key_Up, Qt::ShiftModifier);
+    QVERIFY(view->Holding());
+    QVERIFY(view->SelStart() < view->SelEnd());
+    QTest::keyClick(view.get(), Qt::Key_End);
+    QVERIFY(!view->Holding());
+    QCOMPARE(view->SelStart(), view->ShownEnd());
   }
 
   // While rows keep coming the bar is drawn a few times a second, and fully once they stop; a
