@@ -25,12 +25,11 @@ ComPortRequests::Verdict ComPortRequests::Answered(const ComPortCommand& answer)
 }
 
 std::vector<ComPortCommand> ComPortRequests::TakeOverdue(Clock::time_point now) {
+  auto due = [&](const Awaited& a) { return a.due <= now; };
   std::vector<ComPortCommand> overdue;
-  std::erase_if(awaited_, [&](const Awaited& a) {
-    if (a.due > now) return false;
-    overdue.push_back(a.command);
-    return true;
-  });
+  for (const Awaited& a : awaited_)
+    if (due(a)) overdue.push_back(a.command);
+  std::erase_if(awaited_, due);
   return overdue;
 }
 
