@@ -320,6 +320,9 @@ class TFrmMain : public QMainWindow {
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
+  // The stored list had lines that did not read: its text goes to a file beside the settings
+  // (or, failing that, the stored list is never written in this run), and the user is told.
+  void KeepUnreadQuickSends(const QString& Stored, const QStringList& BadLines);
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -408,7 +411,8 @@ class TFrmMain : public QMainWindow {
   QAction CancelFileAction;
   QMenu* QuickSendMenu = nullptr;  // the send menu's own
   QAction ManageQuickSendsAction;
-  QMenu* CaptureMenu = nullptr;  // the menu bar's own
+  bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
+  QMenu* CaptureMenu = nullptr;     // the menu bar's own
   QAction StartCaptureAction;
   QAction StopCaptureAction;
   QLabel CaptureLabel;
