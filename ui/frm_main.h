@@ -175,6 +175,9 @@ class TFrmMain : public QMainWindow {
   void Button4Click();
   // Hands the bytes to Comm1 and counts them when it takes them.
   void SendText(std::string_view Text);
+  // How long after a send that changed the history it reaches the settings: a run of sends
+  // costs one write of the file, not one each.
+  static constexpr int kHistoryWriteMs = 2000;
   // Sends a text file with its line ends made CR LF; a file that cannot be opened is reported.
   // Public, as the handlers are, so that tests reach a file that goes between Button4's look
   // and the open.
@@ -297,8 +300,12 @@ class TFrmMain : public QMainWindow {
   std::string SendAreaOutput() const;
   // Typed text (in the code page) or hexadecimal digits as a send puts them on the line.
   std::string SendOutput(const QByteArray& Text, bool Hex) const;
-  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs.
+  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs: written
+  // to the settings kHistoryWriteMs after a send that changed it, and when the window goes.
   void RememberSent(const QString& Text);
+  void KeepSentHistory();
+  // The send area's tip says what the history keeps, and whether the last send was too long.
+  void ShowHistoryTip(bool LastTooLong);
   // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
   void ShowSkippedTicks(qint64 Count);
   // The file under way in the status strip: bytes sent of its length, the time left at the
@@ -398,6 +405,8 @@ class TFrmMain : public QMainWindow {
   QActionGroup LineEndGroup{nullptr};
   QActionGroup ChecksumGroup{nullptr};
   SendHistory SentHistory;
+  bool HistoryUnsaved = false;  // the history changed since it was last written
+  QTimer HistoryWrite;
   SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
   Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
   qint64 SkippedTicks = 0;

@@ -55,6 +55,7 @@ void TFrmMain::SavePlace() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+  KeepSentHistory();
   SavePlace();
   QMainWindow::closeEvent(event);
 }

@@ -28,6 +28,8 @@ QVariant SettingsStore::Value(const QString& key, const QVariant& byDefault) con
 }
 
 void SettingsStore::SetValue(const QString& key, const QVariant& value) {
+  // A value set again as it stands would have the whole file written again.
+  if (settings_->contains(key) && settings_->value(key) == value) return;
   settings_->setValue(key, value);
 }
 

@@ -23,8 +23,9 @@ class SettingsStore {
   explicit SettingsStore(const QString& file = DefaultFile());
 
   QVariant Value(const QString& key, const QVariant& byDefault = {}) const;
+  // A value equal to the one kept changes nothing.
   void SetValue(const QString& key, const QVariant& value);
-  // Writes what was set; false when the file cannot be written.
+  // Writes what was set, when anything was; false when the file cannot be written.
   bool Sync();
 
   const QString& File() const { return file_; }

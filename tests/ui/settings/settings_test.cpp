@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/file_identity.h"
 #include "tests/ui/modal_watcher.h"
 #include "tests/ui/scratch_folder.h"
 #include "ui/frm_main.h"
@@ -29,6 +30,13 @@ class SettingsTest : public QObject {
     window->show();
     QTest::qWait(20);  // the start's own messages, if any, come now
     return window;
+  }
+
+  static platform::FileIdentity Identity(const QString& file) {
+    platform::FileIdentity identity;
+    const platform::Outcome found = platform::IdentifyFile(file.toStdString(), identity);
+    if (!found.ok()) qWarning("%s: %s", qPrintable(file), found.Message().c_str());
+    return identity;
   }
 
   static QAction* RememberPlace(ui::TFrmMain& window) {
@@ -73,6 +81,25 @@ class SettingsTest : public QObject {
     QVERIFY(!RememberPlace(*window)->isChecked());
     QCOMPARE(window->geometry(), centred);
     QVERIFY(watcher_->boxes.empty());
+  }
+
+  // The file is written whole (through a new file put in its place) whenever anything was set:
+  // a value set again as it stands must not cost that.
+  void aValueSetAgainUnchangedIsNotWritten() {
+    ui::SettingsStore store(File());
+    store.SetValue(QStringLiteral("send/history"), QStringList{"AT", "ATI"});
+    store.SetValue(QStringLiteral("send/line-end"), QStringLiteral("CR"));
+    QVERIFY(store.Sync());
+    const platform::FileIdentity written = Identity(File());
+    store.SetValue(QStringLiteral("send/history"), QStringList{"AT", "ATI"});
+    store.SetValue(QStringLiteral("send/line-end"), QStringLiteral("CR"));
+    QVERIFY(store.Sync());
+    QCOMPARE(Identity(File()), written);
+    store.SetValue(QStringLiteral("send/line-end"), QStringLiteral("LF"));
+    QVERIFY(store.Sync());
+    QVERIFY(Identity(File()) != written);
+    QCOMPARE(ui::SettingsStore(File()).Value(QStringLiteral("send/line-end")).toString(),
+             QStringLiteral("LF"));
   }
 
   void aDamagedFileStartsWithTheDefaultsAndSaysSo() {
