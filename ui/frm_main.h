@@ -255,9 +255,10 @@ class TFrmMain : public QMainWindow {
   // The added options kept between runs (window_options.cpp).
   void BuildOptions();
   void SavePlace();
-  void BuildSendMenu();       // send_options.cpp
-  void AddAboutItem();        // about.cpp
-  QString AboutText() const;  // about.cpp
+  void ShowSettingsUnkept(const QString& Reason);  // the settings file cannot be written
+  void BuildSendMenu();                            // send_options.cpp
+  void AddAboutItem();                             // about.cpp
+  QString AboutText() const;                       // about.cpp
   // The 线路 menu and the status strip's line signals (line_signals.cpp).
   void BuildLineMenu();
   void ShowLineSignals();
@@ -399,7 +400,8 @@ class TFrmMain : public QMainWindow {
   QMenu* ViewMenu = nullptr;  // likewise
   SettingsStore Settings;
   QAction RememberPlaceAction;
-  QMenu* SendMenu = nullptr;  // the menu bar's own, like ViewMenu
+  QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
+  QMenu* SendMenu = nullptr;   // the menu bar's own, like ViewMenu
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
   // an action outliving its group is what Qt allows.
   QActionGroup LineEndGroup{nullptr};
