@@ -167,8 +167,8 @@ class CaptureTest : public QObject {
   // On Linux the writes go on succeeding into the file that nobody can reach any more; the
   // next periodic write finds the name leading nowhere and stops with the reason.
   void aCaptureWhoseFolderIsRemovedStopsAndSaysWhy() {
+    ui_test::ScratchFolder scratch;  // goes after the window, whose capture may hold a file
     ui_test::ReceivingWindow window;
-    ui_test::ScratchFolder scratch;
     const QString folder = scratch.Path() + QStringLiteral("/COMRec");
     window->edPath.setText(QDir::toNativeSeparators(folder) + QDir::separator());
     window->SaveClock = [] { return kStartedAt; };

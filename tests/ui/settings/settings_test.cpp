@@ -156,10 +156,12 @@ class SettingsTest : public QObject {
     RememberPlace(*window)->trigger();
     window.reset();
     // The new file holds the program's own keys only.
-    for (const QByteArray& line : ui_test::FileContents(File()).split('\n'))
+    for (const QByteArray& written : ui_test::FileContents(File()).split('\n')) {
+      const QByteArray line = written.trimmed();  // CR LF on Windows
       QVERIFY2(line.isEmpty() || line == "[window]" || line.startsWith("remember-place=") ||
                    line.startsWith("place="),
                line.constData());
+    }
     QVERIFY(RememberPlace(*Start())->isChecked());
     QCOMPARE(watcher_->boxes.size(), std::size_t(1));  // no second message
   }
