@@ -63,19 +63,24 @@ void TFrmMain::BuildCaptureMenu() {
   CaptureLabel.setObjectName(QStringLiteral("CaptureLabel"));
   CaptureLabel.hide();
   connect(&Capture, &CaptureFile::Flushed, this, &TFrmMain::ShowCapture);
-  connect(&Capture, &CaptureFile::Failed, this, [this](const QString& Name, const QString& Reason) {
-    CaptureFailure = QStringLiteral("捕获已停止：%1").arg(Reason);
-    ShowCapture();
-    // Told after this turn: the failure can come from inside the received-data event.
-    QMetaObject::invokeMethod(
-        this,
-        [this, Name, Reason] {
-          MessageBox(QStringLiteral("捕获已停止：无法写入文件 %1\n%2\n 串口和接收区照常工作。")
-                         .arg(QDir::toNativeSeparators(Name), Reason),
-                     QStringLiteral("警告"), QMessageBox::Warning);
-        },
-        Qt::QueuedConnection);
-  });
+  connect(&Capture, &CaptureFile::Failed, this,
+          [this](const QString& Name, const QString& Reason, qint64 Unsaved) {
+            CaptureFailure = QStringLiteral("捕获已停止：%1").arg(Reason);
+            ShowCapture();
+            const QString lost =
+                Unsaved > 0 ? QStringLiteral("已收到的最后 %1 字节未能写入文件。\n").arg(Unsaved)
+                            : QString();
+            // Told after this turn: the failure can come from inside the received-data event.
+            QMetaObject::invokeMethod(
+                this,
+                [this, Name, Reason, lost] {
+                  MessageBox(
+                      QStringLiteral("捕获已停止：无法写入文件 %1\n%2\n%3 串口和接收区照常工作。")
+                          .arg(QDir::toNativeSeparators(Name), Reason, lost),
+                      QStringLiteral("警告"), QMessageBox::Warning);
+                },
+                Qt::QueuedConnection);
+          });
   OpenCaptureFile = [this](QString& Name, QString& Reason) -> std::unique_ptr<QFileDevice> {
     auto file = std::make_unique<QFile>();
     const bool opened =

@@ -113,7 +113,9 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   WatchPorts();
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+  KeepSentHistory();  // a window destroyed without being closed still keeps what was sent
+}
 
 void TFrmMain::LoadCommSettings() {
   serial::TComm& comm = *Comm1;

@@ -176,6 +176,9 @@ class TFrmMain : public QMainWindow {
   void Button4Click();
   // Hands the bytes to Comm1 and counts them when it takes them.
   void SendText(std::string_view Text);
+  // How long after a send that changed the history it reaches the settings: a run of sends
+  // costs one write of the file, not one each.
+  static constexpr int kHistoryWriteMs = 2000;
   // Sends a text file with its line ends made CR LF; a file that cannot be opened is reported.
   // Public, as the handlers are, so that tests reach a file that goes between Button4's look
   // and the open.
@@ -258,9 +261,10 @@ class TFrmMain : public QMainWindow {
   // The added options kept between runs (window_options.cpp).
   void BuildOptions();
   void SavePlace();
-  void BuildSendMenu();       // send_options.cpp
-  void AddAboutItem();        // about.cpp
-  QString AboutText() const;  // about.cpp
+  void ShowSettingsUnkept(const QString& Reason);  // the settings file cannot be written
+  void BuildSendMenu();                            // send_options.cpp
+  void AddAboutItem();                             // about.cpp
+  QString AboutText() const;                       // about.cpp
   // The 线路 menu and the status strip's line signals (line_signals.cpp).
   void BuildLineMenu();
   void ShowLineSignals();
@@ -309,8 +313,12 @@ class TFrmMain : public QMainWindow {
   std::string SendAreaOutput() const;
   // Typed text (in the code page) or hexadecimal digits as a send puts them on the line.
   std::string SendOutput(const QByteArray& Text, bool Hex) const;
-  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs.
+  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs: written
+  // to the settings kHistoryWriteMs after a send that changed it, and when the window goes.
   void RememberSent(const QString& Text);
+  void KeepSentHistory();
+  // The send area's tip says what the history keeps, and whether the last send was too long.
+  void ShowHistoryTip(bool LastTooLong);
   // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
   void ShowSkippedTicks(qint64 Count);
   // The file under way in the status strip: bytes sent of its length, the time left at the
@@ -333,6 +341,9 @@ class TFrmMain : public QMainWindow {
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
+  // The stored list had lines that did not read: its text goes to a file beside the settings
+  // (or, failing that, the stored list is never written in this run), and the user is told.
+  void KeepUnreadQuickSends(const QString& Stored, const QStringList& BadLines);
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -405,12 +416,15 @@ class TFrmMain : public QMainWindow {
   QMenu* ViewMenu = nullptr;  // likewise
   SettingsStore Settings;
   QAction RememberPlaceAction;
-  QMenu* SendMenu = nullptr;  // the menu bar's own, like ViewMenu
+  QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
+  QMenu* SendMenu = nullptr;   // the menu bar's own, like ViewMenu
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
   // an action outliving its group is what Qt allows.
   QActionGroup LineEndGroup{nullptr};
   QActionGroup ChecksumGroup{nullptr};
   SendHistory SentHistory;
+  bool HistoryUnsaved = false;  // the history changed since it was last written
+  QTimer HistoryWrite;
   SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
   Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
   qint64 SkippedTicks = 0;
@@ -425,7 +439,8 @@ class TFrmMain : public QMainWindow {
   QAction CancelFileAction;
   QMenu* QuickSendMenu = nullptr;  // the send menu's own
   QAction ManageQuickSendsAction;
-  QMenu* CaptureMenu = nullptr;  // the menu bar's own
+  bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
+  QMenu* CaptureMenu = nullptr;     // the menu bar's own
   QAction StartCaptureAction;
   QAction StopCaptureAction;
   QLabel CaptureLabel;

@@ -28,6 +28,11 @@ void TFrmMain::BuildSendMenu() {
   ShowSkippedTicks(0);
 
   SentHistory = SendHistory(Settings.Value(kHistory).toStringList());
+  ShowHistoryTip(false);
+  // Kept a little after a send, not at each: a run of sends costs one write of the settings.
+  HistoryWrite.setSingleShot(true);
+  HistoryWrite.setInterval(kHistoryWriteMs);
+  connect(&HistoryWrite, &QTimer::timeout, this, &TFrmMain::KeepSentHistory);
 
   SendMenu = new QMenu(QStringLiteral("发送"), menuBar());
   SendMenu->setObjectName(QStringLiteral("SendMenu"));
@@ -75,9 +80,27 @@ void TFrmMain::BuildSendMenu() {
 }
 
 void TFrmMain::RememberSent(const QString& Text) {
+  ShowHistoryTip(SendHistory::TooLong(Text));
   if (!SentHistory.Remember(Text)) return;
+  HistoryUnsaved = true;
+  if (!HistoryWrite.isActive()) HistoryWrite.start();
+}
+
+void TFrmMain::KeepSentHistory() {
+  HistoryWrite.stop();
+  if (!HistoryUnsaved) return;
+  HistoryUnsaved = false;
   Settings.SetValue(kHistory, SentHistory.Items());
   Settings.Sync();
+}
+
+void TFrmMain::ShowHistoryTip(bool LastTooLong) {
+  // The send area is where the history is walked, so it tells what the history keeps.
+  QString tip = QStringLiteral(
+      "Ctrl+↑ / Ctrl+↓：翻看手动发送过的文本（最近 100 条；超过 4 KiB 的文本照常发送，但不存入"
+      "历史）");
+  if (LastTooLong) tip.prepend(QStringLiteral("刚发送的文本超过 4 KiB，未存入历史。\n"));
+  Memo2.setToolTip(tip);
 }
 
 }  // namespace ui

@@ -1,10 +1,11 @@
 // Capturing received bytes to a file, against a pseudo-terminal device: the raw form holds every
 // byte as sent whatever the receive area does (stopped, cleaned, cleared), the shown form what
-// the area shows, and a file that cannot be written stops the capture with a message while the
-// port goes on receiving.
+// the area shows, and a file that cannot be written, or whose folder is removed, stops the
+// capture with a message while the port goes on receiving.
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 #include <random>
@@ -150,6 +151,10 @@ class CaptureTest : public QObject {
     QVERIFY2(watcher_->boxes.front().text.startsWith(
                  QStringLiteral("捕获已停止：无法写入文件 /dev/full\nNo space left on device")),
              qPrintable(watcher_->boxes.front().text));
+    // The bytes that went nowhere are told (their count, exact, in capture_file_test.cpp).
+    QVERIFY2(watcher_->boxes.front().text.contains(
+                 QRegularExpression(QStringLiteral("\n已收到的最后 \\d+ 字节未能写入文件。\n"))),
+             qPrintable(watcher_->boxes.front().text));
     QCOMPARE(CaptureStatus(*window), QStringLiteral("捕获已停止：No space left on device"));
     QVERIFY(!Item(*window, "StopCapture")->isEnabled());
     // The port and the area go on.
@@ -157,6 +162,33 @@ class CaptureTest : public QObject {
     QVERIFY(window.Device().WriteToSlave("!"));
     QVERIFY(ui_test::ShowsRx(*window, 20));
     QVERIFY(window->Memo1.Text().endsWith(QStringLiteral("capture!")));
+  }
+
+  // On Linux the writes go on succeeding into the file that nobody can reach any more; the
+  // next periodic write finds the name leading nowhere and stops with the reason.
+  void aCaptureWhoseFolderIsRemovedStopsAndSaysWhy() {
+    ui_test::ScratchFolder scratch;  // goes after the window, whose capture may hold a file
+    ui_test::ReceivingWindow window;
+    const QString folder = scratch.Path() + QStringLiteral("/COMRec");
+    window->edPath.setText(QDir::toNativeSeparators(folder) + QDir::separator());
+    window->SaveClock = [] { return kStartedAt; };
+    Item(*window, "CaptureForm Raw")->trigger();
+    Item(*window, "StartCapture")->trigger();
+    QVERIFY(window.Device().WriteToSlave("first"));
+    QTRY_VERIFY2_WITH_TIMEOUT(CaptureStatus(*window).endsWith(QStringLiteral("：5 bytes")),
+                              qPrintable(CaptureStatus(*window)), 5000);
+    if (!QDir(folder).removeRecursively()) QSKIP("the system keeps an open file's folder");
+    QVERIFY(window.Device().WriteToSlave("second"));
+    QTRY_COMPARE_WITH_TIMEOUT(watcher_->boxes.size(), std::size_t(1), 5000);
+    const QString name = QDir::toNativeSeparators(folder + QStringLiteral("/Cap250102030405.bin"));
+    QVERIFY2(watcher_->boxes.front().text.startsWith(
+                 QStringLiteral("捕获已停止：无法写入文件 %1\n文件已被删除或移走（").arg(name)),
+             qPrintable(watcher_->boxes.front().text));
+    QVERIFY2(CaptureStatus(*window).startsWith(QStringLiteral("捕获已停止：文件已被删除或移走")),
+             qPrintable(CaptureStatus(*window)));
+    QVERIFY(!Item(*window, "StopCapture")->isEnabled());
+    QVERIFY(window->Comm1->PortOpen());
+    QVERIFY(ui_test::ShowsRx(*window, 11));
   }
 
   void aCaptureThatCannotStartSaysWhy() {

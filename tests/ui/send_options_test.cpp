@@ -1,12 +1,14 @@
 // The 发送 menu against a pseudo-terminal device: its place in the menu bar; the line ending
 // after each text send (button, Alt+S, auto-send) and never after a hexadecimal one; the
-// checksum after each hexadecimal send and never after a text one; both kept across a restart.
+// checksum after each hexadecimal send and never after a text one; both kept across a restart;
+// the history of texts sent by hand, with no text over 4 KiB, written a little after a send.
 #include <QMenuBar>
 #include <QTest>
 #include <memory>
 
 #include "tests/ui/drained_device.h"
 #include "tests/ui/modal_watcher.h"
+#include "tests/ui/scratch_folder.h"
 #include "tests/ui/send_window.h"
 #include "ui/frm_main.h"
 
@@ -237,6 +239,39 @@ class SendOptionsTest : public QObject {
     const Arrivals arrivals(device);
     QTest::mouseClick(&window->btnSend, Qt::LeftButton);
     QCOMPARE(arrivals.WhenAtLeast(6), QByteArray("AT+GMR"));
+  }
+
+  // A text over 4 KiB is sent whole, not kept, and the send area's tip says so; the history
+  // reaches the settings a little after the sends that changed it, in one write, not at each.
+  void longTextsAreSentNotKeptAndTheHistoryIsWrittenAfterASend() {
+    ui_test::DrainedDevice device;
+    auto window = windows_.MakeOpen(device.SlavePath());
+    QVERIFY(window->Memo2.toolTip().contains(QStringLiteral("超过 4 KiB 的文本照常发送")));
+    QVERIFY(!window->Memo2.toolTip().contains(QStringLiteral("刚发送")));
+    const QByteArray before = ui_test::FileContents(windows_.SettingsFile());
+    const QString pasted(8192, u'p');
+    Arrivals arrivals(device);
+    for (const QString& text : {QStringLiteral("AT"), pasted, QStringLiteral("ATI")}) {
+      window->Memo2.setPlainText(text);
+      QTest::mouseClick(&window->btnSend, Qt::LeftButton);
+      if (text == pasted)
+        QVERIFY(window->Memo2.toolTip().startsWith(
+            QStringLiteral("刚发送的文本超过 4 KiB，未存入历史。\n")));
+    }
+    QCOMPARE(arrivals.WhenAtLeast(8192 + 5), "AT" + pasted.toLatin1() + "ATI");
+    QVERIFY(!window->Memo2.toolTip().contains(QStringLiteral("刚发送")));  // ATI was kept
+    // Not yet written: the sends came within a moment of each other.
+    QCOMPARE(ui_test::FileContents(windows_.SettingsFile()), before);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ui_test::FileContents(windows_.SettingsFile()).contains("history=AT, ATI"),
+        ui::TFrmMain::kHistoryWriteMs + 3000);
+    QVERIFY(!ui_test::FileContents(windows_.SettingsFile()).contains("ppp"));
+    window->Memo2.setPlainText("draft");
+    window->Memo2.setFocus();
+    QTest::keyClick(&window->Memo2, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(window->Memo2.toPlainText(), QStringLiteral("ATI"));
+    QTest::keyClick(&window->Memo2, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(window->Memo2.toPlainText(), QStringLiteral("AT"));
   }
 };
 

@@ -21,6 +21,15 @@ void CaptureFile::Start(std::unique_ptr<QFileDevice> File) {
   size_ = 0;
   lastByte_ = '\n';
   pending_.reserve(kWriteBytes);
+  // Taken by name, right after the file was made: Qt gives no handle of a file it opened on
+  // Windows, and nothing has had the time to move it.
+  const platform::Outcome found =
+      platform::IdentifyFile(file_->fileName().toStdString(), identity_);
+  if (!found.ok()) {
+    Fail(QStringLiteral("文件已被删除或移走（%1）").arg(QString::fromStdString(found.Message())),
+         0);
+    return;
+  }
   flushTimer_.start();
 }
 
@@ -36,13 +45,24 @@ void CaptureFile::Append(QByteArrayView Bytes) {
   if (static_cast<qsizetype>(pending_.size()) >= kWriteBytes) Flush();
 }
 
+QString CaptureFile::TakenAway() const {
+  platform::FileIdentity now;
+  const platform::Outcome found = platform::IdentifyFile(file_->fileName().toStdString(), now);
+  if (!found.ok())
+    return QStringLiteral("文件已被删除或移走（%1）").arg(QString::fromStdString(found.Message()));
+  if (now != identity_) return QStringLiteral("文件已被删除或移走，原处现在是另一个文件");
+  return {};
+}
+
 bool CaptureFile::Flush() {
   if (!file_) return true;
-  QString reason;
+  // Looked at before writing: what is written once the name leads elsewhere reaches nobody.
+  const auto pendingSize = static_cast<qint64>(pending_.size());
+  QString reason = TakenAway();
+  qint64 done = 0;
   // A write that the disk cuts short returns what it took; the next write of the rest fails
   // with the system's reason.
-  const auto pendingSize = static_cast<qint64>(pending_.size());
-  for (qint64 done = 0; done < pendingSize;) {
+  while (reason.isEmpty() && done < pendingSize) {
     const qint64 took = file_->write(pending_.data() + done, pendingSize - done);
     if (took <= 0) {
       reason = file_->errorString();
@@ -56,11 +76,16 @@ bool CaptureFile::Flush() {
     emit Flushed();
     return true;
   }
+  Fail(reason, pendingSize - done);
+  return false;
+}
+
+void CaptureFile::Fail(const QString& Reason, qint64 Unsaved) {
   const QString name = file_->fileName();
   flushTimer_.stop();
   file_.reset();
-  emit Failed(name, reason);
-  return false;
+  pending_ = std::vector<char>();
+  emit Failed(name, Reason, Unsaved);
 }
 
 bool CaptureFile::Stop() {
@@ -73,7 +98,7 @@ bool CaptureFile::Stop() {
   const QString reason = file_->errorString();
   file_.reset();
   pending_ = std::vector<char>();  // its room goes with the capture
-  if (!closed) emit Failed(name, reason);
+  if (!closed) emit Failed(name, reason, 0);
   return closed;
 }
 

@@ -1,8 +1,11 @@
 // A capture: every received byte written to a file as it arrives, apart from the receive area
 // (a stopped display, auto-clean and clear do not touch it). The bytes collect in memory and go
 // to the file in large writes: when kWriteBytes have collected, and at least once a second, so
-// that a crash loses at most a second. A write that fails (a full disk, a folder taken away)
-// stops the capture and is told through Failed; the port and the receive area go on.
+// that a crash loses at most a second. A write that fails (a full disk) stops the capture and is
+// told through Failed, with the bytes that did not reach the file; the port and the receive area
+// go on. So does a file taken from under its name (its folder removed, the file deleted or
+// replaced): on Linux the writes would go on succeeding into a file that nobody can reach, so
+// each write first looks that the name still leads to the file the capture made.
 //
 // Threads: main thread only. Appends come from the received-data handler, the flushes from the
 // timer below; the event loop runs them one at a time. A write of kWriteBytes to the system's
@@ -16,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 namespace ui {
 
 class CaptureFile : public QObject {
@@ -28,7 +33,8 @@ class CaptureFile : public QObject {
   explicit CaptureFile(QObject* parent);
   ~CaptureFile() override;
 
-  // Takes an open file and captures into it; a capture under way is stopped first.
+  // Takes a file just made and open, and captures into it; a capture under way is stopped
+  // first. A file whose name leads nowhere fails at once (Failed).
   void Start(std::unique_ptr<QFileDevice> File);
   void Append(QByteArrayView Bytes);
   // Writes what collected and closes the file; false (with Failed) when that write fails.
@@ -41,14 +47,19 @@ class CaptureFile : public QObject {
   bool EndsLine() const { return lastByte_ == '\n' || lastByte_ == '\r'; }
 
  signals:
-  void Failed(const QString& FileName, const QString& Reason);
+  // Unsaved: the last bytes taken, which did not reach the file.
+  void Failed(const QString& FileName, const QString& Reason, qint64 Unsaved);
   // After each write to the file: the status strip shows the size.
   void Flushed();
 
  private:
   bool Flush();
+  // Why the file no longer stands at its name; empty while it does.
+  QString TakenAway() const;
+  void Fail(const QString& Reason, qint64 Unsaved);
 
   std::unique_ptr<QFileDevice> file_;
+  platform::FileIdentity identity_;  // what the file's name led to when the capture began
   // A vector, not a QByteArray: clearing it after each write keeps its room, and a byte is
   // appended without a call (a byte per chunk is the common case).
   std::vector<char> pending_;

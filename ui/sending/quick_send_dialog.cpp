@@ -155,17 +155,28 @@ void QuickSendDialog::Import() {
                          QStringLiteral("无法打开文件 %1：%2").arg(name, file.errorString()));
     return;
   }
-  QString error;
-  const QuickSendList read = QuickSendsFromText(QString::fromUtf8(file.readAll()), &error);
-  if (!error.isEmpty()) {
+  const QuickSendFile read = ReadQuickSendFile(file);
+  if (!read.refused.isEmpty()) {
     QMessageBox::warning(this, QStringLiteral("导入快捷发送"),
-                         QStringLiteral("文件 %1 无法导入。%2").arg(name, error));
+                         QStringLiteral("文件 %1 无法导入。%2").arg(name, read.refused));
     return;
   }
+  if (!read.badLines.isEmpty()) {
+    const QString lines = BadLinesText(read.badLines);
+    QMessageBox::warning(
+        this, QStringLiteral("导入快捷发送"),
+        read.list.empty() ? QStringLiteral("文件 %1 无法导入。\n%2").arg(name, lines)
+                          : QStringLiteral("文件 %1 中有 %2 行无法导入，其余 %3 条命令已导入。\n%4")
+                                .arg(name)
+                                .arg(read.badLines.size())
+                                .arg(read.list.size())
+                                .arg(lines));
+  }
+  if (read.list.empty()) return;
   // Added after the commands there are: importing never loses what the user kept.
   const int first = int(list_.size());
-  list_.insert(list_.end(), read.begin(), read.end());
-  ShowList(read.empty() ? Items.currentRow() : first);
+  list_.insert(list_.end(), read.list.begin(), read.list.end());
+  ShowList(first);
   emit ListChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/sending/quick_sends.h"
 
+#include <QFileDevice>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace ui {
@@ -66,8 +68,9 @@ QString QuickSendsToText(const QuickSendList& list) {
   return text;
 }
 
-QuickSendList QuickSendsFromText(const QString& text, QString* error) {
+QuickSendList QuickSendsFromText(const QString& text, QStringList* badLines) {
   QuickSendList list;
+  if (badLines) badLines->clear();
   const QStringList lines = text.split(u'\n');
   for (qsizetype number = 0; number < lines.size(); ++number) {
     QString line = lines[number];
@@ -85,14 +88,55 @@ QuickSendList QuickSendsFromText(const QString& text, QString* error) {
     else if (item.name.isEmpty())
       why = QStringLiteral("名称为空");
     if (!why.isEmpty()) {
-      if (error) *error = QStringLiteral("第 %1 行：%2").arg(number + 1).arg(why);
-      return {};
+      if (badLines) *badLines << QStringLiteral("第 %1 行：%2").arg(number + 1).arg(why);
+      continue;
     }
     item.hex = fields[0] == kHex;
     list.push_back(std::move(item));
   }
-  if (error) error->clear();
   return list;
+}
+
+QuickSendFile ReadQuickSendFile(QIODevice& file) {
+  QuickSendFile read;
+  // One byte past the bound tells a larger file, also one whose size the system does not know.
+  const QByteArray bytes = file.read(QuickSendFile::kMaxFileBytes + 1);
+  if (bytes.size() > QuickSendFile::kMaxFileBytes) {
+    read.refused = QStringLiteral("文件大于 1 MiB，不像快捷发送列表。");
+    return read;
+  }
+  if (const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
+      onDisk && onDisk->error() != QFileDevice::NoError) {
+    read.refused = QStringLiteral("无法读取文件：%1").arg(file.errorString());
+    return read;
+  }
+  // Stateless: a character cut off at the file's end is an error too, not held for more.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = decoder(bytes);
+  if (decoder.hasError()) {
+    // The line is found again for the message: a byte of a line end is never part of a
+    // character, so each line decodes alone.
+    qsizetype number = 1;
+    for (const QByteArray& line : bytes.split('\n')) {
+      QStringDecoder lineDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+      const QString decoded = lineDecoder(line);  // converted only when taken as text
+      if (lineDecoder.hasError()) break;
+      ++number;
+    }
+    read.refused =
+        QStringLiteral("第 %1 行不是 UTF-8 文本；快捷发送文件应以 UTF-8 保存。").arg(number);
+    return read;
+  }
+  read.list = QuickSendsFromText(text, &read.badLines);
+  return read;
+}
+
+QString BadLinesText(const QStringList& badLines) {
+  constexpr qsizetype kShown = 10;  // a box of a thousand lines helps nobody
+  QString text = badLines.mid(0, kShown).join(u'\n');
+  if (badLines.size() > kShown)
+    text += QStringLiteral("\n……另有 %1 行").arg(badLines.size() - kShown);
+  return text;
 }
 
 }  // namespace ui

@@ -12,7 +12,9 @@
 // Threads: main thread only.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace ui {
@@ -28,8 +30,22 @@ using QuickSendList = std::vector<QuickSend>;
 
 QString QuickSendsToText(const QuickSendList& list);
 
-// The commands of a file's text; a line that is not a command stops the reading, and error
-// tells which line and why (the list is then empty).
-QuickSendList QuickSendsFromText(const QString& text, QString* error = nullptr);
+// The commands of a file's text. A line that is not a command is left out, and badLines tells
+// each such line by its number and why ("第 3 行：名称为空"); the others are taken.
+QuickSendList QuickSendsFromText(const QString& text, QStringList* badLines = nullptr);
+
+// A quick-send file as read from an open file: its commands and the lines left out, or why it
+// was not read at all (it is larger than kMaxFileBytes, is not UTF-8 text or fails to read; a
+// leading UTF-8 byte-order mark is skipped).
+struct QuickSendFile {
+  static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+  QuickSendList list;
+  QStringList badLines;
+  QString refused;
+};
+QuickSendFile ReadQuickSendFile(QIODevice& file);
+
+// The lines left out, one a line, for a message: the first few, and how many more.
+QString BadLinesText(const QStringList& badLines);
 
 }  // namespace ui

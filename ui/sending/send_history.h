@@ -1,6 +1,8 @@
 // The send area's history: the texts the user sent by hand, newest last, at most kLimit of them,
-// never the same text twice in a row. Walking it (older, newer) starts from the text being
-// edited, which the walk gives back when it comes past the newest again.
+// never the same text twice in a row, none longer than kMaxTextBytes (in UTF-8: a pasted
+// megabyte is sent, not kept, and the settings that keep the history stay small). Walking it
+// (older, newer) starts from the text being edited, which the walk gives back when it comes
+// past the newest again.
 //
 // Threads: main thread only.
 #pragma once
@@ -14,10 +16,14 @@ namespace ui {
 class SendHistory {
  public:
   static constexpr qsizetype kLimit = 100;
+  static constexpr qsizetype kMaxTextBytes = 4 * 1024;
 
+  // Stored texts too long to keep (an older file) are left out, as empty ones are.
   explicit SendHistory(QStringList items = {});
 
-  // A text that was sent; an empty one, or the newest again, is not kept (false). Ends any walk.
+  static bool TooLong(const QString& text);
+  // A text that was sent; an empty one, the newest again, or one too long, is not kept (false).
+  // Ends any walk.
   bool Remember(const QString& text);
   // One step back from the text shown (current: what the area holds now, kept for the way
   // back); nothing when there is no older text.

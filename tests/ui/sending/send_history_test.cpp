@@ -1,4 +1,5 @@
-// The history of texts sent by hand: what it keeps, and walking it from the text being edited.
+// The history of texts sent by hand: what it keeps (no text longer than 4 KiB), and walking it
+// from the text being edited.
 #include <QTest>
 
 #include "ui/sending/send_history.h"
@@ -33,6 +34,32 @@ class SendHistoryTest : public QObject {
     const SendHistory loaded(stored);
     QCOMPARE(loaded.Items().size(), SendHistory::kLimit);
     QCOMPARE(loaded.Items().front(), QStringLiteral("20"));
+  }
+
+  // Up to 4 KiB of UTF-8 a text is kept; a longer one is not, and a stored one (an older file)
+  // is left out.
+  void keepsTextsUpTo4KiB_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("4096 ASCII") << QString(4096, u'a') << true;
+    QTest::newRow("4097 ASCII") << QString(4097, u'a') << false;
+    QTest::newRow("2048 two-byte characters") << QString(2048, QChar(0xE9)) << true;
+    QTest::newRow("1366 three-byte characters, 4098 bytes")
+        << QString(1366, QChar(0x4E2D)) << false;
+    QTest::newRow("1365 three-byte characters and a byte")
+        << QString(1365, QChar(0x4E2D)) + u'a' << true;
+    QTest::newRow("a pasted megabyte") << QString(1 << 20, u'x') << false;
+  }
+  void keepsTextsUpTo4KiB() {
+    QFETCH(QString, text);
+    QFETCH(bool, kept);
+    QCOMPARE(SendHistory::TooLong(text), !kept);
+    SendHistory history({"AT"});
+    QCOMPARE(history.Remember(text), kept);
+    QCOMPARE(history.Items(), kept ? QStringList({"AT", text}) : QStringList{"AT"});
+    QCOMPARE(*history.Older(""), kept ? text : QStringLiteral("AT"));
+    QCOMPARE(SendHistory({"AT", text, "ATI"}).Items(),
+             kept ? QStringList({"AT", text, "ATI"}) : QStringList({"AT", "ATI"}));
   }
 
   void walksBackAndForthToTheEditedText() {
