@@ -19,10 +19,10 @@
 #include <fstream>
 #include <string>
 
-#include "ui/conversions/text_encoding.h"
-#include "ui/receive_area/byte_search.h"
-#include "ui/receive_area/receive_log_view.h"
-#include "ui/receive_area/shown_search.h"
+#include "ui/kit/conversions/text_encoding.h"
+#include "ui/receive/receive_area/byte_search.h"
+#include "ui/receive/receive_area/receive_log_view.h"
+#include "ui/receive/receive_area/shown_search.h"
 
 namespace {
 

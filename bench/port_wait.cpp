@@ -25,7 +25,7 @@
 #include "bench/process_figures.h"
 #include "platform/serial_device.h"
 #include "tests/support/pty_pair.h"
-#include "ui/frm_main.h"
+#include "ui/window/frm_main.h"
 
 namespace {
 

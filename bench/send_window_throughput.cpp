@@ -40,7 +40,7 @@
 
 #include "serial/comm.h"
 #include "tests/support/pty_pair.h"
-#include "ui/frm_main.h"
+#include "ui/window/frm_main.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QSvgGenerator>
 #include <cstdio>
 
-#include "ui/pictures.h"
+#include "ui/window/pictures.h"
 
 namespace {
 

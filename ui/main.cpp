@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <string_view>
 
-#include "ui/frm_main.h"
-#include "ui/pictures.h"
+#include "ui/window/frm_main.h"
+#include "ui/window/pictures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/conversions/hex_text.h"
+#include "ui/kit/conversions/hex_text.h"
 
 namespace {
 

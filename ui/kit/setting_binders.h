@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/settings/settings_store.h"
+#include "ui/kit/settings/settings_store.h"
 
 namespace ui {
 

@@ -1,0 +1,112 @@
+// Timestamps in the receive area: the test hands chunks to Comm1 as its receive worker does,
+// each with the time its read completed, and reads what the area shows. A line gets its first
+// byte's time however many chunks it comes in; in hexadecimal mode a gap longer than the packet
+// gap starts a new stamped line; the option and the gap are kept across a restart.
+#include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "serial/comm_types.h"
+#include "serial/received_block.h"
+#include "tests/ui/support/receive_window.h"
+
+namespace {
+
+// A moment of local time, so that the stamps read the same in any time zone.
+const qint64 kStart = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 600)).toMSecsSinceEpoch();
+
+struct Chunk {
+  std::string bytes;
+  qint64 afterMs;  // after kStart
+};
+
+void Deliver(ui::TFrmMain& window, const std::vector<Chunk>& chunks) {
+  for (const Chunk& chunk : chunks) {
+    char* block =
+        serial::MakeReceivedBlock(chunk.bytes.data(), chunk.bytes.size(), kStart + chunk.afterMs);
+    window.Comm1->NotifyWndProc(
+        {serial::COMM_DATA_RECEIVED, chunk.bytes.size(), reinterpret_cast<std::intptr_t>(block)});
+  }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<Chunk>)
+
+class TimestampsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { qputenv("XDG_CONFIG_HOME", scratch_.Path().toUtf8()); }
+
+  void eachLineHasItsFirstBytesTime_data() {
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<std::vector<Chunk>>("chunks");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a line in three chunks: one stamp, the first's")
+        << false << std::vector<Chunk>{{"ab", 0}, {"c", 40}, {"d\r\n", 90}}
+        << "[03:04:05.600] abcd\r\n";
+    QTest::newRow("CR, LF and CR LF end lines; the LF of a CR LF starts none")
+        << false << std::vector<Chunk>{{"a\r", 0}, {"\nb\n", 5}, {"c\rd", 1400}}
+        << "[03:04:05.600] a\r\n[03:04:05.605] b\n[03:04:07.000] c\r[03:04:07.000] d";
+    QTest::newRow("each second's own clock, also when the time goes back")
+        << false << std::vector<Chunk>{{"a\n", 399}, {"b\n", 400}, {"c\n", 3999}, {"d\n", -601}}
+        << "[03:04:05.999] a\n[03:04:06.000] b\n[03:04:09.599] c\n[03:04:04.999] d\n";
+    QTest::newRow("zero bytes left out, as without stamps")
+        << false << std::vector<Chunk>{{std::string("x\0y\n", 4), 0}, {std::string("\0z", 2), 1}}
+        << "[03:04:05.600] xy\n[03:04:05.601] z";
+    QTest::newRow("hex: gaps over 20 ms start stamped lines")
+        << true
+        << std::vector<Chunk>{{"\x01\x02", 0},
+                              {"\x03", 20},
+                              {"\x04", 41},
+                              {"\x05", 45},
+                              {"\x06", 400}}
+        << "[03:04:05.600] 01 02 03 \r\n[03:04:05.641] 04 05 \r\n[03:04:06.000] 06 ";
+  }
+  void eachLineHasItsFirstBytesTime() {
+    QFETCH(bool, hex);
+    QFETCH(std::vector<Chunk>, chunks);
+    QFETCH(QString, shown);
+    ui_test::ReceivingWindow window;
+    window->cbAutoClean.setChecked(false);
+    window->cbRecHex.setChecked(hex);
+    window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(true);
+    Deliver(*window, chunks);
+    QCOMPARE(window->Memo1.Text(), shown);
+  }
+
+  void theGapAndTheOptionAreKeptAndOffMeansNoStamps() {
+    {
+      ui_test::ReceivingWindow window;
+      window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(true);
+      window->SetPacketGap(100);
+    }
+    ui_test::ReceivingWindow window;
+    auto* stamps = window->findChild<QAction*>(QStringLiteral("Timestamps"));
+    QVERIFY(stamps->isChecked());
+    QCOMPARE(window->findChild<QAction*>(QStringLiteral("PacketGap"))->text(),
+             QStringLiteral("十六进制分包间隔：100 ms…"));
+    window->cbRecHex.setChecked(true);
+    Deliver(*window, {{"\x0A", 0}, {"\x0B", 90}, {"\x0C", 191}});
+    QCOMPARE(window->Memo1.Text(), QStringLiteral("[03:04:05.600] 0A 0B \r\n[03:04:05.791] 0C "));
+    // Off: the bytes as always, the area's bytes saved as they came.
+    stamps->setChecked(false);
+    QTest::mouseClick(&window->Button6, Qt::LeftButton);
+    window->cbRecHex.setChecked(false);
+    Deliver(*window, {{"plain\r\n", 0}});
+    QCOMPARE(window->Memo1.Bytes(), QByteArray("plain\r\n"));
+    // On again after a clear: the next line is stamped at once.
+    stamps->setChecked(true);
+    QTest::mouseClick(&window->Button6, Qt::LeftButton);
+    Deliver(*window, {{"x", 7}});
+    QCOMPARE(window->Memo1.Text(), QStringLiteral("[03:04:05.607] x"));
+  }
+
+ private:
+  ui_test::ScratchFolder scratch_;
+};
+
+QTEST_MAIN(TimestampsTest)
+#include "timestamps_test.moc"

@@ -1,0 +1,81 @@
+// The line's own signals in the status strip: lamps for the far end's CTS, DSR, RI and DCD,
+// switches for DTR and RTS, a Break button, the line errors counted since the port opened and
+// the flow control chosen. The 线路 menu's items are the actions kept here, and the strip's
+// buttons show the same actions, so the two never disagree. The panel knows no port: the
+// window tells it what to show (Show) and connects the actions.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "ui/line/flow_control.h"
+
+namespace ui {
+
+// What the strip shows; built by the window from the port's state.
+struct LineSignalsView {
+  bool open = false;
+  std::optional<quint32> lines;  // platform::kModem* bits; nothing: none to show
+  QString linesMissing;          // why there are none, while open
+  bool canDrive = false;         // the device has DTR and RTS to drive
+  bool dtr = false;
+  bool rts = false;
+  bool breakHeld = false;
+  bool breakTimed = false;  // the break held is a sent one, to end by itself
+  FlowControl flow = FlowControl::None;
+};
+
+// Line errors counted from the component's OnReceiveError masks.
+struct LineErrorCounts {
+  int framing = 0;
+  int parity = 0;
+  int overrun = 0;  // the hardware's and the input queue's
+  int breaks = 0;
+  bool operator==(const LineErrorCounts&) const = default;
+};
+
+class LineSignalsPanel : public QWidget {
+ public:
+  explicit LineSignalsPanel(QWidget* parent = nullptr);
+
+  void Show(const LineSignalsView& View);
+  // Counts each error of the mask (platform::kError*) once.
+  void CountErrors(quint32 Errors);
+  void ResetCounts();
+  const LineErrorCounts& Counts() const { return counts_; }
+
+  // The 线路 menu's items; the strip's buttons show the first three.
+  QAction DtrAction;
+  QAction RtsAction;
+  QAction SendBreakAction;
+  QAction HoldBreakAction;
+  QActionGroup FlowGroup{nullptr};
+  std::array<QAction, std::size(kFlowControls)> FlowActions;
+
+  QLabel CtsLamp;
+  QLabel DsrLamp;
+  QLabel RiLamp;
+  QLabel DcdLamp;
+  QToolButton DtrSwitch;
+  QToolButton RtsSwitch;
+  QToolButton BreakButton;
+  QLabel ErrorCounts;
+  QLabel FlowLabel;
+
+ private:
+  void ShowCounts();
+
+  LineErrorCounts counts_;
+  QHBoxLayout row_;  // after the widgets it arranges: goes first and detaches itself
+};
+
+}  // namespace ui

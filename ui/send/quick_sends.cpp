@@ -1,0 +1,142 @@
+#include "ui/send/quick_sends.h"
+
+#include <QFileDevice>
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace ui {
+namespace {
+
+const QString kText = QStringLiteral("text");
+const QString kHex = QStringLiteral("hex");
+
+QString Escaped(const QString& field) {
+  QString out;
+  out.reserve(field.size());
+  for (const QChar c : field) {
+    if (c == u'\\')
+      out += QStringLiteral("\\\\");
+    else if (c == u'\t')
+      out += QStringLiteral("\\t");
+    else if (c == u'\r')
+      out += QStringLiteral("\\r");
+    else if (c == u'\n')
+      out += QStringLiteral("\\n");
+    else
+      out += c;
+  }
+  return out;
+}
+
+// False for a backslash that starts no known escape: a file written by hand is told, not
+// guessed at.
+bool Unescaped(const QString& field, QString& out) {
+  out.clear();
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    if (field[i] != u'\\') {
+      out += field[i];
+      continue;
+    }
+    if (++i == field.size()) return false;
+    switch (field[i].unicode()) {
+      case u'\\':
+        out += u'\\';
+        break;
+      case u't':
+        out += u'\t';
+        break;
+      case u'r':
+        out += u'\r';
+        break;
+      case u'n':
+        out += u'\n';
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QString QuickSendsToText(const QuickSendList& list) {
+  QString text = QStringLiteral("# 快捷发送：类型<TAB>名称<TAB>内容\n");
+  for (const QuickSend& item : list)
+    text += (item.hex ? kHex : kText) + u'\t' + Escaped(item.name) + u'\t' + Escaped(item.content) +
+            u'\n';
+  return text;
+}
+
+QuickSendList QuickSendsFromText(const QString& text, QStringList* badLines) {
+  QuickSendList list;
+  if (badLines) badLines->clear();
+  const QStringList lines = text.split(u'\n');
+  for (qsizetype number = 0; number < lines.size(); ++number) {
+    QString line = lines[number];
+    if (line.endsWith(u'\r')) line.chop(1);  // a file saved with CR LF line ends
+    if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList fields = line.split(u'\t');
+    QuickSend item;
+    QString why;
+    if (fields.size() != 3)
+      why = QStringLiteral("应为以 Tab 分开的三项：类型、名称、内容");
+    else if (fields[0] != kText && fields[0] != kHex)
+      why = QStringLiteral("类型应为 text 或 hex");
+    else if (!Unescaped(fields[1], item.name) || !Unescaped(fields[2], item.content))
+      why = QStringLiteral("反斜杠后只能是 \\\\、\\t、\\r 或 \\n");
+    else if (item.name.isEmpty())
+      why = QStringLiteral("名称为空");
+    if (!why.isEmpty()) {
+      if (badLines) *badLines << QStringLiteral("第 %1 行：%2").arg(number + 1).arg(why);
+      continue;
+    }
+    item.hex = fields[0] == kHex;
+    list.push_back(std::move(item));
+  }
+  return list;
+}
+
+QuickSendFile ReadQuickSendFile(QIODevice& file) {
+  QuickSendFile read;
+  // One byte past the bound tells a larger file, also one whose size the system does not know.
+  const QByteArray bytes = file.read(QuickSendFile::kMaxFileBytes + 1);
+  if (bytes.size() > QuickSendFile::kMaxFileBytes) {
+    read.refused = QStringLiteral("文件大于 1 MiB，不像快捷发送列表。");
+    return read;
+  }
+  if (const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
+      onDisk && onDisk->error() != QFileDevice::NoError) {
+    read.refused = QStringLiteral("无法读取文件：%1").arg(file.errorString());
+    return read;
+  }
+  // Stateless: a character cut off at the file's end is an error too, not held for more.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = decoder(bytes);
+  if (decoder.hasError()) {
+    // The line is found again for the message: a byte of a line end is never part of a
+    // character, so each line decodes alone.
+    qsizetype number = 1;
+    for (const QByteArray& line : bytes.split('\n')) {
+      QStringDecoder lineDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+      const QString decoded = lineDecoder(line);  // converted only when taken as text
+      if (lineDecoder.hasError()) break;
+      ++number;
+    }
+    read.refused =
+        QStringLiteral("第 %1 行不是 UTF-8 文本；快捷发送文件应以 UTF-8 保存。").arg(number);
+    return read;
+  }
+  read.list = QuickSendsFromText(text, &read.badLines);
+  return read;
+}
+
+QString BadLinesText(const QStringList& badLines) {
+  constexpr qsizetype kShown = 10;  // a box of a thousand lines helps nobody
+  QString text = badLines.mid(0, kShown).join(u'\n');
+  if (badLines.size() > kShown)
+    text += QStringLiteral("\n……另有 %1 行").arg(badLines.size() - kShown);
+  return text;
+}
+
+}  // namespace ui

@@ -1,0 +1,214 @@
+// The window's life: building it, Comm1's stored settings, startup, the exit button, the way
+// Comm1's notifications reach the main thread, and the window's message and error boxes.
+// Threads: see frm_main.h.
+#include "ui/window/frm_main.h"
+
+#include <QCoreApplication>
+
+#include "ui/kit/conversions/integer_text.h"
+#include "ui/window/notice_delivery.h"
+#include "ui/port/serial_ports.h"
+
+namespace ui {
+namespace {
+
+// The program's title as the error box shows it: the executable's name up to its first dot,
+// lower case after its first letter.
+QString ApplicationTitle() {
+  QString title = QCoreApplication::applicationName().section(u'.', 0, 0);
+  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+  return title;
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
+    : QMainWindow(parent),
+      ClientArea(this),
+      Panel1(&ClientArea),
+      Panel2(&ClientArea),
+      Panel3(&Panel1),
+      Memo1(&Panel1),
+      cbsendHex(&Panel2),
+      cbAutoSend(&Panel2),
+      Label1(&Panel2),
+      SpinEdit1(&Panel2),
+      Label2(&Panel2),
+      Button1(&Panel2),
+      Panel4(&Panel2),
+      btnSend(&Panel2),
+      Button3(&Panel2),
+      Button4(&Panel2),
+      edSendFile(&Panel2),
+      SpeedButton1(&Panel2),
+      Memo2(&Panel2),
+      edStatus(&Panel2),
+      edRx(&Panel2),
+      edTx(&Panel2),
+      Button5(&Panel2),
+      BitBtn1(&Panel2),
+      GroupBox1(&Panel3),
+      Label3(&GroupBox1),
+      Label4(&GroupBox1),
+      Label5(&GroupBox1),
+      Label6(&GroupBox1),
+      Label7(&GroupBox1),
+      btnSwitch(&GroupBox1),
+      Panel5(&Panel3),
+      Button6(&Panel3),
+      cbRecHex(&Panel3),
+      cbAutoClean(&Panel3),
+      btnStopShow(&Panel3),
+      Button8(&Panel3),
+      Button9(&Panel3),
+      edPath(&Panel3),
+      Timer1(this),
+      OpenDialog1(this),
+      ComboBox1(&GroupBox1),
+      ComboBox2(&GroupBox1),
+      ComboBox3(&GroupBox1),
+      ComboBox4(&GroupBox1),
+      ComboBox5(&GroupBox1),
+      Comm1(std::make_unique<serial::TComm>(std::move(Platform.Comm))),
+      ImageOff(&GroupBox1),
+      ImageOn(&GroupBox1),
+      Capture(this),
+      PortListSource(std::move(Platform.PortListSource)),
+      PortDescriber(std::move(Platform.PortDescriber)),
+      PortPopupFilter([this] { RefreshPortList(); }, this),
+      AutoReconnectAction(this),
+      ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
+      AboutAction(this),
+      Settings(Platform.SettingsFile),
+      RememberPlaceAction(this),
+      CancelFileAction(this),
+      ManageQuickSendsAction(this),
+      StartCaptureAction(this),
+      StopCaptureAction(this),
+      FindAction(this),
+      TimestampsAction(this),
+      PacketGapAction(this),
+      ShowSentAction(this),
+      WindowRows(&ClientArea),
+      Panel1Columns(&Panel1),
+      Panel2Anchors(Panel2, 698),
+      Memo2KeyFilter([this](quint16& Key, TShiftState Shift) { Memo2KeyDown(Key, Shift); }, this),
+      FileSending([this](std::string_view Piece) { return SendCounted(Piece); },
+                  [this] { return Comm1->PortOpen(); },
+                  [this](const QString& FileName, const QString& Reason, qint64 Handed,
+                         qint64 Total) { ReportFileCutShort(FileName, Reason, Handed, Total); },
+                  this) {
+  BuildControls();
+  BuildFrame();
+  PlaceWindow();
+  ConnectPortPanel();
+  ConnectReceivePanel();
+  LoadCommSettings();
+  WatchNotifications();
+  ConnectSendPanel();
+  ConnectCounters();
+  FormCreate();
+  BuildOptions();
+  BuildPortMenu();
+  WatchPorts();
+}
+
+TFrmMain::~TFrmMain() {
+  KeepSentHistory();  // a window destroyed without being closed still keeps what was sent
+}
+
+void TFrmMain::LoadCommSettings() {
+  serial::TComm& comm = *Comm1;
+  comm.SetCommName("COM2");
+  comm.SetDtrControl(serial::TDtrControl::DtrEnable);
+  comm.SetRtsControl(serial::TRtsControl::RtsEnable);
+  comm.SetTxContinueOnXoff(true);
+  comm.SetXonLimit(500);
+  comm.SetXoffLimit(500);
+  comm.SetByteSize(serial::TByteSize::_8);
+  comm.SetParity(serial::TParity::None);
+  comm.SetStopBits(serial::TStopBits::_1);
+  comm.SetXonChar(0x11);
+  comm.SetXoffChar(0x13);
+  comm.SetReplacedChar(0);
+  comm.SetReadIntervalTimeout(100);
+  comm.SetReadTotalTimeoutMultiplier(0);
+  comm.SetReadTotalTimeoutConstant(0);
+  comm.SetWriteTotalTimeoutMultiplier(0);
+  comm.SetWriteTotalTimeoutConstant(0);
+  comm.SetOnReceiveData([this](serial::TComm&, const char* Buffer, serial::Word BufferLength) {
+    Comm1ReceiveData(Buffer, BufferLength);
+  });
+  // Closing the port joins the workers; doing it from inside the delivery of the notice would
+  // run the close in the middle of the component's own dispatch, so it waits for the next turn
+  // of the event loop.
+  // What the notice says is taken now: by the next turn a close and a new open may have come
+  // between, and the notice must not act on that one.
+  comm.SetOnRequestHangup([this](serial::TComm& Sender) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, open = OpenNumber, reason = Sender.HangupReason()] {
+          Comm1RequestHangup(open, reason);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+// While data flows, each look on the beat finds Memo1's next frame due and shows it in the same
+// wake-up of the loop (whose "Rx:" rides along).
+static_assert(kNoticeBeat == std::chrono::milliseconds(TReceiveLogView::kFlowFrameMs));
+
+void TFrmMain::WatchNotifications() {
+  Comm1Notifier =
+      DeliverNoticesInSlices(Comm1->NotifyWindow(), *this, [this] { Memo1.ShowFrameIfDue(); });
+}
+
+void TFrmMain::FormCreate() {
+  // The stored window's limits hold for the client area; the main window's own minimum is
+  // that plus the bars.
+  ClientArea.setMinimumHeight(444);
+  ClientArea.setMinimumWidth(627);
+
+  ShowReceived = true;
+  RxCount = 0;
+  TxCount = 0;
+
+  QStringList ports;
+  for (int i = 0; i < ComboBox1.count(); ++i)
+    ports.append(ComboBox1.itemText(i));
+  ListSerialPorts(ports, PortListSource);
+  ComboBox1.clear();
+  ComboBox1.addItems(ports);
+
+  ComboBox1.setCurrentIndex(0);
+  Comm1->SetCommName(ComboBox1.currentText().toLocal8Bit().toStdString());
+  ComboBox2.setCurrentIndex(6);
+  qint32 rate = 0;
+  if (TryStrToInt(ComboBox2.currentText(), rate))
+    Comm1->SetBaudRate(static_cast<serial::Cardinal>(rate));
+  ComboBox3.setCurrentIndex(0);
+  Comm1->SetParity(serial::TParity::None);
+  ComboBox4.setCurrentIndex(3);
+  Comm1->SetByteSize(serial::TByteSize::_8);
+  ComboBox5.setCurrentIndex(0);
+  Comm1->SetStopBits(serial::TStopBits::_1);
+
+  AddAboutItem();
+}
+
+void TFrmMain::BitBtn1Click() {
+  close();
+}
+
+int TFrmMain::MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
+  QMessageBox box(Icon, Caption, Text, QMessageBox::Ok, this);
+  return box.exec();
+}
+
+void TFrmMain::ShowErrorBox(QString Text) {
+  // The message ends in a full stop, as a sentence does.
+  if (!Text.isEmpty() && Text.back() > u'.') Text += u'.';
+  MessageBox(Text, ApplicationTitle(), QMessageBox::Critical);
+}
+
+}  // namespace ui

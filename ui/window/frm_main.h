@@ -1,0 +1,470 @@
+// TFrmMain: the terminal's one window. It holds every control, the serial component Comm1 and
+// the window's own state, and turns the user's choices into Comm1's settings and operations.
+// The stored window is its client area, one plain widget in the middle; what the program adds
+// goes around it, into the menu bar above and the status strip below (frm_main_frame.cpp).
+//
+// Threads: everything here runs on the main thread, the one that runs Qt's event loop. Comm1's
+// workers never touch the window: their notifications wait in Comm1's notification window until
+// the main thread delivers them (Comm1Notifier, notice_delivery.h), so every event
+// handler below runs on the main thread too and no field needs a lock.
+#pragma once
+
+#include <QAction>
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QSpinBox>
+#include <QString>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/port_identity.h"
+#include "platform/port_listing.h"
+#include "platform/port_watch.h"
+#include "serial/comm.h"
+#include "ui/receive/capture/capture_file.h"
+#include "ui/kit/conversions/checksum.h"
+#include "ui/kit/conversions/send_line_end.h"
+#include "ui/send/file_sender.h"
+#include "ui/kit/files/folder_picker.h"
+#include "ui/window/image_list.h"
+#include "ui/kit/input/key_down_filter.h"
+#include "ui/kit/input/key_press_filter.h"
+#include "ui/line/line_signals_panel.h"
+#include "ui/port/port_combo_box.h"
+#include "ui/receive/receive_area/receive_log_view.h"
+#include "ui/port/reconnect_backoff.h"
+#include "ui/window/right_anchors.h"
+#include "ui/send/quick_send_dialog.h"
+#include "ui/send/quick_sends.h"
+#include "ui/send/send_history.h"
+#include "ui/kit/settings/settings_store.h"
+#include "ui/receive/stamp_text.h"
+
+namespace ui {
+
+// The command code of the About item (the system menu's item on Windows).
+inline constexpr quint32 IDM_ABOUT = 0xF200;
+
+// Whether the window holds the port open, or holds its settings while the device that went away
+// comes back (port_reconnect.cpp). The open/close button's caption, the lamps, which controls
+// can be used, Timer1 and the status line all follow from it (port_panel.cpp).
+enum class TPortState { Closed, Open, Waiting };
+
+// Where the window meets the machine; tests put a pseudo-terminal or a fake port tree here.
+struct TFrmMainPlatform {
+  serial::TCommPlatform Comm;                                      // how Comm1 opens ports
+  std::string PortListSource = platform::DefaultPortListSource();  // where the port box looks
+  // What a listed port is (the box shows it; reconnecting finds a device under a new name by it).
+  std::function<platform::PortIdentity(const std::string& Source, const std::string& Name)>
+      PortDescriber = platform::DescribePort;
+  QString SettingsFile = SettingsStore::DefaultFile();  // where the added options are kept
+};
+
+class TFrmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFrmMain(TFrmMainPlatform Platform = {}, QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+ protected:
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+  void closeEvent(QCloseEvent* event) override;  // window_options.cpp
+
+ public:
+  // The stored window: the main window's central widget, holding Panel1 and Panel2.
+  QWidget ClientArea;
+  // The controls, in their declared order; each parent comes before its children, so that
+  // members are destroyed children first. Each control's objectName is its member name.
+  QFrame Panel1;
+  QFrame Panel2;
+  QFrame Panel3;
+  TReceiveLogView Memo1;
+  QCheckBox cbsendHex;
+  QCheckBox cbAutoSend;
+  QLabel Label1;
+  QSpinBox SpinEdit1;
+  QLabel Label2;
+  QPushButton Button1;
+  QLabel Panel4;
+  QPushButton btnSend;
+  QPushButton Button3;
+  QPushButton Button4;
+  QLineEdit edSendFile;
+  QToolButton SpeedButton1;
+  QPlainTextEdit Memo2;
+  QLineEdit edStatus;
+  QLineEdit edRx;
+  QLineEdit edTx;
+  QPushButton Button5;
+  TImageList ImageList1;
+  QPushButton BitBtn1;
+  QGroupBox GroupBox1;
+  QLabel Label3;
+  QLabel Label4;
+  QLabel Label5;
+  QLabel Label6;
+  QLabel Label7;
+  QPushButton btnSwitch;
+  QLabel Panel5;
+  QPushButton Button6;
+  QCheckBox cbRecHex;
+  QCheckBox cbAutoClean;
+  QPushButton btnStopShow;
+  QPushButton Button8;
+  QPushButton Button9;
+  QLineEdit edPath;
+  QTimer Timer1;
+  QFileDialog OpenDialog1;
+  QComboBox ComboBox1;
+  QComboBox ComboBox2;
+  QComboBox ComboBox3;
+  QComboBox ComboBox4;
+  QComboBox ComboBox5;
+  std::unique_ptr<serial::TComm> Comm1;
+  QLabel ImageOff;
+  QLabel ImageOn;
+  // The line's signals in the status strip; its actions are the 线路 menu's items.
+  LineSignalsPanel LineSignals;
+
+  // Startup (frm_main.cpp).
+  void FormCreate();
+  // Window commands: the About item (about.cpp), stay on top (stay_on_top.cpp), exit.
+  void HandleSysCommand(quint32 CmdType);
+  void SpeedButton1Click();
+  void BitBtn1Click();
+
+  // Port panel and status line (port_panel.cpp).
+  void btnSwitchClick();
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void ComboBox2KeyPress(QChar& Key);
+  void ComboBox3Change();
+  void ComboBox4Change();
+  void ComboBox5Change();
+
+  // Send panel (send_panel.cpp).
+  void btnSendClick();
+  void Memo2KeyDown(quint16& Key, TShiftState Shift);
+  void Button1Click();
+  void cbAutoSendClick();
+  void SpinEdit1Change();
+  void Timer1Timer();
+  void Button3Click();
+  void Button4Click();
+  // Hands the bytes to Comm1 and counts them when it takes them.
+  void SendText(std::string_view Text);
+  // How long after a send that changed the history it reaches the settings: a run of sends
+  // costs one write of the file, not one each.
+  static constexpr int kHistoryWriteMs = 2000;
+  // Sends a text file with its line ends made CR LF; a file that cannot be opened is reported.
+  // Public, as the handlers are, so that tests reach a file that goes between Button4's look
+  // and the open.
+  void SendFile(const QString& FileName);
+  // Gives up the files under way and drops what of them waits in the send queue
+  // (file_progress.cpp).
+  void CancelFileSend();
+  // The quick sends (quick_send_menu.cpp): the one at Index goes out as the send area would
+  // send it (Ctrl+1 to Ctrl+9 for the first nine); the dialog where the user keeps them.
+  void SendQuick(int Index);
+  void OpenQuickSends();
+  // The capture of received bytes to a file (capture_menu.cpp). OpenCaptureFile makes the file
+  // (Name: its name, also on failure; Reason: why not); tests put their own here.
+  void StartCapture();
+  // Finding in the receive area (find_in_received.cpp): Ctrl+F opens the find box. What is
+  // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
+  // selection on (or back from it) is selected and shown. False when there is none, and when
+  // the encoding cannot hold the text (Refusal, when given, then says so).
+  void OpenFind();
+  // Timestamps (timestamps.cpp): the hexadecimal packet gap in milliseconds.
+  void SetPacketGap(int Ms);
+  bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
+  std::unique_ptr<QDialog> FindBox;  // made when first opened
+  CaptureFile Capture;
+  std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
+  QuickSendList QuickSends;
+  std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
+  // The file dialog behind Button3: the chosen file's full name, or nothing when the user
+  // cancels. Tests put their own choice here.
+  std::function<std::optional<QString>()> ExecuteOpenDialog1;
+
+  // Comm1's events. A chunk of one byte shown as text with nothing else to do, the chunk of a
+  // flood, is handled here, inline, without the call and the register saves of the whole handler
+  // (receive_panel.cpp), which takes every other chunk and does the same for this one.
+  void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
+    if (BufferLength == 1 && Buffer[0] != '\0' && ShowReceived && !TimestampsOn && !RecHexOn &&
+        !Capture.Active() && !AutoCleanDue()) {
+      Memo1.AppendBytes(QByteArrayView(Buffer, 1));
+      Memo1.MoveCaretToEnd();
+      CountReceived(1);
+      return;
+    }
+    ReceiveChunk(Buffer, BufferLength);
+  }
+
+  // Receive panel (receive_panel.cpp), the counters' reset (counters.cpp) and saving
+  // (save_received.cpp).
+  void btnStopShowClick();
+  void Button6Click();
+  void Button5Click();
+  void Button8Click();
+  void Button9Click();
+  // Where saving meets the machine; tests put a fixed clock and a scripted picker here.
+  std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
+  FolderDialog FolderPicker = SystemFolderDialog;
+  // The port list, read again when the machine's ports changed (live_ports.cpp).
+  void RefreshPortList();
+  // A worker of the open numbered Open met a failure (Reason, when known) and ended.
+  void Comm1RequestHangup(quint64 Open, const std::optional<platform::Outcome>& Reason);
+
+  // Every message box of the window goes through here: modal, one OK button; the result is
+  // the button that closed it.
+  int MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon);
+
+ private:
+  // The stored controls at their bounds, the window at its size, the port panel's and the
+  // window buttons' handlers (frm_main_layout.cpp).
+  void BuildControls();
+  void SetTabOrder();
+  void PlaceWindow();
+  void ConnectPortPanel();
+  // The frame around the client area (frm_main_frame.cpp).
+  void BuildFrame();
+  void ResizeClientArea(QSize Size);
+  // The window as the system knows it (an HWND on Windows), for the platform layer's calls;
+  // 0 on Qt's offscreen and minimal platforms, where the window's id names nothing real.
+  std::uintptr_t SystemWindow();
+  void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
+  void WatchNotifications();
+  // The added options kept between runs (window_options.cpp).
+  void BuildOptions();
+  void SavePlace();
+  void ShowSettingsUnkept(const QString& Reason);  // the settings file cannot be written
+  void BuildSendMenu();                            // send_options.cpp
+  void AddAboutItem();                             // about.cpp
+  QString AboutText() const;                       // about.cpp
+  // The 线路 menu and the status strip's line signals (line_signals.cpp).
+  void BuildLineMenu();
+  void ShowLineSignals();
+  void ChooseFlowControl(FlowControl Flow);
+  void ReportLineCall(const QString& What, const platform::Outcome& Answer);
+
+  // The port's state and everything that shows it (port_panel.cpp). Note says, in the status
+  // line, why the port closed when the user did not close it.
+  void SetPortState(TPortState State, QString Note = {});
+  void ShowPortState();  // the look, Timer1 and the status line
+  void ShowPortLook();   // the button's caption, the lamps and which controls can be used
+  void OpenChosenPort();
+  void UpdateStatus();
+  // The counters (counters.cpp).
+  void ConnectCounters();
+  // Counters are signed 32-bit numbers that wrap past the top rather than overflow.
+  static qint32 Added(qint32 count, quint32 more) {
+    return static_cast<qint32>(static_cast<quint32>(count) + more);
+  }
+  // Inline: called for every received chunk.
+  void CountReceived(quint32 Bytes) {
+    RxCount = Added(RxCount, Bytes);
+    // Setting an edit's text lays it out; with a chunk per byte that would cost more than all
+    // the rest, so the display follows a few times a second.
+    if (!CounterFramePending) StartCounterFrame();
+  }
+  void StartCounterFrame();
+  void ShowCountedRx();
+  void CountSent(std::size_t Bytes);
+  void UpdateRxCount();
+  void UpdateTxCount();
+  void ConnectReceivePanel();
+  void ReceiveChunk(const char* Buffer, serial::Word BufferLength);  // see Comm1ReceiveData
+  // Auto-clean clears the area once it holds more display lines than this; not while the user
+  // holds the area (a match shown, a selection, scrolled up), which it would take away.
+  static constexpr qint64 kAutoCleanLines = 50;
+  bool AutoCleanDue() const {
+    return AutoCleanOn && Memo1.LineCount() > kAutoCleanLines && !Memo1.Holding();
+  }
+  // "New data below" in the status strip while the area is held and data came in.
+  void ShowDataBelow(bool Below);
+  void ReadReceiveSwitches();
+  void ConnectSendPanel();
+  bool SendCounted(std::string_view Text);
+  // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
+  std::string SendAreaOutput() const;
+  // Typed text (in the code page) or hexadecimal digits as a send puts them on the line.
+  std::string SendOutput(const QByteArray& Text, bool Hex) const;
+  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs: written
+  // to the settings kHistoryWriteMs after a send that changed it, and when the window goes.
+  void RememberSent(const QString& Text);
+  void KeepSentHistory();
+  // The send area's tip says what the history keeps, and whether the last send was too long.
+  void ShowHistoryTip(bool LastTooLong);
+  // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
+  void ShowSkippedTicks(qint64 Count);
+  // The file under way in the status strip: bytes sent of its length, the time left at the
+  // line's rate, and a cancel; hidden when no file is sent (file_progress.cpp).
+  void BuildFileProgress();
+  void ShowFileProgress();
+  void BuildQuickSends();
+  void BuildCaptureMenu();
+  void BuildTimestampOptions();
+  // A chunk with the stamps of the lines it starts, into the area (when shown) and the capture.
+  void ShowStamped(QByteArrayView Chunk, bool ToCapture);
+  // A send the port took, shown among the received bytes when the option is on (sent_in_view.cpp).
+  void BuildShowSentOption();
+  void ShowSent(std::string_view Bytes);
+  // The 显示 menu's 编码: how received bytes are decoded and sent text encoded
+  // (encoding_options.cpp).
+  void BuildEncodingMenu();
+  void SetEncoding(TextEncoding Chosen);
+  static QString EncodingText(TextEncoding Encoding);  // as the menu names it
+  void ShowCapture();
+  void ShowQuickSends();  // the submenu follows the list
+  void KeepQuickSends();
+  // The stored list had lines that did not read: its text goes to a file beside the settings
+  // (or, failing that, the stored list is never written in this run), and the user is told.
+  void KeepUnreadQuickSends(const QString& Stored, const QStringList& BadLines);
+  // A file that was not sent whole: unreadable (Reason), or the port closed under it.
+  void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
+                          qint64 Total);
+  void ShowErrorBox(QString Text);  // frm_main.cpp
+  void SetTimer1Enabled(bool Enabled);
+  void MakeBaudRateEditable();
+  bool CheckBaudRate();
+  void ReportFailedOpen(const QString& Reason);
+  QString OpenAdvice() const;  // what the user can do about a failed open, where we know
+  // After the line settings reached an open port: a part the device refused is told in a box,
+  // and the status line shows what the device runs at instead of the boxes' texts.
+  void CheckLineSettingsTaken();
+  QString RefusedSettingText(serial::TLineSetting Setting) const;
+  void SetStaysOnTop(bool On);
+  // The live port list (live_ports.cpp).
+  void WatchPorts();
+  void PortsMayHaveChanged();
+  void ForgetVanishedPort();
+  // Waiting for a device that went away, and opening it again (port_reconnect.cpp).
+  void BuildPortMenu();
+  bool WaitForDevice(const std::optional<platform::Outcome>& Reason);
+  bool IsListed(const QString& Name) const;  // by the port list as it is now
+  void ReconnectIfBack();                    // after the port list was read
+  void TryReconnect();
+  QStringList ListedPorts() const;  // the port box's, without the marked one
+  QString ReturnedPort(const QStringList& Listed) const;
+  platform::PortIdentity Describe(const QString& Name) const;
+
+  // The window's state.
+  TPortState PortState = TPortState::Closed;
+  quint64 OpenNumber = 0;  // counts the opens, so that a late notice finds its own
+  QString PortNote;        // see SetPortState
+  // The device's own settings, read back after it refused part of the chosen ones; empty while
+  // the device runs at what the boxes show.
+  std::optional<platform::LineState> LineInEffect;
+  bool StayOnTop = false;
+  bool ShowReceived = false;
+  // How received chunks are shown, as the receive panel's boxes and the timestamps option say:
+  // asking the widgets costs calls into Qt for every byte of a flood, so their toggled signals
+  // keep these (ReadReceiveSwitches).
+  bool AutoCleanOn = false;
+  bool RecHexOn = false;
+  bool TimestampsOn = false;
+  qint32 RxCount = 0;
+  qint32 TxCount = 0;
+
+  std::string PortListSource;
+  std::function<platform::PortIdentity(const std::string&, const std::string&)> PortDescriber;
+  // The chosen port that went away: kept in the box, marked, until the user picks another or
+  // it comes back.
+  QString VanishedPort;
+  QString VanishedPortDescription;
+  platform::PortIdentity OpenIdentity;  // what the open port is, taken while it was there
+  QElapsedTimer OpenedFor;              // since the last open
+  ReconnectBackoff Reconnect;           // the tries of the wait for the device, and their pauses
+  QTimer ReopenRetry;                   // the next of them
+  QTimer PortListDelay;                 // one re-read for a burst of changes
+  PopupOpeningFilter PortPopupFilter;   // the port box's drop-down reads the list first
+  QAction AutoReconnectAction;
+  QMenu* PortMenu = nullptr;  // the menu bar's own
+  std::unique_ptr<platform::PortWatch> PortWatcher;
+  std::unique_ptr<QSocketNotifier> PortWatchNotifier;  // after PortWatcher: goes first
+  std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
+  QTimer CounterFrame;    // "Rx:" shows what was counted when no frame of Memo1 comes first
+  bool CounterFramePending = false;
+  QElapsedTimer RxShown;  // since "Rx:" last showed a count that came in
+  KeyPressFilter ComboBox2KeyFilter;
+  QAction AboutAction;
+  QMenu* HelpMenu = nullptr;  // the menu bar's own, which deletes it
+  QMenu* ViewMenu = nullptr;  // likewise
+  SettingsStore Settings;
+  QAction RememberPlaceAction;
+  QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
+  QMenu* SendMenu = nullptr;   // the menu bar's own, like ViewMenu
+  // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
+  // an action outliving its group is what Qt allows.
+  QActionGroup LineEndGroup{nullptr};
+  QActionGroup ChecksumGroup{nullptr};
+  SendHistory SentHistory;
+  bool HistoryUnsaved = false;  // the history changed since it was last written
+  QTimer HistoryWrite;
+  SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
+  Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
+  qint64 SkippedTicks = 0;
+  QMenu* LineMenu = nullptr;  // the menu bar's own, like SendMenu
+  FlowControl FlowChoice = FlowControl::None;
+  quint64 CountedOpen = 0;   // the open whose line errors LineSignals counts
+  QTimer BreakTimer;         // ends a sent Break
+  QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
+  QLabel FileProgressLabel;  // likewise
+  QLabel DataBelowLabel;     // likewise
+  QTimer FileProgressFrame;  // runs while a file is sent
+  QAction CancelFileAction;
+  QMenu* QuickSendMenu = nullptr;  // the send menu's own
+  QAction ManageQuickSendsAction;
+  bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
+  QMenu* CaptureMenu = nullptr;     // the menu bar's own
+  QAction StartCaptureAction;
+  QAction StopCaptureAction;
+  QLabel CaptureLabel;
+  bool CaptureRaw = true;     // the form chosen for the next capture
+  bool CaptureShown = false;  // the capture under way takes what the area shows
+  QString CaptureFailure;     // why the last capture stopped by itself
+  QAction FindAction;
+  QAction TimestampsAction;
+  QAction PacketGapAction;
+  QAction ShowSentAction;
+  TextEncoding Encoding = TextEncoding::System;  // the device's text encoding
+  int PacketGapMs = 20;
+  bool StampAtLineStart = true;  // the next byte shown starts a line
+  bool StampAfterCr = false;     // an LF next completes a CR LF
+  qint64 LastChunkTime = -1;     // the read time of the last hexadecimal chunk shown
+  std::string Stamped;           // the chunk being shown with its stamps, reused
+  StampText Stamps;
+  std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
+  // Declared after the panels they arrange, so that they go first and detach themselves.
+  QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
+  QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest
+  RightAnchors Panel2Anchors;  // Memo2 widens, BitBtn1 stays in the corner
+  KeyDownFilter Memo2KeyFilter;
+  FileSender FileSending;  // after Comm1: stops handing pieces before the port goes
+};
+
+}  // namespace ui
