@@ -48,8 +48,11 @@ void TFrmMain::ReadReceiveSwitches() {
 }
 
 void TFrmMain::ReceiveChunk(const char* Buffer, serial::Word BufferLength) {
-  if (AutoCleanOn && Memo1.LineCount() > kAutoCleanLines)
+  if (AutoCleanOn && Memo1.LineCount() > kAutoCleanLines) {
+    const bool cutsALine = !Memo1.EndsLine();
     Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
+    if (cutsALine && TimestampsOn) RestampCutLine();
+  }
   const QByteArrayView chunk(Buffer, BufferLength);
   // A capture goes on whatever the area does: stopped, cleaned or cleared.
   const bool captureShown = Capture.Active() && CaptureShown;
