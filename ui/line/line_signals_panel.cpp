@@ -70,7 +70,10 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
       row_(this) {
   setObjectName(QStringLiteral("LineSignals"));
   // Shortcuts with Ctrl+Shift and a letter: no Alt letter of the stored window is taken, and
-  // none of these means anything in the send area or the receive area.
+  // none of these means anything in the send area or the receive area. A key that changes the
+  // line keeps off those that hands press by habit in a terminal (Ctrl+Shift+C and V for copy
+  // and paste, Ctrl+Shift+G for find previous): a held Break, and the flow control, which with
+  // a three-wire cable stops all output, are chosen rarely and only from the menu.
   DtrAction.setObjectName(QStringLiteral("DtrAction"));
   DtrAction.setText(QStringLiteral("DTR"));
   DtrAction.setCheckable(true);
@@ -85,9 +88,7 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
   HoldBreakAction.setObjectName(QStringLiteral("HoldBreakAction"));
   HoldBreakAction.setText(QStringLiteral("保持 Break"));
   HoldBreakAction.setCheckable(true);
-  HoldBreakAction.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+G")));
 
-  static const char* const kFlowKeys[] = {"Ctrl+Shift+N", "Ctrl+Shift+C", "Ctrl+Shift+X"};
   FlowGroup.setExclusive(true);
   for (std::size_t i = 0; i < FlowActions.size(); ++i) {
     const FlowControl flow = kFlowControls[i];
@@ -96,7 +97,6 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
     item.setObjectName(QStringLiteral("Flow ") + QString::fromLatin1(FlowControlName(flow)));
     item.setText(QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(flow)));
     item.setCheckable(true);
-    item.setShortcut(QKeySequence(QString::fromLatin1(kFlowKeys[i])));
     FlowGroup.addAction(&item);
   }
 

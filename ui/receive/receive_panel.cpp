@@ -59,7 +59,11 @@ void TFrmMain::ReadReceiveSwitches() {
 }
 
 void TFrmMain::ReceiveChunk(const char* Buffer, serial::Word BufferLength) {
-  if (AutoCleanDue()) Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
+  if (AutoCleanDue()) {
+    const bool cutsALine = !Memo1.EndsLine();
+    Memo1.Clear(ReceiveText::ClearKind::KeepUnfinished);
+    if (cutsALine && TimestampsOn) RestampCutLine();
+  }
   const QByteArrayView chunk(Buffer, BufferLength);
   // A capture goes on whatever the area does: stopped, cleaned or cleared.
   const bool captureShown = Capture.Active() && CaptureShown;

@@ -2,7 +2,8 @@
 // byte was read, "[hh:mm:ss.zzz] ". The time is the receive worker's (TComm::LastReceiveTime, taken
 // as the read completed), so a delivery that came late under a flood still shows when the bytes
 // came. In hexadecimal mode, where the bytes have no lines, a chunk that follows the one before
-// it by more than the packet gap starts a new stamped line, so packets show as lines.
+// it by more than the packet gap starts a new stamped line, so packets show as lines. A line
+// that auto-clean cuts in two goes on at the top of the cleared area with its stamp.
 // Threads: see frm_main.h.
 #include <QInputDialog>
 #include <QMenu>
@@ -57,11 +58,30 @@ void TFrmMain::SetPacketGap(int Ms) {
   Settings.Sync();
 }
 
+bool TFrmMain::StartsPacket(qint64 ReadTime) const {
+  return LastChunkTime < 0 || ReadTime - LastChunkTime > PacketGapMs;
+}
+
+void TFrmMain::RestampCutLine() {
+  // A chunk that starts a line (or a packet) of its own brings its stamp anyway.
+  if (!ShowReceived || AreaLineStamp < 0) return;
+  if (RecHexOn ? StartsPacket(Comm1->LastReceiveTime()) : StampAtLineStart) return;
+  // The stamp goes before the first bytes of a character that the clean kept, so that the
+  // character still shows whole when its last byte comes.
+  const ByteLog& kept = Memo1.Log();
+  const QByteArray unfinished = kept.Copy(0, kept.Size());
+  Memo1.Clear(ReceiveText::ClearKind::Everything);
+  Stamped.clear();
+  Stamps.AppendTo(AreaLineStamp, Stamped);
+  Memo1.AppendBytes(Stamped);
+  Memo1.AppendBytes(unfinished);
+}
+
 void TFrmMain::ShowStamped(QByteArrayView Chunk, bool ToCapture) {
   const qint64 readTime = Comm1->LastReceiveTime();
   Stamped.clear();
   if (RecHexOn) {
-    const bool newPacket = LastChunkTime < 0 || readTime - LastChunkTime > PacketGapMs;
+    const bool newPacket = StartsPacket(readTime);
     LastChunkTime = readTime;
     if (newPacket) Stamps.AppendTo(readTime, Stamped);
     AppendHexGroups(Chunk, Stamped);
@@ -70,6 +90,7 @@ void TFrmMain::ShowStamped(QByteArrayView Chunk, bool ToCapture) {
     if (ShowReceived) {
       if (newPacket && !Memo1.EndsLine()) Memo1.AppendBytes(lineEnd);
       Memo1.AppendBytes(Stamped);
+      if (newPacket) AreaLineStamp = readTime;
     }
     if (ToCapture) {
       if (newPacket && !Capture.EndsLine()) Capture.Append(lineEnd);
@@ -78,17 +99,22 @@ void TFrmMain::ShowStamped(QByteArrayView Chunk, bool ToCapture) {
     return;
   }
   // A line ends after LF, CR or CR LF; the LF of a CR LF starts nothing.
+  bool stamped = false;
   for (const char byte : Chunk) {
     if (byte == '\0') continue;  // as without stamps, text mode leaves zero bytes out
     if (!(byte == '\n' && StampAfterCr) && StampAtLineStart) {
       Stamps.AppendTo(readTime, Stamped);
       StampAtLineStart = false;
+      stamped = true;
     }
     Stamped += byte;
     StampAfterCr = byte == '\r';
     if (byte == '\r' || byte == '\n') StampAtLineStart = true;
   }
-  if (ShowReceived) Memo1.AppendBytes(Stamped);
+  if (ShowReceived) {
+    Memo1.AppendBytes(Stamped);
+    if (stamped) AreaLineStamp = readTime;  // a chunk's stamps all read its one time
+  }
   if (ToCapture) Capture.Append(Stamped);
 }
 

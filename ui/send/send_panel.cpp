@@ -137,8 +137,9 @@ void TFrmMain::SendFile(const QString& FileName) {
   platform::SendingFile opened = platform::SendingFile::Open(FileName.toStdString());
   auto file = std::make_unique<QFile>(FileName);
   if (!opened.IsOpen()) {
+    // The system's words come in its code page (the ANSI one on Windows), not in UTF-8.
     ShowErrorBox(QStringLiteral("Cannot open file \"%1\". %2")
-                     .arg(FileName, QString::fromStdString(opened.Failure().Message())));
+                     .arg(FileName, QString::fromLocal8Bit(opened.Failure().Message())));
     return;
   }
   if (!file->open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -11,6 +11,7 @@ namespace ui {
 
 void TFrmMain::AddAboutItem() {
   AboutAction.setText(QStringLiteral("关于"));
+  AboutAction.setObjectName(QStringLiteral("About"));
   AboutAction.setShortcut(QKeySequence(Qt::Key_F1));
   AboutAction.setShortcutContext(Qt::WindowShortcut);
   connect(&AboutAction, &QAction::triggered, this, [this] { HandleSysCommand(IDM_ABOUT); });

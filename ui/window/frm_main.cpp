@@ -4,6 +4,7 @@
 #include "ui/window/frm_main.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "ui/kit/conversions/integer_text.h"
 #include "ui/window/notice_delivery.h"
@@ -13,9 +14,10 @@ namespace ui {
 namespace {
 
 // The program's title as the error box shows it: the executable's name up to its first dot,
-// lower case after its first letter.
+// lower case after its first letter. The file's own name, not the application name that
+// --version prints, so that the box follows the program when it is renamed.
 QString ApplicationTitle() {
-  QString title = QCoreApplication::applicationName().section(u'.', 0, 0);
+  QString title = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
   if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
   return title;
 }

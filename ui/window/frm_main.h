@@ -330,6 +330,10 @@ class TFrmMain : public QMainWindow {
   void BuildTimestampOptions();
   // A chunk with the stamps of the lines it starts, into the area (when shown) and the capture.
   void ShowStamped(QByteArrayView Chunk, bool ToCapture);
+  // In hexadecimal mode, whether a chunk read then starts a packet (a stamped line) of its own.
+  bool StartsPacket(qint64 ReadTime) const;
+  // After auto-clean cut the area's last line, what continues it starts with its stamp again.
+  void RestampCutLine();
   // A send the port took, shown among the received bytes when the option is on (sent_in_view.cpp).
   void BuildShowSentOption();
   void ShowSent(std::string_view Bytes);
@@ -456,6 +460,7 @@ class TFrmMain : public QMainWindow {
   bool StampAtLineStart = true;  // the next byte shown starts a line
   bool StampAfterCr = false;     // an LF next completes a CR LF
   qint64 LastChunkTime = -1;     // the read time of the last hexadecimal chunk shown
+  qint64 AreaLineStamp = -1;     // the time stamped last in the area: its last line's stamp
   std::string Stamped;           // the chunk being shown with its stamps, reused
   StampText Stamps;
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)

@@ -2,6 +2,9 @@
 // modem lines: grey lamps, switches that say so, flow control read back from the line) and
 // over the scripted device (lamps that follow the lines, switches and Break that reach it, line
 // errors counted per open), and the flow-control choice kept between runs.
+#include <QApplication>
+#include <QClipboard>
+#include <QHash>
 #include <QMenuBar>
 #include <QSet>
 #include <QTest>
@@ -30,6 +33,23 @@ QByteArray AllByteValues() {
   for (int i = 0; i < 256; ++i)
     bytes[i] = static_cast<char>(i);
   return bytes;
+}
+
+// Keys that hands press by habit in a terminal: copy and paste, find previous, the text keys
+// of an edit box, clear, close, quit, and the function keys.
+QList<QKeySequence> HabitualKeys() {
+  QList<QKeySequence> keys;
+  for (const char* key : {"Ctrl+Shift+C", "Ctrl+Shift+V", "Ctrl+Shift+G", "Ctrl+C", "Ctrl+V",
+                          "Ctrl+X", "Ctrl+A", "Ctrl+F", "Ctrl+Z", "Ctrl+L", "Ctrl+W", "Ctrl+Q"})
+    keys << QKeySequence(QString::fromLatin1(key));
+  for (int f = 0; f < 12; ++f)
+    keys << QKeySequence(Qt::Key(Qt::Key_F1 + f));
+  return keys;
+}
+
+bool IsCtrlAndALetter(const QKeySequence& key) {
+  return key.count() == 1 && key[0].keyboardModifiers() == Qt::ControlModifier &&
+         key[0].key() >= Qt::Key_A && key[0].key() <= Qt::Key_Z;
 }
 
 std::uint32_t DtrCode(const platform::LineState& state) {
@@ -93,27 +113,118 @@ class LineSignalsTest : public QObject {
     for (const QString& title : titles)
       QVERIFY2(!title.contains(u'&'), qPrintable(title));
 
-    // Every item of the menu has a shortcut, without Alt, that nothing else in the window has.
+    // DTR, RTS and a Break have shortcuts, without Alt, that nothing else in the window has; a
+    // held Break and the flow control, chosen rarely, are the menu's alone.
     QMenu* menu = window->menuBar()->findChild<QMenu*>(QStringLiteral("LineMenu"));
     QVERIFY(menu != nullptr);
     QSet<QString> ours;
-    int items = 0;
+    QStringList keyed;
+    QStringList unkeyed;
     for (QAction* item : menu->actions()) {
       if (item->isSeparator()) continue;
-      ++items;
       const QKeySequence key = item->shortcut();
-      QVERIFY2(!key.isEmpty(), qPrintable(item->text()));
+      (key.isEmpty() ? unkeyed : keyed) << item->objectName();
+      if (key.isEmpty()) continue;
       QVERIFY2(!(key[0].keyboardModifiers() & Qt::AltModifier), qPrintable(item->text()));
       QVERIFY2(!ours.contains(key.toString()), qPrintable(item->text()));
       ours.insert(key.toString());
     }
-    QCOMPARE(items, 7);
+    QCOMPARE(keyed, (QStringList{"DtrAction", "RtsAction", "SendBreakAction"}));
+    QCOMPARE(unkeyed,
+             (QStringList{"HoldBreakAction", "Flow none", "Flow rts-cts", "Flow xon-xoff"}));
     for (QAction* other : window->findChildren<QAction*>()) {
       if (menu->actions().contains(other)) continue;
       for (const QKeySequence& key : other->shortcuts())
         QVERIFY2(!ours.contains(key.toString()),
                  qPrintable(other->objectName() + u' ' + other->text() + u' ' + key.toString()));
     }
+  }
+
+  // No two of the window's actions share a key. The habitual keys are left to the text areas,
+  // but for the find and the About box; and nothing that changes the line (its signals, its
+  // flow control, what goes out on it) sits on one of them, nor on Ctrl and a letter.
+  void noKeyIsSharedAndNoneThatChangesTheLineIsHabitual() {
+    auto window = MakeWindow(QStringLiteral("COM7"), true);
+    window->OpenQuickSends();
+    auto* dialog = window->findChild<ui::QuickSendDialog*>(QStringLiteral("QuickSendDialog"));
+    QVERIFY(dialog);
+    for (int i = 1; i <= 9; ++i) {
+      QTest::mouseClick(&dialog->AddButton, Qt::LeftButton);
+      dialog->NameEdit.setText(QStringLiteral("command %1").arg(i));
+      dialog->ContentEdit.setPlainText(QStringLiteral("AT"));
+    }
+    dialog->close();
+
+    QHash<QString, QString> owners;  // a key, and the action that has it
+    for (QAction* action : window->findChildren<QAction*>()) {
+      for (const QKeySequence& key : action->shortcuts()) {
+        QVERIFY2(!owners.contains(key.toString()),
+                 qPrintable(key.toString() + u' ' + owners.value(key.toString()) + u' ' +
+                            action->objectName()));
+        owners.insert(key.toString(), action->objectName());
+      }
+    }
+    QCOMPARE(owners.value(QStringLiteral("Ctrl+9")), QStringLiteral("QuickSend 9"));
+
+    const QHash<QString, QString> intended = {{QStringLiteral("Ctrl+F"), QStringLiteral("Find")},
+                                              {QStringLiteral("F1"), QStringLiteral("About")}};
+    for (const QKeySequence& key : HabitualKeys()) {
+      const QString owner = owners.value(key.toString());
+      QVERIFY2(owner.isEmpty() || owner == intended.value(key.toString()),
+               qPrintable(key.toString() + u' ' + owner));
+    }
+
+    QStringList changingTheLine = {QStringLiteral("DtrAction"), QStringLiteral("RtsAction"),
+                                   QStringLiteral("SendBreakAction"),
+                                   QStringLiteral("HoldBreakAction"), QStringLiteral("CancelFile")};
+    for (const QAction& flow : window->LineSignals.FlowActions)
+      changingTheLine << flow.objectName();
+    for (int i = 1; i <= 9; ++i)
+      changingTheLine << QStringLiteral("QuickSend %1").arg(i);
+    const QList<QKeySequence> habitual = HabitualKeys();
+    for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner) {
+      if (!changingTheLine.contains(owner.value())) continue;
+      const QKeySequence key(owner.key());
+      QVERIFY2(!habitual.contains(key) && !IsCtrlAndALetter(key),
+               qPrintable(owner.key() + u' ' + owner.value()));
+    }
+  }
+
+  // Pressed in the receive area, the habitual keys do there what they do in a terminal (copy)
+  // or nothing, and never reach the line; the line's own keys still do.
+  void habitualKeysInTheReceiveAreaLeaveTheLineAlone() {
+    line_->SetModemLines(0);
+    auto window = MakeWindow(QStringLiteral("COM7"), true);
+    ui::LineSignalsPanel& strip = window->LineSignals;
+    QVERIFY(OpenScripted(*window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->Memo1.AppendBytes("to copy");
+    window->Memo1.SelectAll();
+    window->Memo1.setFocus();
+    QApplication::clipboard()->clear();
+    const std::vector<std::string> calls = line_->ControlCalls();
+    const std::size_t statesSet = line_->LineStatesSet().size();
+
+    QTest::keyClick(&window->Memo1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("to copy"));
+    for (const char* key : {"Ctrl+Shift+V", "Ctrl+Shift+G", "Ctrl+Shift+N", "Ctrl+Shift+X",
+                            "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Ctrl+L", "Ctrl+W"}) {
+      const QKeyCombination combination = QKeySequence(QString::fromLatin1(key))[0];
+      QTest::keyClick(&window->Memo1, combination.key(), combination.keyboardModifiers());
+    }
+    QVERIFY(strip.FlowActions[0].isChecked());
+    QCOMPARE(strip.FlowLabel.text(), QStringLiteral("流控：无"));
+    QVERIFY(!window->Comm1->Outx_CtsFlow());
+    QVERIFY(!window->Comm1->Outx_XonXoffFlow());
+    QVERIFY(!strip.HoldBreakAction.isChecked());
+    QCOMPARE(line_->ControlCalls(), calls);
+    QCOMPARE(line_->LineStatesSet().size(), statesSet);
+    QCOMPARE(window->edTx.text(), QStringLiteral("Tx:0"));
+
+    QTest::keyClick(&window->Memo1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(line_->ControlCalls().back(), std::string("DTR off"));
+    window->btnSwitchClick();
   }
 
   void overAPseudoTerminalTheLampsAreGreyAndEveryByteArrives() {

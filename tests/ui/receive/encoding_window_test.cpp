@@ -47,6 +47,24 @@ class EncodingWindowTest : public QObject {
     Item(*window, "Encoding System")->trigger();
   }
 
+  // A hexadecimal send in GB18030 sends the bytes its digits spell and nothing for the
+  // characters between them: four-byte ones (whose bytes hold decimal digits) included.
+  void hexInGb18030SendsTheDigitsAlone() {
+    ui_test::ReceivingWindow window;
+    QAction* gb18030 = window->findChild<QAction*>(QStringLiteral("Encoding GB18030"));
+    if (!gb18030) QSKIP("this system has no converter for GB18030");
+    gb18030->trigger();
+    window->cbsendHex.setChecked(true);
+    // 𠀀 is 95 32 82 36, 😀 94 39 FC 36, 中 D6 D0.
+    window->Memo2.setPlainText(QStringLiteral("41 𠀀 42 😀43𠀀 中44"));
+    QTest::mouseClick(&window->btnSend, Qt::LeftButton);
+    QCOMPARE(window->edTx.text(), QStringLiteral("Tx:4"));
+    QCOMPARE(
+        QByteArray::fromStdString(window.Device().ReadFromSlave(4).value_or("<none>")).toHex(' '),
+        QByteArray("41 42 43 44"));
+    Item(*window, "Encoding System")->trigger();
+  }
+
  private:
   ui_test::ScratchFolder config_;
 };

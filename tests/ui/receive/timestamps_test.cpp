@@ -77,6 +77,57 @@ class TimestampsTest : public QObject {
     QCOMPARE(window->Memo1.Text(), shown);
   }
 
+  // Auto-clean clears the area in the middle of a line: the line's part at the top of the
+  // cleared area starts with its stamp, before the half character the clean kept; a chunk that
+  // starts a line or a packet of its own brings its own stamp.
+  void aLineCutByAutoCleanKeepsItsStamp_data() {
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<std::vector<Chunk>>("chunks");
+    QTest::addColumn<QString>("shown");
+    std::vector<Chunk> lines;
+    for (int i = 0; i < 50; ++i)
+      lines.push_back({"line\n", 10 * i});
+    const auto after = [&](std::vector<Chunk> more) {
+      std::vector<Chunk> all = lines;
+      all.insert(all.end(), more.begin(), more.end());
+      return all;
+    };
+    QTest::newRow("text: the line goes on")
+        << false << after({{"half", 1000}, {" more\r\n", 1500}, {"next", 1600}})
+        << "[03:04:06.600]  more\r\n[03:04:07.200] next";
+    QTest::newRow("text: a character split across the clean")
+        << false << after({{"half\xE4", 1000}, {"\xB8\xAD more", 1500}})
+        << QStringLiteral("[03:04:06.600] 中 more");
+    QTest::newRow("text: the clean falls between lines")
+        << false << after({{"last\r\n", 1000}, {"new", 1500}}) << "[03:04:07.100] new";
+    std::vector<Chunk> packets;
+    for (int i = 0; i < 51; ++i)
+      packets.push_back({"\x01", 100 * i});
+    QTest::newRow("hex: the packet goes on") << true << [&] {
+      std::vector<Chunk> all = packets;
+      all.push_back({"\x02", 5010});
+      return all;
+    }() << "[03:04:10.600] 02 ";
+    QTest::newRow("hex: a new packet") << true << [&] {
+      std::vector<Chunk> all = packets;
+      all.push_back({"\x02", 5100});
+      return all;
+    }() << "[03:04:10.700] 02 ";
+  }
+  void aLineCutByAutoCleanKeepsItsStamp() {
+    QFETCH(bool, hex);
+    QFETCH(std::vector<Chunk>, chunks);
+    QFETCH(QString, shown);
+    ui_test::ReceivingWindow window;
+    window->findChild<QAction*>(QStringLiteral("Encoding UTF-8"))->trigger();
+    window->cbAutoClean.setChecked(true);
+    window->cbRecHex.setChecked(hex);
+    window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(true);
+    Deliver(*window, chunks);
+    QCOMPARE(window->Memo1.Text(), shown);
+    window->findChild<QAction*>(QStringLiteral("Encoding System"))->trigger();
+  }
+
   void theGapAndTheOptionAreKeptAndOffMeansNoStamps() {
     {
       ui_test::ReceivingWindow window;

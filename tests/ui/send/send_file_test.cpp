@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -305,6 +306,20 @@ class SendFileTest : public QObject {
     window->Memo2.setPlainText("on");
     QTest::mouseClick(&window->btnSend, Qt::LeftButton);
     QCOMPARE(Bytes(ui_test::ReceivedBeforeMarker(*window, device)), QByteArray("on"));
+  }
+
+  // The error box is titled with the program's file name, also while the application calls
+  // itself by the name that --version prints, as the program does.
+  void theErrorBoxIsTitledWithTheProgramsFileName() {
+    const QString named = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("serial-terminal"));
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(named); });
+    ui_test::DrainedDevice device;
+    auto window = windows_.MakeOpen(device.SlavePath());
+    window->SendFile(files_.Path() + QStringLiteral("/missing.txt"));
+    QTRY_COMPARE(watcher_->boxes.size(), std::size_t(1));
+    QCOMPARE(watcher_->boxes.front().caption, QStringLiteral("ui_send_file_test"));
+    QCOMPARE(watcher_->boxes.front().icon, QMessageBox::Critical);
   }
 
   void fileOnAClosedPortIsNotSent() {

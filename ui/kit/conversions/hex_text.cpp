@@ -19,13 +19,32 @@ bool IsDoubleByteLead(unsigned char byte) {
   return byte >= 0x81 && byte <= 0xFE;
 }
 
+bool IsDecimalDigit(unsigned char byte) {
+  return byte >= '0' && byte <= '9';
+}
+
+// GB18030's four-byte characters: a lead byte, a decimal digit, a lead byte, a decimal digit. No
+// two-byte code page of the kind has a second byte below 40h, so only GB18030 text holds them.
+bool IsFourByteCharacter(std::string_view text, std::size_t at) {
+  if (at + 3 >= text.size()) return false;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  return IsDoubleByteLead(byte(0)) && IsDecimalDigit(byte(1)) && IsDoubleByteLead(byte(2)) &&
+         IsDecimalDigit(byte(3));
+}
+
 // The value of each byte as a digit, or kNotADigit for a separator. Walking the text character
-// by character only matters for a two-byte character: its lead byte separates, and its second
-// byte is judged by its value like any other byte, so a second byte 'A' is the digit A.
+// by character only matters for a character of several bytes: a four-byte one separates whole
+// (its digit bytes are no digits the user typed); of a two-byte one the lead byte separates, and
+// the second byte is judged by its value like any other byte, so a second byte 'A' is the digit
+// A.
 std::vector<std::int8_t> DigitsOf(std::string_view text, bool doubleByteCodePage) {
   std::vector<std::int8_t> digits(text.size(), kNotADigit);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (doubleByteCodePage && IsFourByteCharacter(text, i)) {
+      i += 3;  // all four stay separators
+      continue;
+    }
     if (doubleByteCodePage && IsDoubleByteLead(byte) && i + 1 < text.size()) {
       ++i;  // the lead stays a separator
       digits[i] = static_cast<std::int8_t>(DigitValue(static_cast<unsigned char>(text[i])));

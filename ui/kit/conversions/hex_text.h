@@ -9,9 +9,11 @@
 namespace ui {
 
 // Text: code-page bytes. DoubleByteCodePage: the code page has two-byte characters whose lead
-// byte is 81h-FEh (GBK and its kind); the second byte of such a character may be an ASCII
-// letter, and when it is a hexadecimal digit it counts as one. In UTF-8 and single-byte code
-// pages every byte of 80h or above is a character's byte that only separates.
+// byte is 81h-FEh (GBK and its kind, GB18030); the second byte of such a character may be an
+// ASCII letter, and when it is a hexadecimal digit it counts as one. GB18030's four-byte
+// characters (lead, 30h-39h, lead, 30h-39h) only separate: their digit bytes spell nothing. In
+// UTF-8 and single-byte code pages every byte of 80h or above is a character's byte that only
+// separates.
 std::string HexTextToBytes(std::string_view Text, bool DoubleByteCodePage);
 
 }  // namespace ui

@@ -554,7 +554,10 @@ void TReceiveLogView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TReceiveLogView::keyPressEvent(QKeyEvent* event) {
-  if (event == QKeySequence::Copy) {
+  // Ctrl+Shift+C too: the copy key of terminals, which hands press here by habit.
+  if (event == QKeySequence::Copy ||
+      event->keyCombination() ==
+          QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)) {
     Copy();
     return;
   }

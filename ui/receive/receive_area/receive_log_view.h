@@ -1,8 +1,9 @@
 // The receive area: a read-only text view over the received bytes that lays out and paints only
 // the rows on screen. Rows have one height and text sits on a grid of cells (ReceiveText), so
 // the view works the same with a few lines or with hours of data in one unbroken hexadecimal
-// line. The mouse and the keyboard select, Ctrl+C and the context menu copy, long lines wrap at
-// the view's width as a text box wraps them (between words, hexadecimal groups kept whole).
+// line. The mouse and the keyboard select, Ctrl+C (and Ctrl+Shift+C, as in a terminal) and the
+// context menu copy, long lines wrap at the view's width as a text box wraps them (between
+// words, hexadecimal groups kept whole).
 //
 // Appending only records the bytes and asks for a frame: the scroll bar and the picture catch up
 // at most once per frame (kFrameMs after a quiet spell, kFlowFrameMs while data keeps coming), so

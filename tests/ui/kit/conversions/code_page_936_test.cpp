@@ -1,12 +1,35 @@
 // The window on a Chinese Windows (tools/test-windows.sh runs this under Wine in the zh_CN
 // locale, whose ANSI code page is 936, GBK): received GBK shows as Chinese in the system's
 // encoding, typed text goes out in GBK, and the hex send reads a two-byte character's second
-// byte by its value, its first byte as a separator.
+// byte by its value, its first byte as a separator; the system's words for a file that cannot be
+// opened, which come in the code page, show as the system says them.
 #include <QTest>
+#include <array>
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/win32/windows_headers.h"
+#include "tests/ui/support/modal_watcher.h"
 #include "tests/ui/support/receive_window.h"
+#include "tests/ui/support/scratch_folder.h"
+
+namespace {
+
+// The system's own words for an error, as its wide text (in no code page), without the line end
+// and the full stop that the window leaves out.
+QString SystemWords(DWORD code) {
+  std::array<wchar_t, 512> text{};
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+      nullptr, code, 0, text.data(), DWORD(text.size()), nullptr);
+  QString words = QString::fromWCharArray(text.data(), int(length));
+  while (!words.isEmpty() && (words.back() == u' ' || words.back() == u'\r' ||
+                              words.back() == u'\n' || words.back() == u'.'))
+    words.chop(1);
+  return words;
+}
+
+}  // namespace
 
 class CodePage936Test : public QObject {
   Q_OBJECT
@@ -59,6 +82,21 @@ class CodePage936Test : public QObject {
         QByteArray::fromStdString(window.Device().ReadFromSlave(expected.size()).value_or("<none>"))
             .toHex(' '),
         sent.toHex(' '));
+  }
+
+  void aFileThatCannotBeOpenedIsToldInTheSystemsWords() {
+    const QString words = SystemWords(ERROR_FILE_NOT_FOUND);
+    QVERIFY(!words.isEmpty());
+    ui_test::ScratchFolder files;
+    const QString name = files.Path() + QStringLiteral("/missing.txt");
+    ui_test::ModalWatcher watcher;
+    ui_test::ReceivingWindow window;
+    window->SendFile(name);
+    QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
+    const QString text = watcher.boxes.front().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot open file \"%1\". %2").arg(name, words)),
+             qPrintable(text + QStringLiteral(" / ") + words));
+    QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text));
   }
 };
 

@@ -74,6 +74,30 @@ class HexTextTest : public QObject {
          "2",
          true, QByteArray("\x01\x02", 2)},
         {"GBK lead byte at the end", "12\x81", true, "\x12"},
+        // GB18030 "𠀀" is 95 32 82 36: its 2 and 6 are no digits typed, and leave no bytes.
+        {"GB18030 four-byte character separates whole",
+         "41\x95"
+         "2\x82"
+         "642",
+         true, "\x41\x42"},
+        {"GB18030 four-byte character inside a run",
+         "4\x81"
+         "0\x81"
+         "01",
+         true, QByteArray("\x04\x01", 2)},
+        // 中 (D6 D0) ends in a byte that could lead: the 5 after it is the user's digit.
+        {"GB18030 read character by character",
+         "\xD6\xD0"
+         "5\x95"
+         "2\x82"
+         "66",
+         true, QByteArray("\x05\x06", 2)},
+        {"GB18030 two-byte character beside a four-byte one",
+         "\x81"
+         "A\x95"
+         "2\x82"
+         "6B",
+         true, QByteArray("\x0A\x0B", 2)},
         {"same GBK bytes read as UTF-8",
          "4\x81"
          "A1",
