@@ -16,17 +16,14 @@ constexpr int kBreakMs = 250;
 }  // namespace
 
 void TFrmMain::BuildLineMenu() {
-  LineMenu = new QMenu(QStringLiteral("线路"), menuBar());
-  LineMenu->setObjectName(QStringLiteral("LineMenu"));
-  menuBar()->insertMenu(HelpMenu->menuAction(), LineMenu);
-  LineMenu->addAction(&LineSignals.DtrAction);
-  LineMenu->addAction(&LineSignals.RtsAction);
-  LineMenu->addSeparator();
-  LineMenu->addAction(&LineSignals.SendBreakAction);
-  LineMenu->addAction(&LineSignals.HoldBreakAction);
-  LineMenu->addSeparator();
+  Menus.Line->addAction(&LineSignals.DtrAction);
+  Menus.Line->addAction(&LineSignals.RtsAction);
+  Menus.Line->addSeparator();
+  Menus.Line->addAction(&LineSignals.SendBreakAction);
+  Menus.Line->addAction(&LineSignals.HoldBreakAction);
+  Menus.Line->addSeparator();
   for (QAction& item : LineSignals.FlowActions)
-    LineMenu->addAction(&item);
+    Menus.Line->addAction(&item);
 
   connect(&LineSignals.DtrAction, &QAction::triggered, this, [this](bool On) {
     ReportLineCall(On ? QStringLiteral("升起 DTR") : QStringLiteral("落下 DTR"), Comm1->SetDTR(On));

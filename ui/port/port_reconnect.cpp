@@ -28,9 +28,6 @@ constexpr std::chrono::milliseconds kSteadyOpen(5000);
 }  // namespace
 
 void TFrmMain::BuildPortMenu() {
-  PortMenu = new QMenu(QStringLiteral("端口"), menuBar());
-  PortMenu->setObjectName(QStringLiteral("PortMenu"));
-  menuBar()->insertMenu(ViewMenu->menuAction(), PortMenu);
 
   AutoReconnectAction.setObjectName(QStringLiteral("AutoReconnectAction"));
   AutoReconnectAction.setText(QStringLiteral("自动重连"));
@@ -40,7 +37,7 @@ void TFrmMain::BuildPortMenu() {
     Settings.SetValue(kAutoReconnect, On);
     Settings.Sync();
   });
-  PortMenu->addAction(&AutoReconnectAction);
+  Menus.Port->addAction(&AutoReconnectAction);
 
   ReopenRetry.setSingleShot(true);
   connect(&ReopenRetry, &QTimer::timeout, this, &TFrmMain::TryReconnect);

@@ -15,7 +15,7 @@ const QString kEncoding = QStringLiteral("view/encoding");
 }  // namespace
 
 void TFrmMain::BuildEncodingMenu() {
-  QMenu* menu = ViewMenu->addMenu(QStringLiteral("编码"));
+  QMenu* menu = Menus.View->addMenu(QStringLiteral("编码"));
   menu->setObjectName(QStringLiteral("EncodingMenu"));
   auto* group = new QActionGroup(menu);
   const TextEncoding kept = TextEncodingNamed(Settings.Value(kEncoding).toString().toStdString());
@@ -47,7 +47,7 @@ void TFrmMain::SetEncoding(TextEncoding Chosen) {
   Encoding = Chosen;
   Memo1.SetEncoding(Chosen);
   const QString name = QString::fromLatin1(TextEncodingName(Chosen));
-  if (auto* item = ViewMenu->findChild<QAction*>(QStringLiteral("Encoding ") + name))
+  if (auto* item = Menus.View->findChild<QAction*>(QStringLiteral("Encoding ") + name))
     item->setChecked(true);
   Settings.SetValue(kEncoding, name);
   Settings.Sync();

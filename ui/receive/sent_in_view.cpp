@@ -28,7 +28,7 @@ void TFrmMain::BuildShowSentOption() {
     Settings.SetValue(kShowSent, On);
     Settings.Sync();
   });
-  ViewMenu->addAction(&ShowSentAction);
+  Menus.View->addAction(&ShowSentAction);
 }
 
 void TFrmMain::ShowSent(std::string_view Bytes) {

@@ -44,9 +44,9 @@ void TFrmMain::BuildTimestampOptions() {
                              PacketGapMs, 1, 60000, 1, &ok);
     if (ok) SetPacketGap(gap);
   });
-  ViewMenu->addSeparator();
-  ViewMenu->addAction(&TimestampsAction);
-  ViewMenu->addAction(&PacketGapAction);
+  Menus.View->addSeparator();
+  Menus.View->addAction(&TimestampsAction);
+  Menus.View->addAction(&PacketGapAction);
   BuildShowSentOption();
   BuildEncodingMenu();
 }

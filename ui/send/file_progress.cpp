@@ -40,7 +40,7 @@ void TFrmMain::BuildFileProgress() {
   CancelFileAction.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   CancelFileAction.setEnabled(false);
   connect(&CancelFileAction, &QAction::triggered, this, &TFrmMain::CancelFileSend);
-  SendMenu->addAction(&CancelFileAction);
+  Menus.Send->addAction(&CancelFileAction);
 }
 
 void TFrmMain::CancelFileSend() {

@@ -26,12 +26,12 @@ void TFrmMain::BuildQuickSends() {
   QStringList badLines;
   QuickSends = QuickSendsFromText(stored, &badLines);
   if (!badLines.isEmpty()) KeepUnreadQuickSends(stored, badLines);
-  QuickSendMenu = SendMenu->addMenu(QStringLiteral("快捷发送"));
+  QuickSendMenu = Menus.Send->addMenu(QStringLiteral("快捷发送"));
   QuickSendMenu->setObjectName(QStringLiteral("QuickSendMenu"));
   ManageQuickSendsAction.setText(QStringLiteral("管理快捷发送…"));
   ManageQuickSendsAction.setObjectName(QStringLiteral("ManageQuickSends"));
   connect(&ManageQuickSendsAction, &QAction::triggered, this, &TFrmMain::OpenQuickSends);
-  SendMenu->addAction(&ManageQuickSendsAction);
+  Menus.Send->addAction(&ManageQuickSendsAction);
   ShowQuickSends();
 }
 

@@ -34,15 +34,11 @@ void TFrmMain::BuildSendMenu() {
   HistoryWrite.setInterval(kHistoryWriteMs);
   connect(&HistoryWrite, &QTimer::timeout, this, &TFrmMain::KeepSentHistory);
 
-  SendMenu = new QMenu(QStringLiteral("发送"), menuBar());
-  SendMenu->setObjectName(QStringLiteral("SendMenu"));
-  menuBar()->insertMenu(HelpMenu->menuAction(), SendMenu);
-
   LineEndGroup.setExclusive(true);
   SendEnding = SendLineEndNamed(Settings.Value(kLineEnd).toString().toStdString());
   for (SendLineEnd end : kSendLineEnds) {
     const QString name = Latin1(SendLineEndName(end));
-    QAction* item = SendMenu->addAction(
+    QAction* item = Menus.Send->addAction(
         QStringLiteral("行尾：%1").arg(end == SendLineEnd::None ? QStringLiteral("无") : name));
     item->setObjectName(QStringLiteral("LineEnd ") + name);
     item->setCheckable(true);
@@ -55,12 +51,12 @@ void TFrmMain::BuildSendMenu() {
     });
   }
 
-  SendMenu->addSeparator();
+  Menus.Send->addSeparator();
   ChecksumGroup.setExclusive(true);
   SendChecksum = ChecksumNamed(Settings.Value(kChecksum).toString().toStdString());
   for (Checksum kind : kChecksums) {
     const QString name = QString::fromLatin1(ChecksumName(kind));
-    QAction* item = SendMenu->addAction(
+    QAction* item = Menus.Send->addAction(
         QStringLiteral("校验：%1").arg(kind == Checksum::None ? QStringLiteral("无") : name));
     item->setObjectName(QStringLiteral("Checksum ") + name);
     item->setCheckable(true);
@@ -73,9 +69,9 @@ void TFrmMain::BuildSendMenu() {
     });
   }
 
-  SendMenu->addSeparator();
+  Menus.Send->addSeparator();
   BuildQuickSends();
-  SendMenu->addSeparator();
+  Menus.Send->addSeparator();
   BuildFileProgress();
 }
 

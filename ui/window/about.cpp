@@ -15,7 +15,7 @@ void TFrmMain::AddAboutItem() {
   AboutAction.setShortcut(QKeySequence(Qt::Key_F1));
   AboutAction.setShortcutContext(Qt::WindowShortcut);
   connect(&AboutAction, &QAction::triggered, this, [this] { HandleSysCommand(IDM_ABOUT); });
-  HelpMenu->addAction(&AboutAction);
+  Menus.Help->addAction(&AboutAction);
   addAction(&AboutAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   // Where the system has a title-bar menu (Windows), the item goes there too, after a separator.

@@ -56,6 +56,7 @@
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/port/reconnect_backoff.h"
 #include "ui/window/right_anchors.h"
+#include "ui/window/window_menus.h"
 #include "ui/send/quick_send_dialog.h"
 #include "ui/send/quick_sends.h"
 #include "ui/send/send_history.h"
@@ -407,7 +408,6 @@ class TFrmMain : public QMainWindow {
   QTimer PortListDelay;                 // one re-read for a burst of changes
   PopupOpeningFilter PortPopupFilter;   // the port box's drop-down reads the list first
   QAction AutoReconnectAction;
-  QMenu* PortMenu = nullptr;  // the menu bar's own
   std::unique_ptr<platform::PortWatch> PortWatcher;
   std::unique_ptr<QSocketNotifier> PortWatchNotifier;  // after PortWatcher: goes first
   std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
@@ -416,12 +416,10 @@ class TFrmMain : public QMainWindow {
   QElapsedTimer RxShown;  // since "Rx:" last showed a count that came in
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
-  QMenu* HelpMenu = nullptr;  // the menu bar's own, which deletes it
-  QMenu* ViewMenu = nullptr;  // likewise
   SettingsStore Settings;
+  WindowMenus Menus;  // made by BuildFrame, in their order
   QAction RememberPlaceAction;
   QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
-  QMenu* SendMenu = nullptr;   // the menu bar's own, like ViewMenu
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
   // an action outliving its group is what Qt allows.
   QActionGroup LineEndGroup{nullptr};
@@ -432,7 +430,6 @@ class TFrmMain : public QMainWindow {
   SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
   Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
   qint64 SkippedTicks = 0;
-  QMenu* LineMenu = nullptr;  // the menu bar's own, like SendMenu
   FlowControl FlowChoice = FlowControl::None;
   quint64 CountedOpen = 0;   // the open whose line errors LineSignals counts
   QTimer BreakTimer;         // ends a sent Break
@@ -444,7 +441,6 @@ class TFrmMain : public QMainWindow {
   QMenu* QuickSendMenu = nullptr;  // the send menu's own
   QAction ManageQuickSendsAction;
   bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
-  QMenu* CaptureMenu = nullptr;     // the menu bar's own
   QAction StartCaptureAction;
   QAction StopCaptureAction;
   QLabel CaptureLabel;

@@ -22,10 +22,6 @@ void TFrmMain::BuildOptions() {
   // Before anything is written: every choice's write goes through the store.
   SettingsUnkeptLabel.setObjectName(QStringLiteral("SettingsUnkeptLabel"));
   Settings.SetWriteFailedHandler([this](const QString& Reason) { ShowSettingsUnkept(Reason); });
-  ViewMenu = new QMenu(QStringLiteral("显示"), menuBar());
-  ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
-  menuBar()->insertMenu(HelpMenu->menuAction(), ViewMenu);
-
   RememberPlaceAction.setObjectName(QStringLiteral("RememberPlaceAction"));
   RememberPlaceAction.setText(QStringLiteral("记住窗口位置和大小"));
   RememberPlaceAction.setCheckable(true);
@@ -34,7 +30,7 @@ void TFrmMain::BuildOptions() {
     Settings.SetValue(kRememberPlace, On);
     SavePlace();
   });
-  ViewMenu->addAction(&RememberPlaceAction);
+  Menus.View->addAction(&RememberPlaceAction);
   BuildTimestampOptions();
   BuildSendMenu();
   BuildLineMenu();

@@ -23,10 +23,6 @@ const QString kShown = QStringLiteral("shown");
 }  // namespace
 
 void TFrmMain::BuildCaptureMenu() {
-  CaptureMenu = new QMenu(QStringLiteral("记录"), menuBar());
-  CaptureMenu->setObjectName(QStringLiteral("CaptureMenu"));
-  menuBar()->insertMenu(HelpMenu->menuAction(), CaptureMenu);
-
   StartCaptureAction.setText(QStringLiteral("开始捕获到文件"));
   StartCaptureAction.setObjectName(QStringLiteral("StartCapture"));
   StartCaptureAction.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
@@ -38,14 +34,14 @@ void TFrmMain::BuildCaptureMenu() {
     Capture.Stop();
     ShowCapture();
   });
-  CaptureMenu->addAction(&StartCaptureAction);
-  CaptureMenu->addAction(&StopCaptureAction);
-  CaptureMenu->addSeparator();
+  Menus.Capture->addAction(&StartCaptureAction);
+  Menus.Capture->addAction(&StopCaptureAction);
+  Menus.Capture->addSeparator();
 
   CaptureRaw = Settings.Value(kCaptureForm, kRaw).toString() != kShown;
-  auto* forms = new QActionGroup(CaptureMenu);
+  auto* forms = new QActionGroup(Menus.Capture);
   for (const bool raw : {true, false}) {
-    QAction* item = CaptureMenu->addAction(raw ? QStringLiteral("格式：原始字节")
+    QAction* item = Menus.Capture->addAction(raw ? QStringLiteral("格式：原始字节")
                                                : QStringLiteral("格式：与显示相同"));
     item->setObjectName(raw ? QStringLiteral("CaptureForm Raw")
                             : QStringLiteral("CaptureForm Shown"));
@@ -96,8 +92,8 @@ void TFrmMain::BuildCaptureMenu() {
   FindAction.setObjectName(QStringLiteral("Find"));
   FindAction.setShortcut(QKeySequence::Find);
   connect(&FindAction, &QAction::triggered, this, &TFrmMain::OpenFind);
-  CaptureMenu->addSeparator();
-  CaptureMenu->addAction(&FindAction);
+  Menus.Capture->addSeparator();
+  Menus.Capture->addAction(&FindAction);
 }
 
 void TFrmMain::StartCapture() {

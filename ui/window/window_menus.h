@@ -1,0 +1,20 @@
+// The menu bar's menus, made once and in their order by the window's frame; each feature adds
+// its items to the menu it is given. The menu bar owns them.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <QMenu>
+
+namespace ui {
+
+struct WindowMenus {
+  QMenu* Port = nullptr;     // 端口
+  QMenu* View = nullptr;     // 显示
+  QMenu* Send = nullptr;     // 发送
+  QMenu* Line = nullptr;     // 线路
+  QMenu* Capture = nullptr;  // 记录
+  QMenu* Help = nullptr;     // 帮助
+};
+
+}  // namespace ui
