@@ -3,13 +3,13 @@
 // window's stored handler feeds the received side and its send path the sent side; a feature
 // registers itself and the window's class does not change for it.
 //
-// Threads: main thread only. A consumer may not register or leave while a chunk is being handed
-// out (the list is walked as it stands).
+// Threads: main thread only.
 #pragma once
 
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace ui {
@@ -36,31 +36,44 @@ class SentBytesConsumer {
   ~SentBytesConsumer() = default;
 };
 
-// An ordered list of consumers; the first registered is handed each chunk first.
+// An ordered list of consumers; the first registered is handed each chunk first. A consumer may
+// leave while a chunk is handed out (a capture whose write failed stops itself): it is skipped
+// from then on, and the chunk goes on to the others.
 template <typename Consumer>
 class ConsumerList {
  public:
   void Add(Consumer& consumer) { consumers_.push_back(&consumer); }
   void Remove(Consumer& consumer) {
-    consumers_.erase(std::remove(consumers_.begin(), consumers_.end(), &consumer),
-                     consumers_.end());
+    const auto found = std::find(consumers_.begin(), consumers_.end(), &consumer);
+    if (found == consumers_.end()) return;
+    if (handing_ > 0) {
+      *found = nullptr;  // taken out once the walk is over
+      return;
+    }
+    consumers_.erase(found);
   }
-  bool Empty() const { return consumers_.empty(); }
+  std::size_t Size() const { return consumers_.size(); }
   template <typename... Args>
-  void Hand(Args&&... args) const {
-    for (Consumer* consumer : consumers_)
-      Hand(*consumer, args...);
+  void Hand(Args&&... args) {
+    ++handing_;
+    for (std::size_t i = 0; i < consumers_.size(); ++i)
+      if (Consumer* const consumer = consumers_[i]) Give(*consumer, args...);
+    if (--handing_ == 0 &&
+        std::find(consumers_.begin(), consumers_.end(), nullptr) != consumers_.end())
+      consumers_.erase(std::remove(consumers_.begin(), consumers_.end(), nullptr),
+                       consumers_.end());
   }
 
  private:
-  static void Hand(ReceivedBytesConsumer& consumer, QByteArrayView chunk, qint64 time) {
+  static void Give(ReceivedBytesConsumer& consumer, QByteArrayView chunk, qint64 time) {
     consumer.TakeReceived(chunk, time);
   }
-  static void Hand(SentBytesConsumer& consumer, QByteArrayView bytes, qint64 time) {
+  static void Give(SentBytesConsumer& consumer, QByteArrayView bytes, qint64 time) {
     consumer.TakeSent(bytes, time);
   }
 
   std::vector<Consumer*> consumers_;
+  int handing_ = 0;  // walks under way (a consumer's work may run a nested loop)
 };
 
 using ReceivedConsumers = ConsumerList<ReceivedBytesConsumer>;

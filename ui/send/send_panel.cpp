@@ -69,7 +69,8 @@ void TFrmMain::SendText(std::string_view Text) {
 bool TFrmMain::SendCounted(std::string_view Text) {
   if (!Comm1->SendData(Text.data(), Text.size())) return false;
   CountSent(Text.size());
-  ShowSent(Text);
+  Sent.Hand(QByteArrayView(Text.data(), qsizetype(Text.size())),
+            QDateTime::currentMSecsSinceEpoch());
   return true;
 }
 

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 
 #include "ui/kit/conversions/integer_text.h"
-#include "ui/window/notice_delivery.h"
 #include "ui/port/serial_ports.h"
+#include "ui/window/notice_delivery.h"
 
 namespace ui {
 namespace {
@@ -100,6 +100,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                   [this](const QString& FileName, const QString& Reason, qint64 Handed,
                          qint64 Total) { ReportFileCutShort(FileName, Reason, Handed, Total); },
                   this) {
+  Received.Add(Display);
+  Sent.Add(Display);
   BuildControls();
   BuildFrame();
   PlaceWindow();
@@ -171,7 +173,7 @@ void TFrmMain::FormCreate() {
   ClientArea.setMinimumHeight(444);
   ClientArea.setMinimumWidth(627);
 
-  ShowReceived = true;
+  Display.SetShown(true);
   RxCount = 0;
   TxCount = 0;
 

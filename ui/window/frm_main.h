@@ -43,25 +43,28 @@
 #include "platform/port_listing.h"
 #include "platform/port_watch.h"
 #include "serial/comm.h"
-#include "ui/receive/capture/capture_file.h"
 #include "ui/kit/conversions/checksum.h"
 #include "ui/kit/conversions/send_line_end.h"
-#include "ui/send/file_sender.h"
 #include "ui/kit/files/folder_picker.h"
-#include "ui/window/image_list.h"
 #include "ui/kit/input/key_down_filter.h"
 #include "ui/kit/input/key_press_filter.h"
+#include "ui/kit/settings/settings_store.h"
+#include "ui/kit/traffic.h"
 #include "ui/line/line_signals_panel.h"
 #include "ui/port/port_combo_box.h"
-#include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/port/reconnect_backoff.h"
-#include "ui/window/right_anchors.h"
-#include "ui/window/window_menus.h"
+#include "ui/receive/capture/capture_feed.h"
+#include "ui/receive/capture/capture_file.h"
+#include "ui/receive/receive_area/receive_log_view.h"
+#include "ui/receive/receive_display.h"
+#include "ui/receive/stamp_text.h"
+#include "ui/send/file_sender.h"
 #include "ui/send/quick_send_dialog.h"
 #include "ui/send/quick_sends.h"
 #include "ui/send/send_history.h"
-#include "ui/kit/settings/settings_store.h"
-#include "ui/receive/stamp_text.h"
+#include "ui/window/image_list.h"
+#include "ui/window/right_anchors.h"
+#include "ui/window/window_menus.h"
 
 namespace ui {
 
@@ -204,6 +207,8 @@ class TFrmMain : public QMainWindow {
   bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
   std::unique_ptr<QDialog> FindBox;  // made when first opened
   CaptureFile Capture;
+  CaptureFeed CaptureFeeding{Capture};  // among the consumers while a capture runs
+  void DetachCapture();
   std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
   QuickSendList QuickSends;
   std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
@@ -211,12 +216,18 @@ class TFrmMain : public QMainWindow {
   // cancels. Tests put their own choice here.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
 
+  // The way of the line's traffic: every received chunk, and every send the port took, to each
+  // consumer in turn; the receive area's feed comes first. A feature registers itself here.
+  ReceiveDisplay Display{Memo1};
+  ReceivedConsumers Received;
+  SentConsumers Sent;
+
   // Comm1's events. A chunk of one byte shown as text with nothing else to do, the chunk of a
   // flood, is handled here, inline, without the call and the register saves of the whole handler
   // (receive_panel.cpp), which takes every other chunk and does the same for this one.
   void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
-    if (BufferLength == 1 && Buffer[0] != '\0' && ShowReceived && !TimestampsOn && !RecHexOn &&
-        !Capture.Active() && !AutoCleanDue()) {
+    if (BufferLength == 1 && Buffer[0] != '\0' && Received.Size() == 1 &&
+        Display.TakesPlainByte()) {
       Memo1.AppendBytes(QByteArrayView(Buffer, 1));
       Memo1.MoveCaretToEnd();
       CountReceived(1);
@@ -299,12 +310,6 @@ class TFrmMain : public QMainWindow {
   void UpdateTxCount();
   void ConnectReceivePanel();
   void ReceiveChunk(const char* Buffer, serial::Word BufferLength);  // see Comm1ReceiveData
-  // Auto-clean clears the area once it holds more display lines than this; not while the user
-  // holds the area (a match shown, a selection, scrolled up), which it would take away.
-  static constexpr qint64 kAutoCleanLines = 50;
-  bool AutoCleanDue() const {
-    return AutoCleanOn && Memo1.LineCount() > kAutoCleanLines && !Memo1.Holding();
-  }
   // "New data below" in the status strip while the area is held and data came in.
   void ShowDataBelow(bool Below);
   void ReadReceiveSwitches();
@@ -329,15 +334,8 @@ class TFrmMain : public QMainWindow {
   void BuildQuickSends();
   void BuildCaptureMenu();
   void BuildTimestampOptions();
-  // A chunk with the stamps of the lines it starts, into the area (when shown) and the capture.
-  void ShowStamped(QByteArrayView Chunk, bool ToCapture);
-  // In hexadecimal mode, whether a chunk read then starts a packet (a stamped line) of its own.
-  bool StartsPacket(qint64 ReadTime) const;
-  // After auto-clean cut the area's last line, what continues it starts with its stamp again.
-  void RestampCutLine();
-  // A send the port took, shown among the received bytes when the option is on (sent_in_view.cpp).
+  // Sends the port took shown among the received bytes, an option (sent_in_view.cpp).
   void BuildShowSentOption();
-  void ShowSent(std::string_view Bytes);
   // The 显示 menu's 编码: how received bytes are decoded and sent text encoded
   // (encoding_options.cpp).
   void BuildEncodingMenu();
@@ -385,13 +383,9 @@ class TFrmMain : public QMainWindow {
   // the device runs at what the boxes show.
   std::optional<platform::LineState> LineInEffect;
   bool StayOnTop = false;
-  bool ShowReceived = false;
   // How received chunks are shown, as the receive panel's boxes and the timestamps option say:
   // asking the widgets costs calls into Qt for every byte of a flood, so their toggled signals
   // keep these (ReadReceiveSwitches).
-  bool AutoCleanOn = false;
-  bool RecHexOn = false;
-  bool TimestampsOn = false;
   qint32 RxCount = 0;
   qint32 TxCount = 0;
 
@@ -410,8 +404,7 @@ class TFrmMain : public QMainWindow {
   QAction AutoReconnectAction;
   std::unique_ptr<platform::PortWatch> PortWatcher;
   std::unique_ptr<QSocketNotifier> PortWatchNotifier;  // after PortWatcher: goes first
-  std::string HexGroups;  // the hexadecimal text of the chunk being shown, reused
-  QTimer CounterFrame;    // "Rx:" shows what was counted when no frame of Memo1 comes first
+  QTimer CounterFrame;  // "Rx:" shows what was counted when no frame of Memo1 comes first
   bool CounterFramePending = false;
   QElapsedTimer RxShown;  // since "Rx:" last showed a count that came in
   KeyPressFilter ComboBox2KeyFilter;
@@ -444,22 +437,14 @@ class TFrmMain : public QMainWindow {
   QAction StartCaptureAction;
   QAction StopCaptureAction;
   QLabel CaptureLabel;
-  bool CaptureRaw = true;     // the form chosen for the next capture
-  bool CaptureShown = false;  // the capture under way takes what the area shows
-  QString CaptureFailure;     // why the last capture stopped by itself
+  bool CaptureRaw = true;  // the form chosen for the next capture
+  QString CaptureFailure;  // why the last capture stopped by itself
   QAction FindAction;
   QAction TimestampsAction;
   QAction PacketGapAction;
   QAction ShowSentAction;
   TextEncoding Encoding = TextEncoding::System;  // the device's text encoding
-  int PacketGapMs = 20;
-  bool StampAtLineStart = true;  // the next byte shown starts a line
-  bool StampAfterCr = false;     // an LF next completes a CR LF
-  qint64 LastChunkTime = -1;     // the read time of the last hexadecimal chunk shown
-  qint64 AreaLineStamp = -1;     // the time stamped last in the area: its last line's stamp
-  std::string Stamped;           // the chunk being shown with its stamps, reused
-  StampText Stamps;
-  std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
+  std::unique_ptr<QObject> Comm1Notifier;        // after Comm1: goes before it (notice_delivery.h)
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
   QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest

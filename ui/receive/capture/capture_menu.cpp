@@ -31,6 +31,7 @@ void TFrmMain::BuildCaptureMenu() {
   StopCaptureAction.setObjectName(QStringLiteral("StopCapture"));
   StopCaptureAction.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
   connect(&StopCaptureAction, &QAction::triggered, this, [this] {
+    DetachCapture();
     Capture.Stop();
     ShowCapture();
   });
@@ -42,7 +43,7 @@ void TFrmMain::BuildCaptureMenu() {
   auto* forms = new QActionGroup(Menus.Capture);
   for (const bool raw : {true, false}) {
     QAction* item = Menus.Capture->addAction(raw ? QStringLiteral("格式：原始字节")
-                                               : QStringLiteral("格式：与显示相同"));
+                                                 : QStringLiteral("格式：与显示相同"));
     item->setObjectName(raw ? QStringLiteral("CaptureForm Raw")
                             : QStringLiteral("CaptureForm Shown"));
     item->setCheckable(true);
@@ -61,6 +62,7 @@ void TFrmMain::BuildCaptureMenu() {
   connect(&Capture, &CaptureFile::Flushed, this, &TFrmMain::ShowCapture);
   connect(&Capture, &CaptureFile::Failed, this,
           [this](const QString& Name, const QString& Reason, qint64 Unsaved) {
+            DetachCapture();
             CaptureFailure = QStringLiteral("捕获已停止：%1").arg(Reason);
             ShowCapture();
             const QString lost =
@@ -97,6 +99,7 @@ void TFrmMain::BuildCaptureMenu() {
 }
 
 void TFrmMain::StartCapture() {
+  DetachCapture();
   Capture.Stop();
   QString name;
   QString reason;
@@ -107,9 +110,21 @@ void TFrmMain::StartCapture() {
     return;
   }
   CaptureFailure.clear();
-  CaptureShown = !CaptureRaw;
   Capture.Start(std::move(file));
+  if (Capture.Active()) {
+    // A raw capture takes every chunk as it came; the other takes what the area shows.
+    if (CaptureRaw) {
+      Received.Add(CaptureFeeding);
+    } else {
+      Display.SetShownCopy(&CaptureFeeding);
+    }
+  }
   ShowCapture();
+}
+
+void TFrmMain::DetachCapture() {
+  Received.Remove(CaptureFeeding);
+  Display.SetShownCopy(nullptr);
 }
 
 void TFrmMain::ShowCapture() {

@@ -1,0 +1,98 @@
+// The receive area's feed: what the stored window shows of each received chunk (text without
+// its zero bytes, or hexadecimal groups), the timestamps before its lines or packets, the sends
+// shown among them, and auto-clean. It is the first consumer of the received chunks, and sees
+// every send the port took. What it shows can go to one more place as well, shown or not (a
+// capture of what the area shows).
+//
+// The switches are kept here from their controls' toggled signals: asking the widgets would cost
+// calls into Qt for every byte of a flood.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+#include <string>
+
+#include "ui/kit/traffic.h"
+#include "ui/receive/receive_area/receive_log_view.h"
+#include "ui/receive/stamp_text.h"
+
+namespace ui {
+
+// Takes what the area shows, as the area gets it.
+class ShownBytesConsumer {
+ public:
+  virtual void TakeShown(QByteArrayView Shown) = 0;
+  virtual bool EndsLine() const = 0;  // whether the last byte taken ends a line
+
+ protected:
+  ~ShownBytesConsumer() = default;
+};
+
+class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsumer {
+ public:
+  // Auto-clean clears the area once it holds more display lines than this.
+  static constexpr qint64 kAutoCleanLines = 50;
+  static constexpr int kDefaultPacketGapMs = 20;
+
+  explicit ReceiveDisplay(TReceiveLogView& Area) : area_(Area) {}
+
+  void SetShown(bool On) { shown_ = On; }  // 停止显示 / 继续显示
+  bool Shown() const { return shown_; }
+  void SetHex(bool On) { hex_ = On; }
+  void SetAutoClean(bool On) { autoClean_ = On; }
+  void SetTimestamps(bool On);
+  bool Timestamps() const { return timestamps_; }
+  // Chunks more than this apart start a new stamped line in hexadecimal mode.
+  void SetPacketGap(int Ms);
+  int PacketGap() const { return packetGapMs_; }
+  void SetShowSent(bool On) { showSent_ = On; }
+  // Where a copy of what is shown goes (nothing: nowhere); it takes it while the area is
+  // stopped too.
+  void SetShownCopy(ShownBytesConsumer* Copy) { shownCopy_ = Copy; }
+
+  // A one-byte chunk of text that only the area takes, with no stamp and no clean due: the
+  // common chunk of a flood, which the window hands to the area itself, inline.
+  bool TakesPlainByte() const {
+    return shown_ && !timestamps_ && !hex_ && shownCopy_ == nullptr && !AutoCleanDue();
+  }
+  // Not while the user holds the area (a match shown, a selection, scrolled up): the clean
+  // would take away what the user reads.
+  bool AutoCleanDue() const {
+    return autoClean_ && area_.LineCount() > kAutoCleanLines && !area_.Holding();
+  }
+
+  void TakeReceived(QByteArrayView Chunk, qint64 ReadTime) override;
+  void TakeSent(QByteArrayView Bytes, qint64 SendTime) override;
+  // The area was cleared: what comes next starts a stamped line of its own.
+  void Cleared();
+
+ private:
+  void TakeStamped(QByteArrayView Chunk, qint64 ReadTime);
+  bool StartsPacket(qint64 ReadTime) const;
+  // After auto-clean cut a line in two: its rest at the top of the area gets its stamp again.
+  void RestampCutLine(qint64 ReadTime);
+  void Show(QByteArrayView Shown) {
+    if (shown_) area_.AppendBytes(Shown);
+    if (shownCopy_) shownCopy_->TakeShown(Shown);
+  }
+
+  TReceiveLogView& area_;
+  ShownBytesConsumer* shownCopy_ = nullptr;
+  bool shown_ = true;
+  bool hex_ = false;
+  bool autoClean_ = false;
+  bool timestamps_ = false;
+  bool showSent_ = false;
+  int packetGapMs_ = kDefaultPacketGapMs;
+  bool stampAtLineStart_ = true;  // the next byte shown starts a line
+  bool stampAfterCr_ = false;     // an LF next completes a CR LF
+  qint64 lastChunkTime_ = -1;     // the read time of the last hexadecimal chunk shown
+  qint64 areaLineStamp_ = -1;     // the time stamped last in the area: its last line's stamp
+  std::string hexGroups_;         // the hexadecimal text of the chunk being shown, reused
+  std::string stamped_;           // the chunk being shown with its stamps, reused
+  StampText stamps_;
+};
+
+}  // namespace ui
