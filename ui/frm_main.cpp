@@ -99,7 +99,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                   [this] { return Comm1->PortOpen(); },
                   [this](const QString& FileName, const QString& Reason, qint64 Handed,
                          qint64 Total) { ReportFileCutShort(FileName, Reason, Handed, Total); },
-                  this) {
+                  this),
+      StripFitting(*statusBar()) {
   BuildControls();
   LoadCommSettings();
   WatchNotifications();
@@ -109,6 +110,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   BuildOptions();
   BuildPortMenu();
   WatchPorts();
+  ShareStatusStrip();
 }
 
 TFrmMain::~TFrmMain() = default;
