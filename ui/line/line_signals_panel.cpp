@@ -67,6 +67,8 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
       BreakButton(this),
       ErrorCounts(this),
       FlowLabel(this),
+      ErrorCountsText(ErrorCounts, QStringLiteral("本次打开串口以来收到的线路错误")),
+      FlowText(FlowLabel),
       row_(this) {
   setObjectName(QStringLiteral("LineSignals"));
   // Shortcuts with Ctrl+Shift and a letter: no Alt letter of the stored window is taken, and
@@ -111,7 +113,6 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
   RiLamp.setObjectName(QStringLiteral("RiLamp"));
   DcdLamp.setObjectName(QStringLiteral("DcdLamp"));
   ErrorCounts.setObjectName(QStringLiteral("ErrorCounts"));
-  ErrorCounts.setToolTip(QStringLiteral("本次打开串口以来收到的线路错误"));
   FlowLabel.setObjectName(QStringLiteral("FlowLabel"));
 
   row_.setContentsMargins(0, 0, 0, 0);
@@ -119,6 +120,10 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
        std::initializer_list<QWidget*>{&CtsLamp, &DsrLamp, &RiLamp, &DcdLamp, &DtrSwitch,
                                        &RtsSwitch, &BreakButton, &ErrorCounts, &FlowLabel})
     row_.addWidget(widget);
+  // However short the strip, a lamp or a switch is never cut.
+  for (QWidget* kept : std::initializer_list<QWidget*>{&CtsLamp, &DsrLamp, &RiLamp, &DcdLamp,
+                                                       &DtrSwitch, &RtsSwitch, &BreakButton})
+    kept->setSizePolicy(QSizePolicy::Fixed, kept->sizePolicy().verticalPolicy());
 
   ShowCounts();
   Show(LineSignalsView{});
@@ -158,8 +163,9 @@ void LineSignalsPanel::Show(const LineSignalsView& View) {
 
   for (std::size_t i = 0; i < FlowActions.size(); ++i)
     FlowActions[i].setChecked(kFlowControls[i] == View.flow);
-  FlowLabel.setText(QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(View.flow)));
+  FlowText.SetText(QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(View.flow)));
   ErrorCounts.setEnabled(View.open);
+  if (TextsChanged) TextsChanged();
 }
 
 void LineSignalsPanel::CountErrors(quint32 Errors) {
@@ -176,11 +182,12 @@ void LineSignalsPanel::ResetCounts() {
 }
 
 void LineSignalsPanel::ShowCounts() {
-  ErrorCounts.setText(QStringLiteral("帧错误 %1  校验错误 %2  溢出 %3  Break %4")
-                          .arg(counts_.framing)
-                          .arg(counts_.parity)
-                          .arg(counts_.overrun)
-                          .arg(counts_.breaks));
+  ErrorCountsText.SetText(QStringLiteral("帧错误 %1  校验错误 %2  溢出 %3  Break %4")
+                              .arg(counts_.framing)
+                              .arg(counts_.parity)
+                              .arg(counts_.overrun)
+                              .arg(counts_.breaks));
+  if (TextsChanged) TextsChanged();
 }
 
 }  // namespace ui

@@ -2,7 +2,9 @@
 // switches for DTR and RTS, a Break button, the line errors counted since the port opened and
 // the flow control chosen. The 线路 menu's items are the actions kept here, and the strip's
 // buttons show the same actions, so the two never disagree. The panel knows no port: the
-// window tells it what to show (Show) and connects the actions.
+// window tells it what to show (Show) and connects the actions. When the strip is short the
+// error counts and the flow control give way (ErrorCountsText, FlowText); the lamps and the
+// switches keep their widths.
 //
 // Threads: main thread only.
 #pragma once
@@ -15,8 +17,10 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
+#include "ui/kit/giving_way_label.h"
 #include "ui/line/flow_control.h"
 
 namespace ui {
@@ -70,6 +74,10 @@ class LineSignalsPanel : public QWidget {
   QToolButton BreakButton;
   QLabel ErrorCounts;
   QLabel FlowLabel;
+  GivingWayLabel ErrorCountsText;
+  GivingWayLabel FlowText;
+  // Called after the texts have changed, which may want another share of the strip.
+  std::function<void()> TextsChanged;
 
  private:
   void ShowCounts();

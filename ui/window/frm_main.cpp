@@ -99,7 +99,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                   [this] { return Comm1->PortOpen(); },
                   [this](const QString& FileName, const QString& Reason, qint64 Handed,
                          qint64 Total) { ReportFileCutShort(FileName, Reason, Handed, Total); },
-                  this) {
+                  this),
+      StripFitting(*statusBar()) {
   Received.Add(Display);
   Sent.Add(Display);
   BuildControls();
@@ -115,6 +116,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   BuildOptions();
   BuildPortMenu();
   WatchPorts();
+  ShareStatusStrip();
 }
 
 TFrmMain::~TFrmMain() {

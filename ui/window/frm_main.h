@@ -65,6 +65,7 @@
 #include "ui/window/image_list.h"
 #include "ui/window/right_anchors.h"
 #include "ui/window/window_menus.h"
+#include "ui/window/status_strip_fit.h"
 
 namespace ui {
 
@@ -331,6 +332,15 @@ class TFrmMain : public QMainWindow {
   // line's rate, and a cancel; hidden when no file is sent (file_progress.cpp).
   void BuildFileProgress();
   void ShowFileProgress();
+  // The label's text with the file's name shown as Name.
+  QString FileProgressText(const QString& Name) const;
+  // How wide the label is with so many characters of the name (an ellipsis alone at 0).
+  int FileProgressWidth(int NameCharacters) const;
+  // Shown in Width: the name elided in the middle, the figures and the cancel whole.
+  void ShowFileProgressIn(int Width);
+  // Which parts of the status strip give way, and in what order, when it is short
+  // (frm_main_frame.cpp).
+  void ShareStatusStrip();
   void BuildQuickSends();
   void BuildCaptureMenu();
   void BuildTimestampOptions();
@@ -431,6 +441,15 @@ class TFrmMain : public QMainWindow {
   QLabel DataBelowLabel;     // likewise
   QTimer FileProgressFrame;  // runs while a file is sent
   QAction CancelFileAction;
+  // What the label shows of the file under way: its path and name, and its figures as text.
+  struct FileProgressFigures {
+    QString path;
+    QString name;
+    QString sent;
+    QString total;
+    QString left;
+    std::size_t filesAfter = 0;
+  } FileProgressShown;
   QMenu* QuickSendMenu = nullptr;  // the send menu's own
   QAction ManageQuickSendsAction;
   bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
@@ -451,6 +470,8 @@ class TFrmMain : public QMainWindow {
   RightAnchors Panel2Anchors;  // Memo2 widens, BitBtn1 stays in the corner
   KeyDownFilter Memo2KeyFilter;
   FileSender FileSending;  // after Comm1: stops handing pieces before the port goes
+  // How the status strip is shared when it is short; after the parts it fits, so it goes first.
+  StatusStripFit StripFitting;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <limits>
 
 #include "ui/window/frm_main.h"
 
@@ -31,6 +32,27 @@ void TFrmMain::BuildFrame() {
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   // In the strip before the window takes its size, so that it counts in the strip's height.
   statusBar()->addPermanentWidget(&LineSignals);
+}
+
+void TFrmMain::ShareStatusStrip() {
+  const int file =
+      StripFitting.AddPart(FileProgressLabel, [this](int Width) { ShowFileProgressIn(Width); });
+  const int counts = StripFitting.AddPart(
+      LineSignals.ErrorCounts, [this](int Width) { LineSignals.ErrorCountsText.ShowIn(Width); });
+  const int flow = StripFitting.AddPart(LineSignals.FlowLabel,
+                                        [this](int Width) { LineSignals.FlowText.ShowIn(Width); });
+  // Served first, given way last: a file's figures and its cancel, the flow control (which,
+  // chosen wrong, stops the line), the beginning and end of the file's name, the error counts,
+  // and then the rest of the name.
+  constexpr int kNameShort = 12;  // characters
+  StripFitting.AddClaim(file, [this] { return FileProgressWidth(0); });
+  StripFitting.AddClaim(flow, [this] { return LineSignals.FlowText.WholeWidth(); });
+  StripFitting.AddClaim(file, [this] { return FileProgressWidth(kNameShort); });
+  StripFitting.AddClaim(counts, [this] { return LineSignals.ErrorCountsText.WholeWidth(); });
+  StripFitting.AddClaim(file,
+                        [this] { return FileProgressWidth(std::numeric_limits<int>::max()); });
+  LineSignals.TextsChanged = [this] { StripFitting.Fit(); };
+  StripFitting.Fit();
 }
 
 void TFrmMain::ResizeClientArea(QSize Size) {

@@ -4,9 +4,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <memory>
 
@@ -29,6 +32,68 @@ QByteArray NumberedLines(qsizetype atLeast) {
   for (int line = 0; text.size() < atLeast; ++line)
     text += "line " + QByteArray::number(line) + " of a long text file\n";
   return text;
+}
+
+// The name as the progress label shows it, between "发送文件 " and the figures.
+QString ShownName(const QLabel& progress) {
+  const QString text = QTextDocumentFragment::fromHtml(progress.text()).toPlainText();
+  return text.section(QStringLiteral("发送文件 "), 1).section(u'：', 0, 0);
+}
+
+// Lets the strip be laid out anew (a fit lays it out once more) until it holds still.
+void Settle(ui::TFrmMain& window) {
+  const auto where = [&] {
+    QList<QRect> places;
+    for (const QWidget* widget : window.statusBar()->findChildren<QWidget*>())
+      places << widget->geometry();
+    return places;
+  };
+  QList<QRect> before;
+  for (int round = 0; round < 50 && where() != before; ++round) {
+    before = where();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
+}
+
+// The strip with a file under way, short of room or not: the lamps and switches at their own
+// widths, the label laid out whole in its width and clear of them, the name elided in the
+// middle when elided at all, and the window's minimum the stored one.
+void CheckStrip(ui::TFrmMain& window, const QString& name, qint64 total) {
+  auto* progress = window.findChild<QLabel*>(QStringLiteral("FileProgressLabel"));
+  QVERIFY(progress && progress->isVisible());
+  const ui::LineSignalsPanel& strip = window.LineSignals;
+  for (const QWidget* kept : std::initializer_list<const QWidget*>{
+           &strip.CtsLamp, &strip.DsrLamp, &strip.RiLamp, &strip.DcdLamp, &strip.DtrSwitch,
+           &strip.RtsSwitch, &strip.BreakButton})
+    QVERIFY2(kept->width() == kept->sizeHint().width(),
+             qPrintable(kept->objectName() + QStringLiteral(" %1 %2 at %3")
+                                                 .arg(kept->width())
+                                                 .arg(kept->sizeHint().width())
+                                                 .arg(window.statusBar()->width())));
+  QVERIFY2(progress->geometry().right() < strip.geometry().left(),
+           qPrintable(QStringLiteral("%1 / %2")
+                          .arg(progress->geometry().right())
+                          .arg(strip.geometry().left())));
+  QVERIFY(strip.geometry().right() < window.statusBar()->width());
+  QCOMPARE(window.minimumSize().width(), 627);
+  QCOMPARE(progress->toolTip().section(u'\n', 0, 0), QDir::toNativeSeparators(name));
+
+  const QString figures = QStringLiteral(" / %1 字节，剩余约 ").arg(total);
+  QVERIFY2(progress->text().contains(figures), qPrintable(progress->text()));
+  QVERIFY2(progress->text().endsWith(QStringLiteral(" <a href=\"cancel\">取消</a>")),
+           qPrintable(progress->text()));
+  // Cut only where the strip has no room even for the figures; they are in the tooltip then.
+  if (progress->sizeHint().width() > progress->width())
+    QVERIFY2(progress->toolTip().contains(figures), qPrintable(progress->toolTip()));
+  const QString whole = QFileInfo(name).fileName();
+  const QString shown = ShownName(*progress);
+  if (shown != whole) {
+    QVERIFY2(shown.count(QStringLiteral("…")) == 1, qPrintable(shown));
+    QVERIFY2(whole.startsWith(shown.section(QStringLiteral("…"), 0, 0)) &&
+                 whole.endsWith(shown.section(QStringLiteral("…"), 1)),
+             qPrintable(shown));
+  }
 }
 
 }  // namespace
@@ -166,6 +231,9 @@ class SendFileTest : public QObject {
     auto* cancel = window->findChild<QAction*>(QStringLiteral("CancelFile"));
     QVERIFY(progress && cancel);
     QVERIFY(!progress->isVisible() && !cancel->isEnabled());
+    // Wide enough for the name beside the figures of ten megabytes at 9600 baud.
+    window->resize(1400, window->height());
+    QTRY_COMPARE(window->statusBar()->width(), 1400);
     window->edSendFile.setText(files_.MakeFile("cancelled.txt", content));
     QTest::mouseClick(&window->Button4, Qt::LeftButton);
     QTRY_VERIFY(progress->isVisible());
@@ -196,6 +264,70 @@ class SendFileTest : public QObject {
     sent.replace("\n", "\r\n");
     QVERIFY(sent.startsWith(Bytes(before).chopped(5)));  // a beginning of the file, whole
     QCOMPARE(watcher_->boxes.size(), std::size_t(0));    // the user's own cancel needs no box
+  }
+
+  // A file with a long name, in a strip too short for all: the name gives way (elided in the
+  // middle, whole in the tooltip) and the figures and the cancel stay whole, beside lamps that
+  // keep their widths; the error counts give way after the name's first characters.
+  void aLongNameGivesWayToTheFigures() {
+    const QByteArray content = NumberedLines(6 * qsizetype(ui::FileSender::kPieceSize));
+    ui_test::DrainedDevice device(false);
+    auto window = windows_.MakeOpen(device.SlavePath());
+    QString base = QStringLiteral("measurements-of-the-second-serial-line-");
+    while (base.size() < 182)
+      base += base;
+    const QString name = files_.MakeFile(base.left(182) + QStringLiteral(".txt"), content);
+    QCOMPARE(QFileInfo(name).fileName().size(), 186);
+    window->edSendFile.setText(name);
+    QTest::mouseClick(&window->Button4, Qt::LeftButton);
+    auto* progress = window->findChild<QLabel*>(QStringLiteral("FileProgressLabel"));
+    QTRY_VERIFY(progress->isVisible());
+    const QString counts = QStringLiteral("帧错误 0  校验错误 0  溢出 0  Break 0");
+    const QLabel& errors = window->LineSignals.ErrorCounts;
+
+    for (const int width : {1000, 698, 627}) {
+      window->resize(width, window->height());
+      QTRY_COMPARE(window->statusBar()->width(), width);
+      Settle(*window);
+      CheckStrip(*window, name, content.size());
+      if (QTest::currentTestFailed()) return;
+      const QString shown = ShownName(*progress);
+      if (width == 1000) {
+        // Room for the counts and some of the name.
+        QCOMPARE(errors.text(), counts);
+        QVERIFY2(shown.size() > 16, qPrintable(shown));
+      }
+      if (width == 698) {
+        QVERIFY2(progress->sizeHint().width() <= progress->width(), qPrintable(progress->text()));
+        QCOMPARE(window->LineSignals.FlowLabel.text(), QStringLiteral("流控：无"));
+      }
+      // The counts given way keep their text in the tooltip.
+      if (errors.text() != counts)
+        QVERIFY2(errors.toolTip().startsWith(counts), qPrintable(errors.toolTip()));
+    }
+    // Wide enough again, everything shows whole.
+    window->resize(2400, window->height());
+    QTRY_COMPARE(ShownName(*progress), QFileInfo(name).fileName());
+    Settle(*window);
+    QCOMPARE(errors.text(), counts);
+    QCOMPARE(errors.toolTip(), QStringLiteral("本次打开串口以来收到的线路错误"));
+    CheckStrip(*window, name, content.size());
+  }
+
+  // A name holding what looks like a place of the text's figures shows as it is.
+  void aNameHoldingPercentOneShowsAsItIs() {
+    const QByteArray content = NumberedLines(6 * qsizetype(ui::FileSender::kPieceSize));
+    ui_test::DrainedDevice device(false);
+    auto window = windows_.MakeOpen(device.SlavePath());
+    window->resize(2400, window->height());
+    const QString name = files_.MakeFile(QStringLiteral("rate 100%1 of %2 <b>.txt"), content);
+    window->edSendFile.setText(name);
+    QTest::mouseClick(&window->Button4, Qt::LeftButton);
+    auto* progress = window->findChild<QLabel*>(QStringLiteral("FileProgressLabel"));
+    QTRY_VERIFY(progress->isVisible());
+    QTRY_COMPARE(ShownName(*progress), QStringLiteral("rate 100%1 of %2 <b>.txt"));
+    Settle(*window);
+    CheckStrip(*window, name, content.size());
   }
 
   // Closing the port ends the file: after opening again, nothing more of it goes out.
