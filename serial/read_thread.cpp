@@ -29,9 +29,9 @@ constexpr std::uint32_t kEmptyReadPauseMs = 10;
 // waking the owner, which is woken once before this thread waits, or after this many: one
 // wake-up per batch, not one thread switch per byte. Any other notice, and a hang-up, posts the
 // gathered ones first, so the order holds. Each batch costs three locks of the owner's queue and,
-// when the owner has caught up, an eventfd write that wakes it on the other core: in a flood of
-// one-byte chunks, batches of 256 held this thread to two thirds of the rate it reaches with
-// these. A batch this size is a few hundred microseconds of a flood; a worker that is about to
+// when the owner has caught up, an eventfd write that wakes it on the other core, so a batch is
+// made large enough that this cost stays small beside the reads of a flood of one-byte chunks,
+// and small enough to be a few hundred microseconds of such a flood; a worker that is about to
 // wait posts what it has at once.
 constexpr std::size_t kPostsPerWake = 4096;
 // When the owner falls this far behind, this thread waits for it before it reads on: the bytes
