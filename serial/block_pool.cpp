@@ -37,9 +37,9 @@ struct alignas(16) BlockHeader {
 };
 constexpr std::uint32_t kLarge = 0xFFFFFFFFu;
 constexpr std::array<std::size_t, 4> kClassSizes = {16, 64, 256, 1024};  // payload bytes
-// Blocks moved between a cache and the shared list. Each move takes the mutex that both threads
-// of a flood take, one per byte's block made and freed: with 128 they spent a tenth of their
-// time on it; with 512 the receive engine passes a third more bytes.
+// Blocks moved between a cache and the shared list at once. Each move takes the mutex that both
+// threads of a flood take, where a block is made and freed per byte, so a batch is large enough
+// that the lock is taken rarely beside the blocks it moves (bench/block_pool measures it).
 constexpr std::size_t kBatch = 512;
 constexpr std::size_t kCacheLimit = 2 * kBatch;
 constexpr std::size_t kTakeAhead = 16;
