@@ -17,8 +17,6 @@
 #include <string>
 #include <thread>
 
-#include "serial/comm_types.h"
-#include "serial/received_block.h"
 #include "tests/ui/support/receive_window.h"
 #include "tests/ui/support/scratch_folder.h"
 #include "ui/kit/settings/settings_store.h"
@@ -42,9 +40,7 @@ FindBox OpenFindBox(ui::TFrmMain& window) {
 
 // Hands bytes to Comm1 as its receive worker does, read at the given time.
 void Deliver(ui::TFrmMain& window, const std::string& bytes, qint64 readTime) {
-  char* block = serial::MakeReceivedBlock(bytes.data(), bytes.size(), readTime);
-  window.Comm1->NotifyWndProc(
-      {serial::COMM_DATA_RECEIVED, bytes.size(), reinterpret_cast<std::intptr_t>(block)});
+  ui_test::DeliverRead(window, bytes, readTime);
 }
 
 // Whether the row of a byte is on screen in the receive area.

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "serial/comm_types.h"
-#include "serial/received_block.h"
 #include "tests/ui/support/receive_window.h"
 
 namespace {
@@ -22,12 +20,8 @@ struct Chunk {
 };
 
 void Deliver(ui::TFrmMain& window, const std::vector<Chunk>& chunks) {
-  for (const Chunk& chunk : chunks) {
-    char* block =
-        serial::MakeReceivedBlock(chunk.bytes.data(), chunk.bytes.size(), kStart + chunk.afterMs);
-    window.Comm1->NotifyWndProc(
-        {serial::COMM_DATA_RECEIVED, chunk.bytes.size(), reinterpret_cast<std::intptr_t>(block)});
-  }
+  for (const Chunk& chunk : chunks)
+    ui_test::DeliverRead(window, chunk.bytes, kStart + chunk.afterMs);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "serial/block_pool.h"
+#include "serial/received_block.h"
+
 namespace ui_test {
 
 ReceivingWindow::ReceivingWindow() {
@@ -26,6 +29,17 @@ ReceivingWindow::~ReceivingWindow() {
 
 void ReceivingWindow::Receive(const QByteArray& chunk) {
   window_->Comm1ReceiveData(chunk.constData(), static_cast<serial::Word>(chunk.size()));
+}
+
+void DeliverRead(ui::TFrmMain& window, std::string_view bytes, qint64 ReadTime) {
+  char* block = serial::MakeReceivedBlock(bytes.data(), bytes.size(), ReadTime);
+  platform::MessageWindow& notices = window.Comm1->NotifyWindow();
+  if (!notices.target().Post(serial::COMM_DATA_RECEIVED, bytes.size(),
+                             reinterpret_cast<std::intptr_t>(block))) {
+    serial::FreeBlock(block);
+    return;
+  }
+  notices.DeliverPending();
 }
 
 bool ShowsRx(ui::TFrmMain& window, qint64 count, int withinMs) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <string_view>
 
 #include "tests/support/pty_pair.h"
 #include "tests/ui/support/scratch_folder.h"
@@ -28,6 +29,10 @@ class ReceivingWindow {
   test_support::PtyPair device_;
   std::unique_ptr<ui::TFrmMain> window_;
 };
+
+// A chunk read at `ReadTime` (ms since the epoch), handed over as the receive worker hands one:
+// a data notice posted to Comm1's notification window, delivered at once.
+void DeliverRead(ui::TFrmMain& window, std::string_view bytes, qint64 ReadTime);
 
 // "Rx:n" once the window has shown it (counters follow once per frame).
 bool ShowsRx(ui::TFrmMain& window, qint64 count, int withinMs = 10000);
