@@ -398,7 +398,8 @@ class LineSignalsTest : public QObject {
                           platform::kErrorRxParity | platform::kErrorOverrun);
     QVERIFY(line_->RaiseLineEvent(platform::kEventErr));
     QTRY_COMPARE(strip.Counts(), (ui::LineErrorCounts{1, 1, 1, 1}));
-    QCOMPARE(strip.ErrorCounts.text(), QStringLiteral("帧错误 1  校验错误 1  溢出 1  Break 1"));
+    // The label's whole text (elided in a strip too short for it, as under Wine's fonts).
+    QCOMPARE(strip.ErrorCountsText.Text(), QStringLiteral("帧错误 1  校验错误 1  溢出 1  Break 1"));
     window->btnSwitchClick();
     QVERIFY(OpenScripted(*window));
     QCOMPARE(strip.Counts(), ui::LineErrorCounts{});

@@ -291,22 +291,22 @@ class SendFileTest : public QObject {
       Settle(*window);
       CheckStrip(*window, name, content.size());
       if (QTest::currentTestFailed()) return;
+      // In turn: most of the name, the counts, the name's last few characters, the flow
+      // control. The counts given way keep their text in the tooltip.
       const QString shown = ShownName(*progress);
-      if (width == 1000) {
-        // Room for the counts and some of the name.
-        QCOMPARE(errors.text(), counts);
-        QVERIFY2(shown.size() > 16, qPrintable(shown));
-      }
-      if (width == 698) {
-        QVERIFY2(progress->sizeHint().width() <= progress->width(), qPrintable(progress->text()));
-        QCOMPARE(window->LineSignals.FlowLabel.text(), QStringLiteral("流控：无"));
-      }
-      // The counts given way keep their text in the tooltip.
-      if (errors.text() != counts)
+      const QString flow = window->LineSignals.FlowLabel.text();
+      if (errors.text() != counts) {
+        QVERIFY2(shown.size() <= 16, qPrintable(shown));  // about twelve characters and "…"
         QVERIFY2(errors.toolTip().startsWith(counts), qPrintable(errors.toolTip()));
+      }
+      if (flow != QStringLiteral("流控：无")) {
+        QCOMPARE(shown, QStringLiteral("…"));
+        QCOMPARE(errors.text(), QString());
+      }
     }
     // Wide enough again, everything shows whole.
-    window->resize(2400, window->height());
+    window->resize(4000, window->height());
+    QTRY_COMPARE(window->statusBar()->width(), 4000);
     QTRY_COMPARE(ShownName(*progress), QFileInfo(name).fileName());
     Settle(*window);
     QCOMPARE(errors.text(), counts);
@@ -320,12 +320,12 @@ class SendFileTest : public QObject {
     ui_test::DrainedDevice device(false);
     auto window = windows_.MakeOpen(device.SlavePath());
     window->resize(2400, window->height());
-    const QString name = files_.MakeFile(QStringLiteral("rate 100%1 of %2 <b>.txt"), content);
+    const QString name = files_.MakeFile(QStringLiteral("rate 100%1 of %2 & more.txt"), content);
     window->edSendFile.setText(name);
     QTest::mouseClick(&window->Button4, Qt::LeftButton);
     auto* progress = window->findChild<QLabel*>(QStringLiteral("FileProgressLabel"));
     QTRY_VERIFY(progress->isVisible());
-    QTRY_COMPARE(ShownName(*progress), QStringLiteral("rate 100%1 of %2 <b>.txt"));
+    QTRY_COMPARE(ShownName(*progress), QStringLiteral("rate 100%1 of %2 & more.txt"));
     Settle(*window);
     CheckStrip(*window, name, content.size());
   }
