@@ -158,7 +158,7 @@ struct Window {
       window->edPath.setText(captureFolder.path() + QLatin1Char('/'));
       window->findChild<QAction*>(QStringLiteral("CaptureForm Raw"))->trigger();
       window->findChild<QAction*>(QStringLiteral("StartCapture"))->trigger();
-      if (!window->Capture.Active()) throw std::runtime_error("the capture did not start");
+      if (!window->Capturing->Active()) throw std::runtime_error("the capture did not start");
     }
     window->show();
     window->btnSwitchClick();
@@ -173,8 +173,8 @@ struct Window {
   qint64 Counted() const { return window->edRx.text().mid(3).toLongLong(); }
   // The bytes the capture holds once stopped (every byte received, or the capture lost some).
   qint64 StopCapture() {
-    const QString name = window->Capture.FileName();
-    window->Capture.Stop();
+    const QString name = window->Capturing->FileName();
+    window->Capturing->Stop();
     return QFileInfo(name).size();
   }
   QTemporaryDir captureFolder;

@@ -74,9 +74,10 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       Comm1(std::make_unique<serial::TComm>(std::move(Platform.Comm))),
       ImageOff(&GroupBox1),
       ImageOn(&GroupBox1),
-      Capture(this),
       PortListSource(std::move(Platform.PortListSource)),
       PortDescriber(std::move(Platform.PortDescriber)),
+      SaveClock(std::move(Platform.SaveClock)),
+      FolderPicker(std::move(Platform.FolderPicker)),
       PortPopupFilter([this] { RefreshPortList(); }, this),
       AutoReconnectAction(this),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
@@ -85,8 +86,6 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       RememberPlaceAction(this),
       CancelFileAction(this),
       ManageQuickSendsAction(this),
-      StartCaptureAction(this),
-      StopCaptureAction(this),
       FindAction(this),
       TimestampsAction(this),
       PacketGapAction(this),
@@ -114,6 +113,16 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectCounters();
   FormCreate();
   BuildOptions();
+  Capturing.emplace(
+      Settings, *Menus.Capture, *statusBar(), Received, Display,
+      CaptureWindow{[this] { return edPath.text(); }, [this] { return SaveClock(); },
+                    std::move(Platform.OpenCaptureFile),
+                    [this](const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
+                      MessageBox(Text, Caption, Icon);
+                    },
+                    [this](const QString& Text) { ShowErrorBox(Text); }},
+      this);
+  AddFindItem();
   BuildPortMenu();
   WatchPorts();
   ShareStatusStrip();

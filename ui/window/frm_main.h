@@ -53,8 +53,7 @@
 #include "ui/line/line_signals_panel.h"
 #include "ui/port/port_combo_box.h"
 #include "ui/port/reconnect_backoff.h"
-#include "ui/receive/capture/capture_feed.h"
-#include "ui/receive/capture/capture_file.h"
+#include "ui/receive/capture/capture.h"
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/receive_display.h"
 #include "ui/receive/stamp_text.h"
@@ -85,6 +84,11 @@ struct TFrmMainPlatform {
   std::function<platform::PortIdentity(const std::string& Source, const std::string& Name)>
       PortDescriber = platform::DescribePort;
   QString SettingsFile = SettingsStore::DefaultFile();  // where the added options are kept
+  // Where saving and capturing meet the machine: the time that names their files, the save
+  // folder's picker and the capture's file.
+  std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
+  FolderDialog FolderPicker = SystemFolderDialog;
+  CaptureFileOpener OpenCaptureFile = OpenStampedCaptureFile;
 };
 
 class TFrmMain : public QMainWindow {
@@ -195,9 +199,6 @@ class TFrmMain : public QMainWindow {
   // send it (Ctrl+1 to Ctrl+9 for the first nine); the dialog where the user keeps them.
   void SendQuick(int Index);
   void OpenQuickSends();
-  // The capture of received bytes to a file (capture_menu.cpp). OpenCaptureFile makes the file
-  // (Name: its name, also on failure; Reason: why not); tests put their own here.
-  void StartCapture();
   // Finding in the receive area (find_in_received.cpp): Ctrl+F opens the find box. What is
   // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
   // selection on (or back from it) is selected and shown. False when there is none, and when
@@ -207,10 +208,6 @@ class TFrmMain : public QMainWindow {
   void SetPacketGap(int Ms);
   bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
   std::unique_ptr<QDialog> FindBox;  // made when first opened
-  CaptureFile Capture;
-  CaptureFeed CaptureFeeding{Capture};  // among the consumers while a capture runs
-  void DetachCapture();
-  std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
   QuickSendList QuickSends;
   std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
@@ -222,6 +219,9 @@ class TFrmMain : public QMainWindow {
   ReceiveDisplay Display{Memo1};
   ReceivedConsumers Received;
   SentConsumers Sent;
+  // The capture to a file: the 记录 menu's first items, made once the menus are. Declared after
+  // the list and the display it joins, so that it leaves them before they go.
+  std::optional<Capture> Capturing;
 
   // Comm1's events. A chunk of one byte shown as text with nothing else to do, the chunk of a
   // flood, is handled here, inline, without the call and the register saves of the whole handler
@@ -244,9 +244,6 @@ class TFrmMain : public QMainWindow {
   void Button5Click();
   void Button8Click();
   void Button9Click();
-  // Where saving meets the machine; tests put a fixed clock and a scripted picker here.
-  std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
-  FolderDialog FolderPicker = SystemFolderDialog;
   // The port list, read again when the machine's ports changed (live_ports.cpp).
   void RefreshPortList();
   // A worker of the open numbered Open met a failure (Reason, when known) and ended.
@@ -342,7 +339,7 @@ class TFrmMain : public QMainWindow {
   // (frm_main_frame.cpp).
   void ShareStatusStrip();
   void BuildQuickSends();
-  void BuildCaptureMenu();
+  void AddFindItem();  // find_in_received.cpp: the 记录 menu's last item
   void BuildTimestampOptions();
   // Sends the port took shown among the received bytes, an option (sent_in_view.cpp).
   void BuildShowSentOption();
@@ -351,8 +348,7 @@ class TFrmMain : public QMainWindow {
   void BuildEncodingMenu();
   void SetEncoding(TextEncoding Chosen);
   static QString EncodingText(TextEncoding Encoding);  // as the menu names it
-  void ShowCapture();
-  void ShowQuickSends();  // the submenu follows the list
+  void ShowQuickSends();                               // the submenu follows the list
   void KeepQuickSends();
   // The stored list had lines that did not read: its text goes to a file beside the settings
   // (or, failing that, the stored list is never written in this run), and the user is told.
@@ -401,6 +397,8 @@ class TFrmMain : public QMainWindow {
 
   std::string PortListSource;
   std::function<platform::PortIdentity(const std::string&, const std::string&)> PortDescriber;
+  std::function<QDateTime()> SaveClock;  // see TFrmMainPlatform
+  FolderDialog FolderPicker;
   // The chosen port that went away: kept in the box, marked, until the user picks another or
   // it comes back.
   QString VanishedPort;
@@ -453,11 +451,6 @@ class TFrmMain : public QMainWindow {
   QMenu* QuickSendMenu = nullptr;  // the send menu's own
   QAction ManageQuickSendsAction;
   bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
-  QAction StartCaptureAction;
-  QAction StopCaptureAction;
-  QLabel CaptureLabel;
-  bool CaptureRaw = true;  // the form chosen for the next capture
-  QString CaptureFailure;  // why the last capture stopped by itself
   QAction FindAction;
   QAction TimestampsAction;
   QAction PacketGapAction;

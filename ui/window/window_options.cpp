@@ -34,7 +34,6 @@ void TFrmMain::BuildOptions() {
   BuildTimestampOptions();
   BuildSendMenu();
   BuildLineMenu();
-  BuildCaptureMenu();
 
   if (RememberPlaceAction.isChecked()) restoreGeometry(Settings.Value(kPlace).toByteArray());
   if (!Settings.DamagedFileMovedTo().isEmpty() || !Settings.DamagedFileMoveFailure().isEmpty()) {

@@ -8,33 +8,14 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/ui/support/filling_file.h"
 #include "tests/ui/support/scratch_folder.h"
 #include "ui/receive/capture/capture_file.h"
 
 namespace {
 
 using ui::CaptureFile;
-
-// A file on a disk with room for a given number of bytes: a write takes what fits, and a write
-// that finds no room fails as the system's would.
-class FillingFile : public QFile {
- public:
-  FillingFile(const QString& name, qint64 room) : QFile(name), room_(room) {}
-
- protected:
-  qint64 writeData(const char* data, qint64 size) override {
-    if (room_ == 0) {
-      setErrorString(QStringLiteral("No space left on device"));
-      return -1;
-    }
-    const qint64 took = QFile::writeData(data, qMin(size, room_));
-    if (took > 0) room_ -= took;
-    return took;
-  }
-
- private:
-  qint64 room_;
-};
+using ui_test::FillingFile;
 
 QByteArray Counted(qint64 size) {
   QByteArray bytes(size, Qt::Uninitialized);

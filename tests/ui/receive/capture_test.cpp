@@ -20,6 +20,13 @@ namespace {
 
 const QDateTime kStartedAt(QDate(2025, 1, 2), QTime(3, 4, 5));
 
+// A window whose clock stands at kStartedAt.
+ui::TFrmMainPlatform StartedAt() {
+  ui::TFrmMainPlatform platform;
+  platform.SaveClock = [] { return kStartedAt; };
+  return platform;
+}
+
 QAction* Item(ui::TFrmMain& window, const char* name) {
   QAction* item = window.findChild<QAction*>(QString::fromLatin1(name));
   Q_ASSERT(item);
@@ -71,10 +78,9 @@ class CaptureTest : public QObject {
     // "1 byte per read" row).
     QSKIP("a flood of hundreds of KB is too slow through Wine's serial port");
 #endif
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(StartedAt());
     ui_test::ScratchFolder folder;
     window->edPath.setText(QDir::toNativeSeparators(folder.Path()) + QDir::separator());
-    window->SaveClock = [] { return kStartedAt; };
     Item(*window, "CaptureForm Raw")->trigger();
     window->cbAutoClean.setChecked(true);
     Item(*window, "StartCapture")->trigger();
@@ -116,10 +122,9 @@ class CaptureTest : public QObject {
   void shownFormHoldsWhatTheAreaShows() {
     QFETCH(bool, hex);
     QFETCH(QByteArray, captured);
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(StartedAt());
     ui_test::ScratchFolder folder;
     window->edPath.setText(QDir::toNativeSeparators(folder.Path()) + QDir::separator());
-    window->SaveClock = [] { return kStartedAt; };
     window->cbRecHex.setChecked(hex);
     Item(*window, "CaptureForm Shown")->trigger();
     Item(*window, "StartCapture")->trigger();
@@ -134,8 +139,9 @@ class CaptureTest : public QObject {
 #ifdef Q_OS_WIN
     QSKIP("needs /dev/full, a file that no write fits in");
 #endif
-    ui_test::ReceivingWindow window;
-    window->OpenCaptureFile = [](QString& Name, QString& Reason) -> std::unique_ptr<QFileDevice> {
+    ui::TFrmMainPlatform platform;
+    platform.OpenCaptureFile = [](const QString&, const QDateTime&, bool, QString& Name,
+                                  QString& Reason) -> std::unique_ptr<QFileDevice> {
       auto full = std::make_unique<QFile>(QStringLiteral("/dev/full"));  // every write: no space
       Name = full->fileName();
       if (!full->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -144,6 +150,7 @@ class CaptureTest : public QObject {
       }
       return full;
     };
+    ui_test::ReceivingWindow window(std::move(platform));
     Item(*window, "StartCapture")->trigger();
     QVERIFY(Item(*window, "StopCapture")->isEnabled());
     QVERIFY(window.Device().WriteToSlave("lost to the capture"));
@@ -168,10 +175,9 @@ class CaptureTest : public QObject {
   // next periodic write finds the name leading nowhere and stops with the reason.
   void aCaptureWhoseFolderIsRemovedStopsAndSaysWhy() {
     ui_test::ScratchFolder scratch;  // goes after the window, whose capture may hold a file
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(StartedAt());
     const QString folder = scratch.Path() + QStringLiteral("/COMRec");
     window->edPath.setText(QDir::toNativeSeparators(folder) + QDir::separator());
-    window->SaveClock = [] { return kStartedAt; };
     Item(*window, "CaptureForm Raw")->trigger();
     Item(*window, "StartCapture")->trigger();
     QVERIFY(window.Device().WriteToSlave("first"));

@@ -19,6 +19,13 @@ namespace {
 
 const QDateTime kSavedAt(QDate(2024, 3, 15), QTime(14, 7, 32));
 
+// A window whose clock stands at `moment`.
+ui::TFrmMainPlatform ClockAt(const QDateTime& moment = kSavedAt) {
+  ui::TFrmMainPlatform platform;
+  platform.SaveClock = [moment] { return moment; };
+  return platform;
+}
+
 #ifndef Q_OS_WIN
 // While it lives, files this process writes cannot grow past `limit` bytes: a write that would
 // cross it is cut short and the next one fails (EFBIG), as on a disk that fills up mid-save.
@@ -59,7 +66,6 @@ class SaveReceivedTest : public QObject {
 
   void SaveInto(ui_test::ReceivingWindow& window, const QString& folder) {
     window->edPath.setText(folder);
-    window->SaveClock = [] { return kSavedAt; };
     QTest::mouseClick(&window->Button8, Qt::LeftButton);
   }
 
@@ -83,7 +89,7 @@ class SaveReceivedTest : public QObject {
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QList<bool>, hex);
     QFETCH(QByteArray, saved);
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(ClockAt());
     ui_test::ScratchFolder scratch;
     for (int i = 0; i < chunks.size(); ++i) {
       window->cbRecHex.setChecked(hex[i]);
@@ -100,17 +106,16 @@ class SaveReceivedTest : public QObject {
   }
 
   void namesSortInTimeOrder() {
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(ClockAt(QDateTime(QDate(2024, 3, 15), QTime(14, 8, 1))));
     ui_test::ScratchFolder scratch;
     const QString folder = Folder(scratch, QStringLiteral("rec"));
     window->edPath.setText(folder);
-    window->SaveClock = [] { return QDateTime(QDate(2024, 3, 15), QTime(14, 8, 1)); };
     QTest::mouseClick(&window->Button8, Qt::LeftButton);
     QVERIFY(QFile::exists(folder + QStringLiteral("Rec240315140801.txt")));
   }
 
   void twoSavesInOneSecondMakeTwoFiles() {
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(ClockAt());
     ui_test::ScratchFolder scratch;
     const QString folder = Folder(scratch, QStringLiteral("rec"));
     window.Receive("first");
@@ -139,7 +144,7 @@ class SaveReceivedTest : public QObject {
   void failuresShowTheReasonAndLeaveNoFile() {
     QFETCH(QString, relative);
     QFETCH(QString, reason);
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(ClockAt());
     ui_test::ScratchFolder scratch;
     scratch.MakeFile(QStringLiteral("plain.txt"));
     window.Receive("data");
@@ -177,7 +182,7 @@ class SaveReceivedTest : public QObject {
 #else
     QFETCH(qint64, limit);
     QFETCH(qint64, written);
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(ClockAt());
     window->cbAutoClean.setChecked(false);
     const QByteArray data(10000, 'x');
     window.Receive(data);
@@ -202,7 +207,7 @@ class SaveReceivedTest : public QObject {
 #ifdef Q_OS_WIN
     QSKIP("needs /sys, where nobody may make a folder");
 #endif
-    ui_test::ReceivingWindow window;
+    ui_test::ReceivingWindow window(ClockAt());
     window.Receive("data");
     // Nobody may make a folder in /sys, not even root: the folder's own reason is told, not the
     // open's "No such file or directory" that follows from it.
@@ -230,14 +235,15 @@ class SaveReceivedTest : public QObject {
   void thePickedFolderBecomesTheSaveFolder() {
     QFETCH(QString, picked);
     QFETCH(QString, shown);
-    ui_test::ReceivingWindow window;
     QString title;
     QWidget* owner = nullptr;
-    window->FolderPicker = [&](QWidget* parent, const QString& caption, const QString&) {
+    ui::TFrmMainPlatform platform;
+    platform.FolderPicker = [&](QWidget* parent, const QString& caption, const QString&) {
       owner = parent;
       title = caption;
       return picked;
     };
+    ui_test::ReceivingWindow window(std::move(platform));
     QTest::mouseClick(&window->Button9, Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("请选择要保存接收数据的目录"));
     QCOMPARE(owner, static_cast<QWidget*>(window.operator->()));
@@ -245,28 +251,34 @@ class SaveReceivedTest : public QObject {
   }
 
   void aCancelledOrNonFolderPickLeavesTheFolder() {
-    ui_test::ReceivingWindow window;
+    QString answer;
+    const ui::FolderDialog picker = [&](QWidget*, const QString&, const QString&) {
+      return answer;
+    };
+    ui::TFrmMainPlatform platform;
+    platform.FolderPicker = picker;
+    ui_test::ReceivingWindow window(std::move(platform));
     const QString before = window->edPath.text();
-    for (const QString& answer : {QString(), QStringLiteral("relative/path")}) {
-      window->FolderPicker = [&](QWidget*, const QString&, const QString&) { return answer; };
+    for (const QString& picked : {QString(), QStringLiteral("relative/path")}) {
+      answer = picked;
       QTest::mouseClick(&window->Button9, Qt::LeftButton);
       QCOMPARE(window->edPath.text(), before);
       QString out = QStringLiteral("old");
-      QVERIFY(!ui::BrowseForFolder(nullptr, {}, {}, out, window->FolderPicker));
+      QVERIFY(!ui::BrowseForFolder(nullptr, {}, {}, out, picker));
       QCOMPARE(out, QString());
     }
   }
 
   void aRootFolderIsNotDoubledInThePath() {
-    ui_test::ReceivingWindow window;
-    window->FolderPicker = [](QWidget*, const QString&, const QString&) {
+    ui::TFrmMainPlatform platform = ClockAt();
+    platform.FolderPicker = [](QWidget*, const QString&, const QString&) {
       return QStringLiteral("/");
     };
+    ui_test::ReceivingWindow window(std::move(platform));
     QTest::mouseClick(&window->Button9, Qt::LeftButton);
     QCOMPARE(window->edPath.text(), QDir::toNativeSeparators(QStringLiteral("/")));
 #ifndef Q_OS_WIN  // no folder at the top of drive Z: is closed to writing under Wine
     // The name is built on the shown folder: one separator between root and file.
-    window->SaveClock = [] { return kSavedAt; };
     window->edPath.setText(QStringLiteral("/proc/"));  // a root-like folder nobody may write
     QTest::mouseClick(&window->Button8, Qt::LeftButton);
     QCOMPARE(watcher_->boxes.size(), std::size_t{1});

@@ -68,10 +68,11 @@ class SentInViewTest : public QObject {
       ui_test::ReceivingWindow window;
       Item(*window, "ShowSent")->setChecked(true);
     }
-    ui_test::ReceivingWindow window;
+    ui::TFrmMainPlatform platform;
+    platform.SaveClock = [] { return QDateTime(QDate(2025, 6, 1), QTime(1, 2, 3)); };
+    ui_test::ReceivingWindow window(std::move(platform));
     QVERIFY(Item(*window, "ShowSent")->isChecked());
     window->edPath.setText(QDir::toNativeSeparators(folder.Path()) + QDir::separator());
-    window->SaveClock = [] { return QDateTime(QDate(2025, 6, 1), QTime(1, 2, 3)); };
     Item(*window, "CaptureForm Raw")->trigger();
     Item(*window, "StartCapture")->trigger();
     QVERIFY(window.Device().WriteToSlave("in\r\n"));

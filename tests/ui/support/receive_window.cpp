@@ -8,10 +8,9 @@
 
 namespace ui_test {
 
-ReceivingWindow::ReceivingWindow() {
+ReceivingWindow::ReceivingWindow(ui::TFrmMainPlatform platform) {
   ports_.MakeFolder("sys/class/tty");
   ports_.MakeFolder("dev");
-  ui::TFrmMainPlatform platform;
   platform.PortListSource = ports_.PathText();
   window_ = std::make_unique<ui::TFrmMain>(std::move(platform));
   window_->ComboBox1.addItem(QString::fromStdString(device_.slavePath()));

@@ -14,7 +14,9 @@ namespace ui_test {
 
 class ReceivingWindow {
  public:
-  ReceivingWindow();  // throws std::runtime_error when the port does not open
+  // Platform: the window's seams, its port list always the test's own. Throws
+  // std::runtime_error when the port does not open.
+  explicit ReceivingWindow(ui::TFrmMainPlatform platform = {});
   ~ReceivingWindow();
 
   ui::TFrmMain& operator*() { return *window_; }

@@ -3,7 +3,8 @@
 // only the rows on screen, and a match is what the area shows as the text (shown_search.h).
 // Text is looked for in the encoding chosen; one the encoding cannot hold is refused, and the
 // box says so. In hexadecimal mode the area holds the bytes' digit groups, so the digits typed
-// are put in that same form ("41 42") and found there. Threads: see frm_main.h.
+// are put in that same form ("41 42") and found there. The box's item ends the 记录 menu.
+// Threads: see frm_main.h.
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
@@ -51,6 +52,15 @@ bool TFrmMain::FindInReceived(const QString& What, bool Backward, QString* Refus
   if (found < 0) return false;
   Memo1.ShowSelection(found, found + needle.size());
   return true;
+}
+
+void TFrmMain::AddFindItem() {
+  FindAction.setText(QStringLiteral("查找…"));
+  FindAction.setObjectName(QStringLiteral("Find"));
+  FindAction.setShortcut(QKeySequence::Find);
+  connect(&FindAction, &QAction::triggered, this, &TFrmMain::OpenFind);
+  Menus.Capture->addSeparator();
+  Menus.Capture->addAction(&FindAction);
 }
 
 void TFrmMain::OpenFind() {
