@@ -50,7 +50,7 @@
 #include "ui/kit/input/key_press_filter.h"
 #include "ui/kit/settings/settings_store.h"
 #include "ui/kit/traffic.h"
-#include "ui/line/line_signals_panel.h"
+#include "ui/line/line_signals.h"
 #include "ui/port/port_combo_box.h"
 #include "ui/port/reconnect_backoff.h"
 #include "ui/receive/capture/capture_feed.h"
@@ -151,8 +151,6 @@ class TFrmMain : public QMainWindow {
   std::unique_ptr<serial::TComm> Comm1;
   QLabel ImageOff;
   QLabel ImageOn;
-  // The line's signals in the status strip; its actions are the 线路 menu's items.
-  LineSignalsPanel LineSignals;
 
   // Startup (frm_main.cpp).
   void FormCreate();
@@ -278,11 +276,6 @@ class TFrmMain : public QMainWindow {
   void BuildSendMenu();                            // send_options.cpp
   void AddAboutItem();                             // about.cpp
   QString AboutText() const;                       // about.cpp
-  // The 线路 menu and the status strip's line signals (line_signals.cpp).
-  void BuildLineMenu();
-  void ShowLineSignals();
-  void ChooseFlowControl(FlowControl Flow);
-  void ReportLineCall(const QString& What, const platform::Outcome& Answer);
 
   // The port's state and everything that shows it (port_panel.cpp). Note says, in the status
   // line, why the port closed when the user did not close it.
@@ -433,9 +426,13 @@ class TFrmMain : public QMainWindow {
   SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
   Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
   qint64 SkippedTicks = 0;
-  FlowControl FlowChoice = FlowControl::None;
-  quint64 CountedOpen = 0;   // the open whose line errors LineSignals counts
-  QTimer BreakTimer;         // ends a sent Break
+
+ public:
+  // The 线路 menu and the line's signals in the status strip: after Settings and Menus, which it
+  // is given.
+  LineSignals LineFeature;
+
+ private:
   QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
   QLabel FileProgressLabel;  // likewise
   QLabel DataBelowLabel;     // likewise
