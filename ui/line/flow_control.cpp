@@ -6,10 +6,6 @@ std::string_view FlowControlName(FlowControl Flow) {
   return kFlowControlNames.NameOf(Flow);
 }
 
-FlowControl FlowControlNamed(std::string_view Name) {
-  return kFlowControlNames.Named(Name);
-}
-
 const char* FlowControlText(FlowControl Flow) {
   return kFlowControlTexts.NameOf(Flow).data();
 }

@@ -26,7 +26,6 @@ inline constexpr NameTable<FlowControl, 3> kFlowControlTexts{{{
     {FlowControl::XonXoff, "XON/XOFF"},
 }}};
 std::string_view FlowControlName(FlowControl Flow);
-FlowControl FlowControlNamed(std::string_view Name);
 // The item's text after "流控：" ("无", "RTS/CTS", "XON/XOFF").
 const char* FlowControlText(FlowControl Flow);
 

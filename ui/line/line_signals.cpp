@@ -1,11 +1,8 @@
-// The 线路 menu and the line's signals in the status strip: DTR and RTS switches, a Break of
-// 250 ms or one held, the flow control (kept between runs), the far end's lamps and the line
-// errors counted since the port opened. The component does the line calls and keeps the user's
-// DTR and RTS across reopens; this file shows what it says and reports what it refuses.
-// Threads: see frm_main.h.
-#include <QMenuBar>
+// Threads: see line_signals.h.
+#include "ui/line/line_signals.h"
 
-#include "ui/window/frm_main.h"
+#include <utility>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -13,100 +10,134 @@ namespace {
 const QString kFlowControl = QStringLiteral("line/flow-control");
 constexpr int kBreakMs = 250;
 
+// The flow control's items, in kFlowControls' order, each kept by its name.
+std::vector<Choice> FlowChoices() {
+  std::vector<Choice> choices;
+  for (const FlowControl flow : kFlowControls) {
+    const QString name = QString::fromLatin1(FlowControlName(flow));
+    choices.push_back({QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(flow)),
+                       QStringLiteral("Flow ") + name, name});
+  }
+  return choices;
+}
+
 }  // namespace
 
-void TFrmMain::BuildLineMenu() {
-  Menus.Line->addAction(&LineSignals.DtrAction);
-  Menus.Line->addAction(&LineSignals.RtsAction);
-  Menus.Line->addSeparator();
-  Menus.Line->addAction(&LineSignals.SendBreakAction);
-  Menus.Line->addAction(&LineSignals.HoldBreakAction);
-  Menus.Line->addSeparator();
-  for (QAction& item : LineSignals.FlowActions)
-    Menus.Line->addAction(&item);
+LineSignals::LineSignals(serial::TComm& Comm, SettingsStore& Settings, QMenu& Menu,
+                         MessageBoxCall ShowMessageBox, std::function<void()> FlowChangedWhileOpen)
+    : comm_(Comm),
+      showMessageBox_(std::move(ShowMessageBox)),
+      flowChangedWhileOpen_(std::move(FlowChangedWhileOpen)),
+      flowItems_(AddSignalItems(Menu, Panel), Settings, kFlowControl, FlowChoices(),
+                 [this](int) { FlowChosen(); }) {
+  ConnectSignalItems();
+  comm_.SetOnModemLinesChange([this](serial::TComm&) { ShowSignals(); });
+  comm_.SetOnReceiveError(
+      [this](serial::TComm&, serial::Cardinal Errors) { Panel.CountErrors(Errors); });
+  ApplyFlowControl(comm_, Flow());
+  ShowSignals();
+}
 
-  connect(&LineSignals.DtrAction, &QAction::triggered, this, [this](bool On) {
-    ReportLineCall(On ? QStringLiteral("升起 DTR") : QStringLiteral("落下 DTR"), Comm1->SetDTR(On));
+LineSignals::~LineSignals() {
+  // The component outlives this: its events find nobody rather than a panel gone.
+  comm_.SetOnModemLinesChange({});
+  comm_.SetOnReceiveError({});
+}
+
+QMenu& LineSignals::AddSignalItems(QMenu& Menu, LineSignalsPanel& Signals) {
+  Menu.addAction(&Signals.DtrAction);
+  Menu.addAction(&Signals.RtsAction);
+  Menu.addSeparator();
+  Menu.addAction(&Signals.SendBreakAction);
+  Menu.addAction(&Signals.HoldBreakAction);
+  Menu.addSeparator();
+  return Menu;
+}
+
+void LineSignals::ConnectSignalItems() {
+  QObject::connect(&Panel.DtrAction, &QAction::triggered, &Panel, [this](bool On) {
+    ReportLineCall(On ? QStringLiteral("升起 DTR") : QStringLiteral("落下 DTR"), comm_.SetDTR(On));
   });
-  connect(&LineSignals.RtsAction, &QAction::triggered, this, [this](bool On) {
-    ReportLineCall(On ? QStringLiteral("升起 RTS") : QStringLiteral("落下 RTS"), Comm1->SetRTS(On));
+  QObject::connect(&Panel.RtsAction, &QAction::triggered, &Panel, [this](bool On) {
+    ReportLineCall(On ? QStringLiteral("升起 RTS") : QStringLiteral("落下 RTS"), comm_.SetRTS(On));
   });
-  BreakTimer.setSingleShot(true);
-  BreakTimer.setInterval(kBreakMs);
-  connect(&BreakTimer, &QTimer::timeout, this, [this] {
+  breakTimer_.setSingleShot(true);
+  breakTimer_.setInterval(kBreakMs);
+  QObject::connect(&breakTimer_, &QTimer::timeout, &Panel, [this] {
     // Held for the user meanwhile (保持 Break stops this timer) or released by a close: not ours.
-    if (Comm1->PortOpen() && Comm1->BreakHeld())
-      ReportLineCall(QStringLiteral("结束 Break"), Comm1->SetBreak(false));
+    if (comm_.PortOpen() && comm_.BreakHeld())
+      ReportLineCall(QStringLiteral("结束 Break"), comm_.SetBreak(false));
   });
-  connect(&LineSignals.SendBreakAction, &QAction::triggered, this, [this] {
-    const platform::Outcome held = Comm1->SetBreak(true);
-    if (held.ok()) BreakTimer.start();
+  QObject::connect(&Panel.SendBreakAction, &QAction::triggered, &Panel, [this] {
+    const platform::Outcome held = comm_.SetBreak(true);
+    if (held.ok()) breakTimer_.start();
     ReportLineCall(QStringLiteral("发送 Break"), held);
   });
-  connect(&LineSignals.HoldBreakAction, &QAction::triggered, this, [this](bool On) {
-    BreakTimer.stop();  // a held break is not ended by a timed one
+  QObject::connect(&Panel.HoldBreakAction, &QAction::triggered, &Panel, [this](bool On) {
+    breakTimer_.stop();  // a held break is not ended by a timed one
     ReportLineCall(On ? QStringLiteral("保持 Break") : QStringLiteral("结束 Break"),
-                   Comm1->SetBreak(On));
+                   comm_.SetBreak(On));
   });
-  for (std::size_t i = 0; i < LineSignals.FlowActions.size(); ++i) {
-    const FlowControl flow = kFlowControls[i];
-    connect(&LineSignals.FlowActions[i], &QAction::triggered, this,
-            [this, flow] { ChooseFlowControl(flow); });
+}
+
+void LineSignals::PortStateChanged(bool Open, quint64 OpenNumber) {
+  open_ = Open;
+  if (Open && countedOpen_ != OpenNumber) {  // counted per open
+    countedOpen_ = OpenNumber;
+    Panel.ResetCounts();
   }
-
-  Comm1->SetOnModemLinesChange([this](serial::TComm&) { ShowLineSignals(); });
-  Comm1->SetOnReceiveError(
-      [this](serial::TComm&, serial::Cardinal Errors) { LineSignals.CountErrors(Errors); });
-
-  FlowChoice = FlowControlNamed(Settings.Value(kFlowControl).toString().toStdString());
-  ApplyFlowControl(*Comm1, FlowChoice);
-  ShowLineSignals();
+  ShowSignals();
 }
 
-void TFrmMain::ChooseFlowControl(FlowControl Flow) {
-  FlowChoice = Flow;
-  Settings.SetValue(kFlowControl, QString::fromLatin1(FlowControlName(Flow).data(),
-                                                      qsizetype(FlowControlName(Flow).size())));
-  Settings.Sync();
-  ApplyFlowControl(*Comm1, Flow);
-  if (PortState == TPortState::Open) CheckLineSettingsTaken();
-  ShowLineSignals();
+FlowControl LineSignals::Flow() const {
+  return kFlowControls[flowItems_.Chosen()];
 }
 
-void TFrmMain::ReportLineCall(const QString& What, const platform::Outcome& Answer) {
-  ShowLineSignals();  // the switches show the line as it is, taken or not
+QAction& LineSignals::FlowItem(FlowControl Flow) const {
+  int index = 0;
+  while (kFlowControls[index] != Flow)
+    ++index;
+  return *flowItems_.Item(index);
+}
+
+void LineSignals::FlowChosen() {
+  // Kept by the items already; the component takes it at once on an open port.
+  ApplyFlowControl(comm_, Flow());
+  if (open_ && flowChangedWhileOpen_) flowChangedWhileOpen_();
+  ShowSignals();
+}
+
+void LineSignals::ReportLineCall(const QString& What, const platform::Outcome& Answer) {
+  ShowSignals();  // the switches show the line as it is, taken or not
   if (Answer.ok()) return;
   const QString why = Answer.status == platform::Status::NotSupported
                           ? QStringLiteral("此设备没有调制解调器线路")
                           : QString::fromLocal8Bit(Answer.Message());
-  MessageBox(QStringLiteral("无法%1：%2").arg(What, why), QStringLiteral("警告"),
-             QMessageBox::Warning);
+  if (showMessageBox_)
+    showMessageBox_(QStringLiteral("无法%1：%2").arg(What, why), QStringLiteral("警告"),
+                    QMessageBox::Warning);
 }
 
-void TFrmMain::ShowLineSignals() {
+void LineSignals::ShowSignals() {
   LineSignalsView view;
-  view.open = PortState == TPortState::Open && Comm1->PortOpen();
-  view.flow = FlowChoice;
+  view.open = open_ && comm_.PortOpen();
+  view.flow = Flow();
   if (view.open) {
-    if (CountedOpen != OpenNumber) {  // counted per open
-      CountedOpen = OpenNumber;
-      LineSignals.ResetCounts();
-    }
-    const platform::Outcome& answer = Comm1->ModemLinesAnswer();
-    view.lines = Comm1->ModemLines();
+    const platform::Outcome& answer = comm_.ModemLinesAnswer();
+    view.lines = comm_.ModemLines();
     view.linesMissing =
         answer.status == platform::Status::NotSupported
             ? QStringLiteral("此设备没有调制解调器线路")
             : QStringLiteral("无法读取调制解调器线路：") + QString::fromLocal8Bit(answer.Message());
     view.canDrive = answer.status != platform::Status::NotSupported;
-    view.dtr = Comm1->DTR();
-    view.rts = Comm1->RTS();
-    view.breakHeld = Comm1->BreakHeld();
-    view.breakTimed = BreakTimer.isActive();
+    view.dtr = comm_.DTR();
+    view.rts = comm_.RTS();
+    view.breakHeld = comm_.BreakHeld();
+    view.breakTimed = breakTimer_.isActive();
   } else {
-    BreakTimer.stop();  // the close released the break
+    breakTimer_.stop();  // the close released the break
   }
-  LineSignals.Show(view);
+  Panel.Show(view);
 }
 
 }  // namespace ui

@@ -91,17 +91,6 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
   HoldBreakAction.setText(QStringLiteral("保持 Break"));
   HoldBreakAction.setCheckable(true);
 
-  FlowGroup.setExclusive(true);
-  for (std::size_t i = 0; i < FlowActions.size(); ++i) {
-    const FlowControl flow = kFlowControls[i];
-    QAction& item = FlowActions[i];
-    item.setParent(this);
-    item.setObjectName(QStringLiteral("Flow ") + QString::fromLatin1(FlowControlName(flow)));
-    item.setText(QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(flow)));
-    item.setCheckable(true);
-    FlowGroup.addAction(&item);
-  }
-
   MakeSwitch(DtrSwitch, DtrAction, QStringLiteral("DTR"));
   MakeSwitch(RtsSwitch, RtsAction, QStringLiteral("RTS"));
   MakeSwitch(BreakButton, SendBreakAction, QStringLiteral("Break"));
@@ -161,8 +150,6 @@ void LineSignalsPanel::Show(const LineSignalsView& View) {
   HoldBreakAction.setEnabled(View.open);
   HoldBreakAction.setChecked(View.open && View.breakHeld && !View.breakTimed);
 
-  for (std::size_t i = 0; i < FlowActions.size(); ++i)
-    FlowActions[i].setChecked(kFlowControls[i] == View.flow);
   FlowText.SetText(QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(View.flow)));
   ErrorCounts.setEnabled(View.open);
   if (TextsChanged) TextsChanged();

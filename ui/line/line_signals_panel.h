@@ -1,22 +1,20 @@
 // The line's own signals in the status strip: lamps for the far end's CTS, DSR, RI and DCD,
 // switches for DTR and RTS, a Break button, the line errors counted since the port opened and
-// the flow control chosen. The 线路 menu's items are the actions kept here, and the strip's
-// buttons show the same actions, so the two never disagree. The panel knows no port: the
-// window tells it what to show (Show) and connects the actions. When the strip is short the
-// error counts and the flow control give way (ErrorCountsText, FlowText); the lamps and the
-// switches keep their widths.
+// the flow control chosen. The 线路 menu's items for the signals are the actions kept here, and
+// the strip's buttons show the same actions, so the two never disagree. The panel knows no port:
+// LineSignals (line_signals.h) tells it what to show (Show) and connects the actions. When the
+// strip is short the error counts and the flow control give way (ErrorCountsText, FlowText); the
+// lamps and the switches keep their widths.
 //
 // Threads: main thread only.
 #pragma once
 
 #include <QAction>
-#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -25,7 +23,7 @@
 
 namespace ui {
 
-// What the strip shows; built by the window from the port's state.
+// What the strip shows; built by LineSignals from the port's state.
 struct LineSignalsView {
   bool open = false;
   std::optional<quint32> lines;  // platform::kModem* bits; nothing: none to show
@@ -57,13 +55,11 @@ class LineSignalsPanel : public QWidget {
   void ResetCounts();
   const LineErrorCounts& Counts() const { return counts_; }
 
-  // The 线路 menu's items; the strip's buttons show the first three.
+  // The signals' items of the 线路 menu; the strip's buttons show the first three.
   QAction DtrAction;
   QAction RtsAction;
   QAction SendBreakAction;
   QAction HoldBreakAction;
-  QActionGroup FlowGroup{nullptr};
-  std::array<QAction, std::size(kFlowControls)> FlowActions;
 
   QLabel CtsLamp;
   QLabel DsrLamp;

@@ -126,7 +126,7 @@ void TFrmMain::SetPortState(TPortState State, QString Note) {
 
 void TFrmMain::ShowPortState() {
   ShowPortLook();
-  ShowLineSignals();
+  LineFeature.PortStateChanged(PortState == TPortState::Open, OpenNumber);
   SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
 }

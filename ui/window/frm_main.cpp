@@ -83,7 +83,14 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
       Settings(Platform.SettingsFile),
+      Menus(*menuBar()),
       RememberPlaceAction(this),
+      LineFeature(
+          *Comm1, Settings, *Menus.Line,
+          [this](const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
+            MessageBox(Text, Caption, Icon);
+          },
+          [this] { CheckLineSettingsTaken(); }),
       CancelFileAction(this),
       ManageQuickSendsAction(this),
       FindAction(this),
@@ -136,7 +143,7 @@ void TFrmMain::LoadCommSettings() {
   serial::TComm& comm = *Comm1;
   comm.SetCommName("COM2");
   comm.SetDtrControl(serial::TDtrControl::DtrEnable);
-  comm.SetRtsControl(serial::TRtsControl::RtsEnable);
+  // RtsControl: the flow control kept by LineFeature (RtsEnable without one).
   comm.SetTxContinueOnXoff(true);
   comm.SetXonLimit(500);
   comm.SetXoffLimit(500);

@@ -50,7 +50,7 @@
 #include "ui/kit/input/key_press_filter.h"
 #include "ui/kit/settings/settings_store.h"
 #include "ui/kit/traffic.h"
-#include "ui/line/line_signals_panel.h"
+#include "ui/line/line_signals.h"
 #include "ui/port/port_combo_box.h"
 #include "ui/port/reconnect_backoff.h"
 #include "ui/receive/capture/capture.h"
@@ -155,8 +155,6 @@ class TFrmMain : public QMainWindow {
   std::unique_ptr<serial::TComm> Comm1;
   QLabel ImageOff;
   QLabel ImageOn;
-  // The line's signals in the status strip; its actions are the 线路 menu's items.
-  LineSignalsPanel LineSignals;
 
   // Startup (frm_main.cpp).
   void FormCreate();
@@ -275,11 +273,6 @@ class TFrmMain : public QMainWindow {
   void BuildSendMenu();                            // send_options.cpp
   void AddAboutItem();                             // about.cpp
   QString AboutText() const;                       // about.cpp
-  // The 线路 menu and the status strip's line signals (line_signals.cpp).
-  void BuildLineMenu();
-  void ShowLineSignals();
-  void ChooseFlowControl(FlowControl Flow);
-  void ReportLineCall(const QString& What, const platform::Outcome& Answer);
 
   // The port's state and everything that shows it (port_panel.cpp). Note says, in the status
   // line, why the port closed when the user did not close it.
@@ -418,7 +411,7 @@ class TFrmMain : public QMainWindow {
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
-  WindowMenus Menus;  // made by BuildFrame, in their order
+  WindowMenus Menus;  // made in their order, before the features that fill them
   QAction RememberPlaceAction;
   QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
@@ -431,9 +424,13 @@ class TFrmMain : public QMainWindow {
   SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
   Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
   qint64 SkippedTicks = 0;
-  FlowControl FlowChoice = FlowControl::None;
-  quint64 CountedOpen = 0;   // the open whose line errors LineSignals counts
-  QTimer BreakTimer;         // ends a sent Break
+
+ public:
+  // The 线路 menu and the line's signals in the status strip: after Settings and Menus, which it
+  // is given.
+  LineSignals LineFeature;
+
+ private:
   QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
   QLabel FileProgressLabel;  // likewise
   QLabel DataBelowLabel;     // likewise

@@ -15,43 +15,33 @@ namespace ui {
 void TFrmMain::BuildFrame() {
   ClientArea.setObjectName(QStringLiteral("ClientArea"));
   setCentralWidget(&ClientArea);
-  // Menu titles have no Alt letter ('&'): it would take Alt+S from the send area, or an Alt
-  // letter from a control of the client area.
+  // The menus are made with the members (Menus), before the features that fill them.
   menuBar()->setObjectName(QStringLiteral("MenuBar"));
-  const struct {
-    QMenu*& menu;
-    const char* title;
-    const char* name;
-  } menus[] = {{Menus.Port, "端口", "PortMenu"},       {Menus.View, "显示", "ViewMenu"},
-               {Menus.Send, "发送", "SendMenu"},       {Menus.Line, "线路", "LineMenu"},
-               {Menus.Capture, "记录", "CaptureMenu"}, {Menus.Help, "帮助", "HelpMenu"}};
-  for (const auto& menu : menus) {
-    menu.menu = menuBar()->addMenu(QString::fromUtf8(menu.title));
-    menu.menu->setObjectName(QString::fromLatin1(menu.name));
-  }
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
-  // In the strip before the window takes its size, so that it counts in the strip's height.
-  statusBar()->addPermanentWidget(&LineSignals);
+  // In the strip once the window has its font (the strip's height follows the font it had when a
+  // widget came in), and before the window takes its size, so that it counts in the height.
+  statusBar()->addPermanentWidget(&LineFeature.Panel);
 }
 
 void TFrmMain::ShareStatusStrip() {
   const int file =
       StripFitting.AddPart(FileProgressLabel, [this](int Width) { ShowFileProgressIn(Width); });
-  const int counts = StripFitting.AddPart(
-      LineSignals.ErrorCounts, [this](int Width) { LineSignals.ErrorCountsText.ShowIn(Width); });
-  const int flow = StripFitting.AddPart(LineSignals.FlowLabel,
-                                        [this](int Width) { LineSignals.FlowText.ShowIn(Width); });
+  const int counts = StripFitting.AddPart(LineFeature.Panel.ErrorCounts, [this](int Width) {
+    LineFeature.Panel.ErrorCountsText.ShowIn(Width);
+  });
+  const int flow = StripFitting.AddPart(
+      LineFeature.Panel.FlowLabel, [this](int Width) { LineFeature.Panel.FlowText.ShowIn(Width); });
   // Served first, given way last: a file's figures and its cancel, the flow control (which,
   // chosen wrong, stops the line), the beginning and end of the file's name, the error counts,
   // and then the rest of the name.
   constexpr int kNameShort = 12;  // characters
   StripFitting.AddClaim(file, [this] { return FileProgressWidth(0); });
-  StripFitting.AddClaim(flow, [this] { return LineSignals.FlowText.WholeWidth(); });
+  StripFitting.AddClaim(flow, [this] { return LineFeature.Panel.FlowText.WholeWidth(); });
   StripFitting.AddClaim(file, [this] { return FileProgressWidth(kNameShort); });
-  StripFitting.AddClaim(counts, [this] { return LineSignals.ErrorCountsText.WholeWidth(); });
+  StripFitting.AddClaim(counts, [this] { return LineFeature.Panel.ErrorCountsText.WholeWidth(); });
   StripFitting.AddClaim(file,
                         [this] { return FileProgressWidth(std::numeric_limits<int>::max()); });
-  LineSignals.TextsChanged = [this] { StripFitting.Fit(); };
+  LineFeature.Panel.TextsChanged = [this] { StripFitting.Fit(); };
   StripFitting.Fit();
 }
 

@@ -33,7 +33,6 @@ void TFrmMain::BuildOptions() {
   Menus.View->addAction(&RememberPlaceAction);
   BuildTimestampOptions();
   BuildSendMenu();
-  BuildLineMenu();
 
   if (RememberPlaceAction.isChecked()) restoreGeometry(Settings.Value(kPlace).toByteArray());
   if (!Settings.DamagedFileMovedTo().isEmpty() || !Settings.DamagedFileMoveFailure().isEmpty()) {

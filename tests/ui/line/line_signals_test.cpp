@@ -177,8 +177,8 @@ class LineSignalsTest : public QObject {
     QStringList changingTheLine = {QStringLiteral("DtrAction"), QStringLiteral("RtsAction"),
                                    QStringLiteral("SendBreakAction"),
                                    QStringLiteral("HoldBreakAction"), QStringLiteral("CancelFile")};
-    for (const QAction& flow : window->LineSignals.FlowActions)
-      changingTheLine << flow.objectName();
+    for (const ui::FlowControl flow : ui::kFlowControls)
+      changingTheLine << window->LineFeature.FlowItem(flow).objectName();
     for (int i = 1; i <= 9; ++i)
       changingTheLine << QStringLiteral("QuickSend %1").arg(i);
     const QList<QKeySequence> habitual = HabitualKeys();
@@ -195,7 +195,7 @@ class LineSignalsTest : public QObject {
   void habitualKeysInTheReceiveAreaLeaveTheLineAlone() {
     line_->SetModemLines(0);
     auto window = MakeWindow(QStringLiteral("COM7"), true);
-    ui::LineSignalsPanel& strip = window->LineSignals;
+    ui::LineSignalsPanel& strip = window->LineFeature.Panel;
     QVERIFY(OpenScripted(*window));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -213,7 +213,7 @@ class LineSignalsTest : public QObject {
       const QKeyCombination combination = QKeySequence(QString::fromLatin1(key))[0];
       QTest::keyClick(&window->Memo1, combination.key(), combination.keyboardModifiers());
     }
-    QVERIFY(strip.FlowActions[0].isChecked());
+    QVERIFY(window->LineFeature.FlowItem(ui::FlowControl::None).isChecked());
     QCOMPARE(strip.FlowLabel.text(), QStringLiteral("流控：无"));
     QVERIFY(!window->Comm1->Outx_CtsFlow());
     QVERIFY(!window->Comm1->Outx_XonXoffFlow());
@@ -230,7 +230,7 @@ class LineSignalsTest : public QObject {
   void overAPseudoTerminalTheLampsAreGreyAndEveryByteArrives() {
     test_support::PtyPair device;
     auto window = MakeWindow(QString::fromStdString(device.slavePath()), false);
-    ui::LineSignalsPanel& strip = window->LineSignals;
+    ui::LineSignalsPanel& strip = window->LineFeature.Panel;
     // Closed: nothing can be switched.
     QVERIFY(!strip.DtrSwitch.isEnabled());
     QVERIFY(!strip.BreakButton.isEnabled());
@@ -263,8 +263,8 @@ class LineSignalsTest : public QObject {
   void flowControlReachesThePseudoTerminalAtOpenAndAtOnce() {
     test_support::PtyPair device;
     auto window = MakeWindow(QString::fromStdString(device.slavePath()), false);
-    ui::LineSignalsPanel& strip = window->LineSignals;
-    strip.FlowActions[1].trigger();  // RTS/CTS, chosen while closed
+    ui::LineSignalsPanel& strip = window->LineFeature.Panel;
+    window->LineFeature.FlowItem(ui::FlowControl::RtsCts).trigger();  // chosen while closed
     window->btnSwitchClick();
     QVERIFY(window->Comm1->PortOpen());
     std::optional<test_support::PtyPair::LineSettings> settings = device.SlaveLineSettings();
@@ -273,7 +273,7 @@ class LineSignalsTest : public QObject {
     QVERIFY(!settings->xonXoffOutput);
     const QString status = window->edStatus.text();
 
-    strip.FlowActions[2].trigger();  // XON/XOFF on the open port
+    window->LineFeature.FlowItem(ui::FlowControl::XonXoff).trigger();  // on the open port
     settings = device.SlaveLineSettings();
     QVERIFY(!settings->rtsCts);
     QVERIFY(settings->xonXoffOutput);
@@ -281,7 +281,7 @@ class LineSignalsTest : public QObject {
     QCOMPARE(strip.FlowLabel.text(), QStringLiteral("流控：XON/XOFF"));
     QCOMPARE(window->edStatus.text(), status);  // the stored status line is as it was
 
-    strip.FlowActions[0].trigger();
+    window->LineFeature.FlowItem(ui::FlowControl::None).trigger();
     settings = device.SlaveLineSettings();
     QVERIFY(!settings->rtsCts);
     QVERIFY(!settings->xonXoffOutput);
@@ -292,13 +292,13 @@ class LineSignalsTest : public QObject {
   void theFlowControlChoiceSurvivesARestart() {
     {
       auto window = MakeWindow(QStringLiteral("COM7"), true);
-      QVERIFY(window->LineSignals.FlowActions[0].isChecked());  // none at first
+      QVERIFY(window->LineFeature.FlowItem(ui::FlowControl::None).isChecked());  // none at first
       QVERIFY(!window->Comm1->Outx_CtsFlow());
-      window->LineSignals.FlowActions[1].trigger();
+      window->LineFeature.FlowItem(ui::FlowControl::RtsCts).trigger();
     }
     auto window = MakeWindow(QStringLiteral("COM7"), true);
-    ui::LineSignalsPanel& strip = window->LineSignals;
-    QVERIFY(strip.FlowActions[1].isChecked());
+    ui::LineSignalsPanel& strip = window->LineFeature.Panel;
+    QVERIFY(window->LineFeature.FlowItem(ui::FlowControl::RtsCts).isChecked());
     QCOMPARE(strip.FlowLabel.text(), QStringLiteral("流控：RTS/CTS"));
     QVERIFY(window->Comm1->Outx_CtsFlow());
     QCOMPARE(window->Comm1->RtsControl(), serial::TRtsControl::RtsHandshake);
@@ -310,7 +310,7 @@ class LineSignalsTest : public QObject {
     QVERIFY(!strip.RtsSwitch.isEnabled());
     QVERIFY(strip.RtsSwitch.toolTip().contains(QStringLiteral("RTS/CTS")));
     QVERIFY(strip.DtrSwitch.isEnabled());
-    strip.FlowActions[0].trigger();
+    window->LineFeature.FlowItem(ui::FlowControl::None).trigger();
     QVERIFY(strip.RtsSwitch.isEnabled());
     QVERIFY(strip.RtsSwitch.isChecked());
     window->btnSwitchClick();
@@ -319,7 +319,7 @@ class LineSignalsTest : public QObject {
   void theLampsFollowTheLines() {
     line_->SetModemLines(platform::kModemCts);
     auto window = MakeWindow(QStringLiteral("COM7"), true);
-    ui::LineSignalsPanel& strip = window->LineSignals;
+    ui::LineSignalsPanel& strip = window->LineFeature.Panel;
     QVERIFY(OpenScripted(*window));
     const QString lit = QStringLiteral("lit"), unlit = QStringLiteral("unlit");
     QCOMPARE(LampStates(strip), (QStringList{lit, unlit, unlit, unlit}));
@@ -336,7 +336,7 @@ class LineSignalsTest : public QObject {
   void theSwitchesAndBreakReachTheDevice() {
     line_->SetModemLines(0);
     auto window = MakeWindow(QStringLiteral("COM7"), true);
-    ui::LineSignalsPanel& strip = window->LineSignals;
+    ui::LineSignalsPanel& strip = window->LineFeature.Panel;
     QVERIFY(OpenScripted(*window));
     QVERIFY(strip.DtrSwitch.isChecked());  // raised at open, as the stored settings say
     QVERIFY(strip.RtsSwitch.isChecked());
@@ -378,8 +378,8 @@ class LineSignalsTest : public QObject {
     line_->SetControlOutcome(platform::Outcome::Of(platform::Status::Failed, EIO));
     auto window = MakeWindow(QStringLiteral("COM7"), true);
     QVERIFY(OpenScripted(*window));
-    QTest::mouseClick(&window->LineSignals.DtrSwitch, Qt::LeftButton);
-    QVERIFY(window->LineSignals.DtrSwitch.isChecked());  // still raised
+    QTest::mouseClick(&window->LineFeature.Panel.DtrSwitch, Qt::LeftButton);
+    QVERIFY(window->LineFeature.Panel.DtrSwitch.isChecked());  // still raised
     QCOMPARE(watcher_->boxes.size(), std::size_t{1});
     QVERIFY(watcher_->boxes.front().text.contains(QStringLiteral("DTR")));
     watcher_->boxes.clear();
@@ -388,7 +388,7 @@ class LineSignalsTest : public QObject {
 
   void lineErrorsAreCountedPerOpen() {
     auto window = MakeWindow(QStringLiteral("COM7"), true);
-    ui::LineSignalsPanel& strip = window->LineSignals;
+    ui::LineSignalsPanel& strip = window->LineFeature.Panel;
     QVERIFY(OpenScripted(*window));
     line_->SetClearErrors(platform::Outcome::Success(),
                           platform::kErrorFrame | platform::kErrorBreak);

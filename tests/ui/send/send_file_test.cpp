@@ -62,7 +62,7 @@ void Settle(ui::TFrmMain& window) {
 void CheckStrip(ui::TFrmMain& window, const QString& name, qint64 total) {
   auto* progress = window.findChild<QLabel*>(QStringLiteral("FileProgressLabel"));
   QVERIFY(progress && progress->isVisible());
-  const ui::LineSignalsPanel& strip = window.LineSignals;
+  const ui::LineSignalsPanel& strip = window.LineFeature.Panel;
   for (const QWidget* kept : std::initializer_list<const QWidget*>{
            &strip.CtsLamp, &strip.DsrLamp, &strip.RiLamp, &strip.DcdLamp, &strip.DtrSwitch,
            &strip.RtsSwitch, &strip.BreakButton})
@@ -283,7 +283,7 @@ class SendFileTest : public QObject {
     auto* progress = window->findChild<QLabel*>(QStringLiteral("FileProgressLabel"));
     QTRY_VERIFY(progress->isVisible());
     const QString counts = QStringLiteral("帧错误 0  校验错误 0  溢出 0  Break 0");
-    const QLabel& errors = window->LineSignals.ErrorCounts;
+    const QLabel& errors = window->LineFeature.Panel.ErrorCounts;
 
     for (const int width : {1000, 698, 627}) {
       window->resize(width, window->height());
@@ -294,7 +294,7 @@ class SendFileTest : public QObject {
       // In turn: most of the name, the counts, the name's last few characters, the flow
       // control. The counts given way keep their text in the tooltip.
       const QString shown = ShownName(*progress);
-      const QString flow = window->LineSignals.FlowLabel.text();
+      const QString flow = window->LineFeature.Panel.FlowLabel.text();
       if (errors.text() != counts) {
         QVERIFY2(shown.size() <= 16, qPrintable(shown));  // about twelve characters and "…"
         QVERIFY2(errors.toolTip().startsWith(counts), qPrintable(errors.toolTip()));
