@@ -420,7 +420,7 @@ class TFrmMain : public QMainWindow {
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
-  WindowMenus Menus;  // made by BuildFrame, in their order
+  WindowMenus Menus;  // made before the features that fill them
   QAction RememberPlaceAction;
   QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and

@@ -1,14 +1,18 @@
-// The menu bar's menus, made once and in their order by the window's frame; each feature adds
-// its items to the menu it is given. The menu bar owns them.
+// The menu bar's menus, made once and in their order as the window is built, before any feature
+// that fills one; each feature adds its items to the menu it is given. The menu bar owns them.
 //
 // Threads: main thread only.
 #pragma once
 
 #include <QMenu>
+#include <QMenuBar>
 
 namespace ui {
 
 struct WindowMenus {
+  // Adds the menus to the bar, in their order.
+  explicit WindowMenus(QMenuBar& Bar);
+
   QMenu* Port = nullptr;     // 端口
   QMenu* View = nullptr;     // 显示
   QMenu* Send = nullptr;     // 发送
