@@ -1,8 +1,9 @@
-// The window's life: building it, Comm1's stored settings, startup, the exit button, the way
-// Comm1's notifications reach the main thread, and the window's message and error boxes.
+// The window's life: building it, Comm1's stored settings, startup, the exit button, closing,
+// the way Comm1's notifications reach the main thread, and the window's message and error boxes.
 // Threads: see frm_main.h.
 #include "ui/window/frm_main.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -83,7 +84,10 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       AboutAction(this),
       Settings(Platform.SettingsFile),
       Menus(*menuBar()),
-      RememberPlaceAction(this),
+      WindowFeature(*this, Settings, *Menus.View,
+                    [this](const QString& Text) {
+                      MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+                    }),
       CancelFileAction(this),
       ManageQuickSendsAction(this),
       StartCaptureAction(this),
@@ -114,7 +118,11 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectSendPanel();
   ConnectCounters();
   FormCreate();
-  BuildOptions();
+  BuildTimestampOptions();
+  BuildSendMenu();
+  BuildLineMenu();
+  BuildCaptureMenu();
+  WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   BuildPortMenu();
   WatchPorts();
   ShareStatusStrip();
@@ -205,6 +213,12 @@ void TFrmMain::FormCreate() {
 
 void TFrmMain::BitBtn1Click() {
   close();
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  KeepSentHistory();
+  WindowFeature.SavePlace();
+  QMainWindow::closeEvent(event);
 }
 
 int TFrmMain::MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {

@@ -65,6 +65,7 @@
 #include "ui/window/image_list.h"
 #include "ui/window/right_anchors.h"
 #include "ui/window/window_menus.h"
+#include "ui/window/window_options.h"
 #include "ui/window/status_strip_fit.h"
 
 namespace ui {
@@ -96,7 +97,7 @@ class TFrmMain : public QMainWindow {
 
  protected:
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-  void closeEvent(QCloseEvent* event) override;  // window_options.cpp
+  void closeEvent(QCloseEvent* event) override;  // frm_main.cpp
 
  public:
   // The stored window: the main window's central widget, holding Panel1 and Panel2.
@@ -271,13 +272,9 @@ class TFrmMain : public QMainWindow {
   std::uintptr_t SystemWindow();
   void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
   void WatchNotifications();
-  // The added options kept between runs (window_options.cpp).
-  void BuildOptions();
-  void SavePlace();
-  void ShowSettingsUnkept(const QString& Reason);  // the settings file cannot be written
-  void BuildSendMenu();                            // send_options.cpp
-  void AddAboutItem();                             // about.cpp
-  QString AboutText() const;                       // about.cpp
+  void BuildSendMenu();       // send_options.cpp
+  void AddAboutItem();        // about.cpp
+  QString AboutText() const;  // about.cpp
   // The 线路 menu and the status strip's line signals (line_signals.cpp).
   void BuildLineMenu();
   void ShowLineSignals();
@@ -420,9 +417,8 @@ class TFrmMain : public QMainWindow {
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
-  WindowMenus Menus;  // made before the features that fill them
-  QAction RememberPlaceAction;
-  QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
+  WindowMenus Menus;            // made before the features that fill them
+  WindowOptions WindowFeature;  // the 显示 menu's first item
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
   // an action outliving its group is what Qt allows.
   QActionGroup LineEndGroup{nullptr};
