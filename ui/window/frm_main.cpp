@@ -93,9 +93,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       StartCaptureAction(this),
       StopCaptureAction(this),
       FindAction(this),
-      TimestampsAction(this),
-      PacketGapAction(this),
-      ShowSentAction(this),
+      ViewFeature(Settings, *Menus.View, *this, Display, Memo1),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),
@@ -118,7 +116,6 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectSendPanel();
   ConnectCounters();
   FormCreate();
-  BuildTimestampOptions();
   BuildSendMenu();
   BuildLineMenu();
   BuildCaptureMenu();

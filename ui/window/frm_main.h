@@ -58,6 +58,7 @@
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/receive_display.h"
 #include "ui/receive/stamp_text.h"
+#include "ui/receive/view_options.h"
 #include "ui/send/file_sender.h"
 #include "ui/send/quick_send_dialog.h"
 #include "ui/send/quick_sends.h"
@@ -204,8 +205,6 @@ class TFrmMain : public QMainWindow {
   // selection on (or back from it) is selected and shown. False when there is none, and when
   // the encoding cannot hold the text (Refusal, when given, then says so).
   void OpenFind();
-  // Timestamps (timestamps.cpp): the hexadecimal packet gap in milliseconds.
-  void SetPacketGap(int Ms);
   bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
   std::unique_ptr<QDialog> FindBox;  // made when first opened
   CaptureFile Capture;
@@ -340,14 +339,6 @@ class TFrmMain : public QMainWindow {
   void ShareStatusStrip();
   void BuildQuickSends();
   void BuildCaptureMenu();
-  void BuildTimestampOptions();
-  // Sends the port took shown among the received bytes, an option (sent_in_view.cpp).
-  void BuildShowSentOption();
-  // The 显示 menu's 编码: how received bytes are decoded and sent text encoded
-  // (encoding_options.cpp).
-  void BuildEncodingMenu();
-  void SetEncoding(TextEncoding Chosen);
-  static QString EncodingText(TextEncoding Encoding);  // as the menu names it
   void ShowCapture();
   void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
@@ -455,11 +446,12 @@ class TFrmMain : public QMainWindow {
   bool CaptureRaw = true;  // the form chosen for the next capture
   QString CaptureFailure;  // why the last capture stopped by itself
   QAction FindAction;
-  QAction TimestampsAction;
-  QAction PacketGapAction;
-  QAction ShowSentAction;
-  TextEncoding Encoding = TextEncoding::System;  // the device's text encoding
-  std::unique_ptr<QObject> Comm1Notifier;        // after Comm1: goes before it (notice_delivery.h)
+
+ public:
+  ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
+
+ private:
+  std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
   QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest

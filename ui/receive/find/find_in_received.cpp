@@ -28,10 +28,12 @@ bool TFrmMain::FindInReceived(const QString& What, bool Backward, QString* Refus
         HexTextToBytes(std::string_view(typed.constData(), std::size_t(typed.size())), false);
     needle = BytesToHexText(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).toLatin1();
   } else {
-    const std::optional<QByteArray> bytes = TextToFind(What, Encoding);
+    const TextEncoding encoding = ViewFeature.Encoding();
+    const std::optional<QByteArray> bytes = TextToFind(What, encoding);
     if (!bytes) {
       if (Refusal)
-        *Refusal = QStringLiteral("当前编码（%1）无法表示“%2”").arg(EncodingText(Encoding), What);
+        *Refusal =
+            QStringLiteral("当前编码（%1）无法表示“%2”").arg(EncodingMenuText(encoding), What);
       return false;
     }
     needle = *bytes;
