@@ -92,7 +92,6 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ManageQuickSendsAction(this),
       StartCaptureAction(this),
       StopCaptureAction(this),
-      FindAction(this),
       ViewFeature(Settings, *Menus.View, *this, Display, Memo1),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
@@ -119,6 +118,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   BuildSendMenu();
   BuildLineMenu();
   BuildCaptureMenu();
+  FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
+                      [this] { return ViewFeature.Encoding(); });
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   BuildPortMenu();
   WatchPorts();

@@ -55,6 +55,7 @@
 #include "ui/port/reconnect_backoff.h"
 #include "ui/receive/capture/capture_feed.h"
 #include "ui/receive/capture/capture_file.h"
+#include "ui/receive/find/find_in_received.h"
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/receive_display.h"
 #include "ui/receive/stamp_text.h"
@@ -200,13 +201,6 @@ class TFrmMain : public QMainWindow {
   // The capture of received bytes to a file (capture_menu.cpp). OpenCaptureFile makes the file
   // (Name: its name, also on failure; Reason: why not); tests put their own here.
   void StartCapture();
-  // Finding in the receive area (find_in_received.cpp): Ctrl+F opens the find box. What is
-  // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
-  // selection on (or back from it) is selected and shown. False when there is none, and when
-  // the encoding cannot hold the text (Refusal, when given, then says so).
-  void OpenFind();
-  bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
-  std::unique_ptr<QDialog> FindBox;  // made when first opened
   CaptureFile Capture;
   CaptureFeed CaptureFeeding{Capture};  // among the consumers while a capture runs
   void DetachCapture();
@@ -445,10 +439,11 @@ class TFrmMain : public QMainWindow {
   QLabel CaptureLabel;
   bool CaptureRaw = true;  // the form chosen for the next capture
   QString CaptureFailure;  // why the last capture stopped by itself
-  QAction FindAction;
 
  public:
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
+  // Made after the 记录 menu's capture items: its item ends that menu.
+  std::optional<FindInReceived> FindFeature;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)

@@ -1,8 +1,8 @@
 // The 记录 menu: a capture of every received byte to a file, raw (the bytes as they came) or as
 // the area shows them (hexadecimal groups in hexadecimal mode; text without its zero bytes),
 // started and stopped by the user, named like saved files in the save folder ("Cap" and the
-// time), and finding in the area (find_in_received.cpp). The status strip shows the capture's
-// file and size while it runs. Threads: see frm_main.h.
+// time); the menu ends with finding in the area (find_in_received.h). The status strip shows the
+// capture's file and size while it runs. Threads: see frm_main.h.
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -89,13 +89,6 @@ void TFrmMain::BuildCaptureMenu() {
     return file;
   };
   ShowCapture();
-
-  FindAction.setText(QStringLiteral("查找…"));
-  FindAction.setObjectName(QStringLiteral("Find"));
-  FindAction.setShortcut(QKeySequence::Find);
-  connect(&FindAction, &QAction::triggered, this, &TFrmMain::OpenFind);
-  Menus.Capture->addSeparator();
-  Menus.Capture->addAction(&FindAction);
 }
 
 void TFrmMain::StartCapture() {
