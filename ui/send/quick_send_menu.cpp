@@ -52,7 +52,7 @@ void TFrmMain::SendQuick(int Index) {
   if (Index < 0 || std::size_t(Index) >= QuickSends.size()) return;
   const QuickSend& item = QuickSends[std::size_t(Index)];
   // As from the send area: in the code page, each line break as CR LF.
-  SendText(SendOutput(SendTextBytes(item.content, Encoding), item.hex));
+  SendText(SendOutput(SendTextBytes(item.content, ViewFeature.Encoding()), item.hex));
 }
 
 void TFrmMain::OpenQuickSends() {

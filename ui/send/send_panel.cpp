@@ -46,14 +46,15 @@ void TFrmMain::btnSendClick() {
 }
 
 std::string TFrmMain::SendAreaOutput() const {
-  return SendOutput(SendAreaBytes(*Memo2.document(), Encoding), cbsendHex.isChecked());
+  return SendOutput(SendAreaBytes(*Memo2.document(), ViewFeature.Encoding()),
+                    cbsendHex.isChecked());
 }
 
 std::string TFrmMain::SendOutput(const QByteArray& Text, bool Hex) const {
   const std::string_view bytes(Text.constData(), static_cast<std::size_t>(Text.size()));
   // Nothing to send stays nothing: no line ending or checksum goes alone.
   if (Hex) {
-    std::string frame = HexTextToBytes(bytes, TextEncodingIsDoubleByte(Encoding));
+    std::string frame = HexTextToBytes(bytes, TextEncodingIsDoubleByte(ViewFeature.Encoding()));
     if (!frame.empty()) frame += ChecksumBytes(SendChecksum, frame);
     return frame;
   }

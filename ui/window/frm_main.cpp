@@ -1,8 +1,9 @@
-// The window's life: building it, Comm1's stored settings, startup, the exit button, the way
-// Comm1's notifications reach the main thread, and the window's message and error boxes.
+// The window's life: building it, Comm1's stored settings, startup, the exit button, closing,
+// the way Comm1's notifications reach the main thread, and the window's message and error boxes.
 // Threads: see frm_main.h.
 #include "ui/window/frm_main.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -84,7 +85,10 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       AboutAction(this),
       Settings(Platform.SettingsFile),
       Menus(*menuBar()),
-      RememberPlaceAction(this),
+      WindowFeature(*this, Settings, *Menus.View,
+                    [this](const QString& Text) {
+                      MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+                    }),
       LineFeature(
           *Comm1, Settings, *Menus.Line,
           [this](const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
@@ -93,10 +97,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
           [this] { CheckLineSettingsTaken(); }),
       CancelFileAction(this),
       ManageQuickSendsAction(this),
-      FindAction(this),
-      TimestampsAction(this),
-      PacketGapAction(this),
-      ShowSentAction(this),
+      ViewFeature(Settings, *Menus.View, *this, Display, Memo1),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
       Panel2Anchors(Panel2, 698),
@@ -119,7 +120,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectSendPanel();
   ConnectCounters();
   FormCreate();
-  BuildOptions();
+  BuildSendMenu();
   Capturing.emplace(
       Settings, *Menus.Capture, *statusBar(), Received, Display,
       CaptureWindow{[this] { return edPath.text(); }, [this] { return SaveClock(); },
@@ -129,7 +130,9 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                     },
                     [this](const QString& Text) { ShowErrorBox(Text); }},
       this);
-  AddFindItem();
+  FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
+                      [this] { return ViewFeature.Encoding(); });
+  WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   BuildPortMenu();
   WatchPorts();
   ShareStatusStrip();
@@ -220,6 +223,12 @@ void TFrmMain::FormCreate() {
 
 void TFrmMain::BitBtn1Click() {
   close();
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  KeepSentHistory();
+  WindowFeature.SavePlace();
+  QMainWindow::closeEvent(event);
 }
 
 int TFrmMain::MessageBox(const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {

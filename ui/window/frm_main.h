@@ -54,9 +54,11 @@
 #include "ui/port/port_combo_box.h"
 #include "ui/port/reconnect_backoff.h"
 #include "ui/receive/capture/capture.h"
+#include "ui/receive/find/find_in_received.h"
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/receive_display.h"
 #include "ui/receive/stamp_text.h"
+#include "ui/receive/view_options.h"
 #include "ui/send/file_sender.h"
 #include "ui/send/quick_send_dialog.h"
 #include "ui/send/quick_sends.h"
@@ -64,6 +66,7 @@
 #include "ui/window/image_list.h"
 #include "ui/window/right_anchors.h"
 #include "ui/window/window_menus.h"
+#include "ui/window/window_options.h"
 #include "ui/window/status_strip_fit.h"
 
 namespace ui {
@@ -100,7 +103,7 @@ class TFrmMain : public QMainWindow {
 
  protected:
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-  void closeEvent(QCloseEvent* event) override;  // window_options.cpp
+  void closeEvent(QCloseEvent* event) override;  // frm_main.cpp
 
  public:
   // The stored window: the main window's central widget, holding Panel1 and Panel2.
@@ -197,15 +200,6 @@ class TFrmMain : public QMainWindow {
   // send it (Ctrl+1 to Ctrl+9 for the first nine); the dialog where the user keeps them.
   void SendQuick(int Index);
   void OpenQuickSends();
-  // Finding in the receive area (find_in_received.cpp): Ctrl+F opens the find box. What is
-  // text, or hexadecimal digits while the area shows hexadecimal; the match found from the
-  // selection on (or back from it) is selected and shown. False when there is none, and when
-  // the encoding cannot hold the text (Refusal, when given, then says so).
-  void OpenFind();
-  // Timestamps (timestamps.cpp): the hexadecimal packet gap in milliseconds.
-  void SetPacketGap(int Ms);
-  bool FindInReceived(const QString& What, bool Backward, QString* Refusal = nullptr);
-  std::unique_ptr<QDialog> FindBox;  // made when first opened
   QuickSendList QuickSends;
   std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
@@ -266,13 +260,9 @@ class TFrmMain : public QMainWindow {
   std::uintptr_t SystemWindow();
   void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
   void WatchNotifications();
-  // The added options kept between runs (window_options.cpp).
-  void BuildOptions();
-  void SavePlace();
-  void ShowSettingsUnkept(const QString& Reason);  // the settings file cannot be written
-  void BuildSendMenu();                            // send_options.cpp
-  void AddAboutItem();                             // about.cpp
-  QString AboutText() const;                       // about.cpp
+  void BuildSendMenu();       // send_options.cpp
+  void AddAboutItem();        // about.cpp
+  QString AboutText() const;  // about.cpp
 
   // The port's state and everything that shows it (port_panel.cpp). Note says, in the status
   // line, why the port closed when the user did not close it.
@@ -332,16 +322,7 @@ class TFrmMain : public QMainWindow {
   // (frm_main_frame.cpp).
   void ShareStatusStrip();
   void BuildQuickSends();
-  void AddFindItem();  // find_in_received.cpp: the 记录 menu's last item
-  void BuildTimestampOptions();
-  // Sends the port took shown among the received bytes, an option (sent_in_view.cpp).
-  void BuildShowSentOption();
-  // The 显示 menu's 编码: how received bytes are decoded and sent text encoded
-  // (encoding_options.cpp).
-  void BuildEncodingMenu();
-  void SetEncoding(TextEncoding Chosen);
-  static QString EncodingText(TextEncoding Encoding);  // as the menu names it
-  void ShowQuickSends();                               // the submenu follows the list
+  void ShowQuickSends();  // the submenu follows the list
   void KeepQuickSends();
   // The stored list had lines that did not read: its text goes to a file beside the settings
   // (or, failing that, the stored list is never written in this run), and the user is told.
@@ -411,9 +392,8 @@ class TFrmMain : public QMainWindow {
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
-  WindowMenus Menus;  // made in their order, before the features that fill them
-  QAction RememberPlaceAction;
-  QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
+  WindowMenus Menus;            // made before the features that fill them
+  WindowOptions WindowFeature;  // the 显示 menu's first item
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
   // an action outliving its group is what Qt allows.
   QActionGroup LineEndGroup{nullptr};
@@ -448,12 +428,13 @@ class TFrmMain : public QMainWindow {
   QMenu* QuickSendMenu = nullptr;  // the send menu's own
   QAction ManageQuickSendsAction;
   bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
-  QAction FindAction;
-  QAction TimestampsAction;
-  QAction PacketGapAction;
-  QAction ShowSentAction;
-  TextEncoding Encoding = TextEncoding::System;  // the device's text encoding
-  std::unique_ptr<QObject> Comm1Notifier;        // after Comm1: goes before it (notice_delivery.h)
+ public:
+  ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
+  // Made after the 记录 menu's capture items: its item ends that menu.
+  std::optional<FindInReceived> FindFeature;
+
+ private:
+  std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
   // Declared after the panels they arrange, so that they go first and detach themselves.
   QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
   QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest

@@ -1,10 +1,10 @@
 // The frame around the stored window: the client area as the main window's central widget, a
-// menu bar above it for the options and actions the program adds, and a status strip below it
-// for live state. The window grows by the bars' height; the client area keeps its stored size.
+// menu bar above it for the options and actions the program adds (its menus: window_menus.h),
+// and a status strip below it for live state. The window grows by the bars' height; the client
+// area keeps its stored size.
 // Threads: see frm_main.h.
 #include <QGuiApplication>
 #include <QLayout>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <limits>
 

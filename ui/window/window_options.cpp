@@ -1,14 +1,11 @@
-// The options the program adds to the stored window, kept between runs: the 显示 menu's
-// "记住窗口位置和大小" (off at first, so the window starts centred at its stored size as it
-// always has), the message when the settings file could not be read, and the status strip's
-// word when choices cannot be kept. Threads: see frm_main.h.
-#include <QCloseEvent>
+#include "ui/window/window_options.h"
+
 #include <QDir>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
-#include "ui/window/frm_main.h"
+#include "ui/kit/setting_binders.h"
 
 namespace ui {
 namespace {
@@ -18,59 +15,52 @@ const QString kPlace = QStringLiteral("window/place");
 
 }  // namespace
 
-void TFrmMain::BuildOptions() {
+WindowOptions::WindowOptions(QMainWindow& window, SettingsStore& settings, QMenu& menu,
+                             std::function<void(const QString& text)> warn)
+    : window_(window), settings_(settings), rememberPlace_(&menu) {
   // Before anything is written: every choice's write goes through the store.
-  SettingsUnkeptLabel.setObjectName(QStringLiteral("SettingsUnkeptLabel"));
-  Settings.SetWriteFailedHandler([this](const QString& Reason) { ShowSettingsUnkept(Reason); });
-  RememberPlaceAction.setObjectName(QStringLiteral("RememberPlaceAction"));
-  RememberPlaceAction.setText(QStringLiteral("记住窗口位置和大小"));
-  RememberPlaceAction.setCheckable(true);
-  RememberPlaceAction.setChecked(Settings.Value(kRememberPlace, false).toBool());
-  connect(&RememberPlaceAction, &QAction::toggled, this, [this](bool On) {
-    Settings.SetValue(kRememberPlace, On);
-    SavePlace();
-  });
-  Menus.View->addAction(&RememberPlaceAction);
-  BuildTimestampOptions();
-  BuildSendMenu();
+  settingsUnkept_.setObjectName(QStringLiteral("SettingsUnkeptLabel"));
+  settings_.SetWriteFailedHandler([this](const QString& reason) { ShowSettingsUnkept(reason); });
 
-  if (RememberPlaceAction.isChecked()) restoreGeometry(Settings.Value(kPlace).toByteArray());
-  if (!Settings.DamagedFileMovedTo().isEmpty() || !Settings.DamagedFileMoveFailure().isEmpty()) {
+  rememberPlace_.setObjectName(QStringLiteral("RememberPlaceAction"));
+  rememberPlace_.setText(QStringLiteral("记住窗口位置和大小"));
+  BindSwitch(rememberPlace_, settings_, kRememberPlace, false, [this](bool) { SavePlace(); });
+  menu.addAction(&rememberPlace_);
+
+  if (!settings_.DamagedFileMovedTo().isEmpty() || !settings_.DamagedFileMoveFailure().isEmpty()) {
     const QString where =
-        Settings.DamagedFileMoveFailure().isEmpty()
-            ? QStringLiteral(" 原文件已改名保存为：%1").arg(Settings.DamagedFileMovedTo())
+        settings_.DamagedFileMoveFailure().isEmpty()
+            ? QStringLiteral(" 原文件已改名保存为：%1").arg(settings_.DamagedFileMovedTo())
             : QStringLiteral(" 原文件无法改名保存（%1），本次的设置不会保存，以免覆盖它。")
-                  .arg(Settings.DamagedFileMoveFailure());
+                  .arg(settings_.DamagedFileMoveFailure());
     // Told once the window is up, not in the middle of building it.
-    QTimer::singleShot(0, this, [this, where] {
-      MessageBox(QStringLiteral("设置文件无法读取，本次使用默认设置。\n") + where,
-                 QStringLiteral("警告"), QMessageBox::Warning);
+    QTimer::singleShot(0, &window_, [warn = std::move(warn), where] {
+      warn(QStringLiteral("设置文件无法读取，本次使用默认设置。\n") + where);
     });
   }
 }
 
-void TFrmMain::ShowSettingsUnkept(const QString& Reason) {
-  // In the status strip, where it stays: a box for each choice would be too much.
-  SettingsUnkeptLabel.setText(QStringLiteral("设置无法保存：%1").arg(Reason));
-  SettingsUnkeptLabel.setToolTip(
-      QStringLiteral("设置文件 %1 无法写入，本次所作的选择在下次启动时不会保留。")
-          .arg(QDir::toNativeSeparators(Settings.File())));
-  if (SettingsUnkeptLabel.parent() != statusBar()) statusBar()->addWidget(&SettingsUnkeptLabel);
-  SettingsUnkeptLabel.show();
+void WindowOptions::RestorePlace() {
+  if (rememberPlace_.isChecked()) window_.restoreGeometry(settings_.Value(kPlace).toByteArray());
 }
 
-void TFrmMain::SavePlace() {
-  if (RememberPlaceAction.isChecked())
-    Settings.SetValue(kPlace, saveGeometry());
+void WindowOptions::SavePlace() {
+  if (rememberPlace_.isChecked())
+    settings_.SetValue(kPlace, window_.saveGeometry());
   else
-    Settings.SetValue(kPlace, QByteArray());
-  Settings.Sync();
+    settings_.SetValue(kPlace, QByteArray());
+  settings_.Sync();
 }
 
-void TFrmMain::closeEvent(QCloseEvent* event) {
-  KeepSentHistory();
-  SavePlace();
-  QMainWindow::closeEvent(event);
+void WindowOptions::ShowSettingsUnkept(const QString& reason) {
+  // In the status strip, where it stays: a box for each choice would be too much.
+  settingsUnkept_.setText(QStringLiteral("设置无法保存：%1").arg(reason));
+  settingsUnkept_.setToolTip(
+      QStringLiteral("设置文件 %1 无法写入，本次所作的选择在下次启动时不会保留。")
+          .arg(QDir::toNativeSeparators(settings_.File())));
+  QStatusBar* strip = window_.statusBar();
+  if (settingsUnkept_.parent() != strip) strip->addWidget(&settingsUnkept_);
+  settingsUnkept_.show();
 }
 
 }  // namespace ui

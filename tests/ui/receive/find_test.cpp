@@ -122,15 +122,15 @@ class FindTest : public QObject {
     QVERIFY(ui_test::ShowsRx(*window, 6));
     QTRY_COMPARE(window->Memo1.Text(), QStringLiteral("01 0D 0A 02 0D 0A "));
     window->Memo1.Select(0, 0);
-    QVERIFY(window->FindInReceived(QStringLiteral("0d0a"), false));  // typed without blanks
+    QVERIFY(window->FindFeature->Find(QStringLiteral("0d0a"), false));  // typed without blanks
     QCOMPARE(window->Memo1.SelStart(), qint64(3));
     QCOMPARE(window->Memo1.SelectedText(), QStringLiteral("0D 0A"));
-    QVERIFY(window->FindInReceived(QStringLiteral("0D 0A"), false));
+    QVERIFY(window->FindFeature->Find(QStringLiteral("0D 0A"), false));
     QCOMPARE(window->Memo1.SelStart(), qint64(12));
-    QVERIFY(window->FindInReceived(QStringLiteral("0A 02"), true));
+    QVERIFY(window->FindFeature->Find(QStringLiteral("0A 02"), true));
     QCOMPARE(window->Memo1.SelStart(), qint64(6));
-    QVERIFY(!window->FindInReceived(QStringLiteral("0A 03"), false));
-    QVERIFY(!window->FindInReceived(QStringLiteral("zz"), false));  // no digits: nothing to find
+    QVERIFY(!window->FindFeature->Find(QStringLiteral("0A 03"), false));
+    QVERIFY(!window->FindFeature->Find(QStringLiteral("zz"), false));  // no digits: nothing to find
   }
 
   // The encoding chosen in 显示 → 编码 decides where characters start: in GBK, C4 40 is one
@@ -142,19 +142,19 @@ class FindTest : public QObject {
     QVERIFY(ui_test::ShowsRx(*window, 17));
     QTRY_COMPARE(window->Memo1.ShownEnd(), qint64(17));
     window->Memo1.Select(0, 0);
-    QVERIFY(window->FindInReceived(QStringLiteral("@"), false));
+    QVERIFY(window->FindFeature->Find(QStringLiteral("@"), false));
     QCOMPARE(window->Memo1.SelStart(), qint64(7));
     QCOMPARE(window->Memo1.SelectedText(), QStringLiteral("@"));
-    QVERIFY(window->FindInReceived(QStringLiteral("@"), false));  // round again: the same one
+    QVERIFY(window->FindFeature->Find(QStringLiteral("@"), false));  // round again: the same one
     QCOMPARE(window->Memo1.SelStart(), qint64(7));
     window->Memo1.Select(17, 17);
-    QVERIFY(window->FindInReceived(QStringLiteral("@"), true));
+    QVERIFY(window->FindFeature->Find(QStringLiteral("@"), true));
     QCOMPARE(window->Memo1.SelStart(), qint64(7));
     window->Memo1.Select(17, 17);
     const QString character = QString::fromUtf8("\xE8\x85\x80");  // 腀, C4 40
-    QVERIFY(window->FindInReceived(character, true));
+    QVERIFY(window->FindFeature->Find(character, true));
     QCOMPARE(window->Memo1.SelStart(), qint64(13));
-    QVERIFY(window->FindInReceived(character, true));
+    QVERIFY(window->FindFeature->Find(character, true));
     QCOMPARE(window->Memo1.SelStart(), qint64(0));
   }
 
@@ -189,14 +189,14 @@ class FindTest : public QObject {
     Deliver(*window, "\x30", ten + 1000);
     QCOMPARE(window->Memo1.Text(), QStringLiteral("[10:00:00.000] 00 41 \r\n[10:00:01.000] 30 "));
     window->Memo1.Select(0, 0);
-    QVERIFY(window->FindInReceived(QStringLiteral("00"), false));
+    QVERIFY(window->FindFeature->Find(QStringLiteral("00"), false));
     QCOMPARE(window->Memo1.SelStart(), qint64(15));
-    QVERIFY(window->FindInReceived(QStringLiteral("00"), false));  // not in the second stamp
+    QVERIFY(window->FindFeature->Find(QStringLiteral("00"), false));  // not in the second stamp
     QCOMPARE(window->Memo1.SelStart(), qint64(15));
     window->Memo1.Select(window->Memo1.ShownEnd(), window->Memo1.ShownEnd());
-    QVERIFY(window->FindInReceived(QStringLiteral("00"), true));
+    QVERIFY(window->FindFeature->Find(QStringLiteral("00"), true));
     QCOMPARE(window->Memo1.SelStart(), qint64(15));
-    QVERIFY(!window->FindInReceived(QStringLiteral("01"), true));  // only in a stamp
+    QVERIFY(!window->FindFeature->Find(QStringLiteral("01"), true));  // only in a stamp
   }
 
   // A line every 50 ms from the device while a match is shown: for two seconds the match stays

@@ -126,7 +126,7 @@ class TimestampsTest : public QObject {
     {
       ui_test::ReceivingWindow window;
       window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(true);
-      window->SetPacketGap(100);
+      window->ViewFeature.SetPacketGap(100);
     }
     ui_test::ReceivingWindow window;
     auto* stamps = window->findChild<QAction*>(QStringLiteral("Timestamps"));

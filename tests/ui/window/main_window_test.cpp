@@ -1,6 +1,7 @@
 // The window at start and its window-level commands: every control as the user first sees it,
 // Comm1's settings, the client area between the menu bar and the status strip, the layout as
-// the window is resized, the tab order, the About box, staying on top and the exit button.
+// the window is resized, the tab order, the menus' items, the About box, staying on top and the
+// exit button.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -404,6 +405,32 @@ class MainWindowTest : public QObject {
     window->HandleSysCommand(ui::IDM_ABOUT);  // the same box as the command's
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(2));
     QCOMPARE(watcher.boxes[0].text, watcher.boxes[1].text);
+  }
+
+  // The features fill the menus in their order: the window's place first in 显示, then the
+  // receive options; 记录 ends with finding, after the capture's items. Ctrl+F reaches it.
+  void viewAndRecordMenusHoldTheirItemsInOrder() {
+    auto window = MakeWindow();
+    const auto texts = [&](const char* name) {
+      QStringList items;
+      for (const QAction* item : window->findChild<QMenu*>(QString::fromLatin1(name))->actions())
+        items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+      return items;
+    };
+    QCOMPARE(texts("ViewMenu"),
+             QStringList({QStringLiteral("记住窗口位置和大小"), QStringLiteral("-"),
+                          QStringLiteral("时间戳"), QStringLiteral("十六进制分包间隔：20 ms…"),
+                          QStringLiteral("显示发送的数据"), QStringLiteral("编码")}));
+    QCOMPARE(texts("CaptureMenu"),
+             QStringList({QStringLiteral("开始捕获到文件"), QStringLiteral("停止捕获"),
+                          QStringLiteral("-"), QStringLiteral("格式：原始字节"),
+                          QStringLiteral("格式：与显示相同"), QStringLiteral("-"),
+                          QStringLiteral("查找…")}));
+    ShowActive(*window);
+    QVERIFY(!window->findChild<QDialog*>(QStringLiteral("FindBox")));
+    QTest::keyClick(&window->Memo1, Qt::Key_F, Qt::ControlModifier);
+    auto* box = window->findChild<QDialog*>(QStringLiteral("FindBox"));
+    QVERIFY(box && box->isVisible());
   }
 
   void stayOnTopTwiceReturnsToNormal() {

@@ -1,107 +1,115 @@
-// Finding in the receive area: a small box (Ctrl+F) with the text to find and next / previous.
-// The search is a scan of the area's bytes (byte_search.h), so it reaches the whole log, not
-// only the rows on screen, and a match is what the area shows as the text (shown_search.h).
-// Text is looked for in the encoding chosen; one the encoding cannot hold is refused, and the
-// box says so. In hexadecimal mode the area holds the bytes' digit groups, so the digits typed
-// are put in that same form ("41 42") and found there. The box's item ends the 记录 menu.
-// Threads: see frm_main.h.
+#include "ui/receive/find/find_in_received.h"
+
 #include <QBoxLayout>
-#include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "ui/kit/conversions/hex_text.h"
-#include "ui/window/frm_main.h"
 #include "ui/receive/receive_area/hex_text_display.h"
 #include "ui/receive/receive_area/shown_search.h"
 #include "ui/receive/receive_area/text_to_find.h"
+#include "ui/receive/view_options.h"
 
 namespace ui {
 
-bool TFrmMain::FindInReceived(const QString& What, bool Backward, QString* Refusal) {
-  const bool hex = cbRecHex.isChecked();
+FindInReceived::FindInReceived(QMenu& menu, QWidget& boxParent, TReceiveLogView& area,
+                               const QCheckBox& hexSwitch, std::function<TextEncoding()> encoding)
+    : boxParent_(boxParent),
+      area_(area),
+      hexSwitch_(hexSwitch),
+      encoding_(std::move(encoding)),
+      find_(&menu) {
+  find_.setText(QStringLiteral("查找…"));
+  find_.setObjectName(QStringLiteral("Find"));
+  find_.setShortcut(QKeySequence::Find);
+  QObject::connect(&find_, &QAction::triggered, &find_, [this] { OpenBox(); });
+  menu.addSeparator();
+  menu.addAction(&find_);
+}
+
+bool FindInReceived::Find(const QString& what, bool backward, QString* refusal) {
+  const bool hex = hexSwitch_.isChecked();
   QByteArray needle;
   if (hex) {
-    const QByteArray typed = What.toLatin1();
+    const QByteArray typed = what.toLatin1();
     const std::string bytes =
         HexTextToBytes(std::string_view(typed.constData(), std::size_t(typed.size())), false);
     needle = BytesToHexText(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).toLatin1();
   } else {
-    const std::optional<QByteArray> bytes = TextToFind(What, Encoding);
+    const TextEncoding encoding = encoding_();
+    const std::optional<QByteArray> bytes = TextToFind(what, encoding);
     if (!bytes) {
-      if (Refusal)
-        *Refusal = QStringLiteral("当前编码（%1）无法表示“%2”").arg(EncodingText(Encoding), What);
+      if (refusal)
+        *refusal =
+            QStringLiteral("当前编码（%1）无法表示“%2”").arg(EncodingMenuText(encoding), what);
       return false;
     }
     needle = *bytes;
   }
   if (needle.isEmpty()) return false;
-  const ReceiveText& text = Memo1.Content();
+  const ReceiveText& text = area_.Content();
   const ShownForm form = hex ? ShownForm::HexGroups : ShownForm::Text;
   // On from the selection: a match selected now is passed over, in either direction.
-  qint64 found = Backward
-                     ? FindShownBackward(text, form, needle, Memo1.SelStart())
+  qint64 found = backward
+                     ? FindShownBackward(text, form, needle, area_.SelStart())
                      : FindShownForward(text, form, needle,
-                                        Memo1.SelStart() + (Memo1.SelEnd() > Memo1.SelStart()));
+                                        area_.SelStart() + (area_.SelEnd() > area_.SelStart()));
   // Round again from the other end, as find boxes do.
   if (found < 0)
-    found = Backward ? FindShownBackward(text, form, needle, text.Size())
+    found = backward ? FindShownBackward(text, form, needle, text.Size())
                      : FindShownForward(text, form, needle, 0);
   if (found < 0) return false;
-  Memo1.ShowSelection(found, found + needle.size());
+  area_.ShowSelection(found, found + needle.size());
   return true;
 }
 
-void TFrmMain::AddFindItem() {
-  FindAction.setText(QStringLiteral("查找…"));
-  FindAction.setObjectName(QStringLiteral("Find"));
-  FindAction.setShortcut(QKeySequence::Find);
-  connect(&FindAction, &QAction::triggered, this, &TFrmMain::OpenFind);
-  Menus.Capture->addSeparator();
-  Menus.Capture->addAction(&FindAction);
-}
-
-void TFrmMain::OpenFind() {
-  if (!FindBox) {
-    FindBox = std::make_unique<QDialog>(this);
-    FindBox->setObjectName(QStringLiteral("FindBox"));
-    FindBox->setWindowTitle(QStringLiteral("查找"));
-    auto* rows = new QVBoxLayout(FindBox.get());
-    auto* line = new QHBoxLayout;
-    auto* what = new QLineEdit(FindBox.get());
-    what->setObjectName(QStringLiteral("FindWhat"));
-    auto* next = new QPushButton(QStringLiteral("下一个"), FindBox.get());
-    next->setObjectName(QStringLiteral("FindNext"));
-    next->setDefault(true);
-    auto* previous = new QPushButton(QStringLiteral("上一个"), FindBox.get());
-    previous->setObjectName(QStringLiteral("FindPrevious"));
-    auto* result = new QLabel(FindBox.get());
-    result->setObjectName(QStringLiteral("FindResult"));
-    line->addWidget(what, 1);
-    line->addWidget(next);
-    line->addWidget(previous);
-    rows->addLayout(line);
-    rows->addWidget(result);
-    const auto find = [this, what, result](bool backward) {
-      QString refusal;
-      const bool found = FindInReceived(what->text(), backward, &refusal);
-      result->setText(found               ? QString()
-                      : refusal.isEmpty() ? QStringLiteral("找不到“%1”").arg(what->text())
-                                          : refusal);
-    };
-    connect(next, &QPushButton::clicked, FindBox.get(), [find] { find(false); });
-    connect(previous, &QPushButton::clicked, FindBox.get(), [find] { find(true); });
-  }
-  auto* what = FindBox->findChild<QLineEdit*>(QStringLiteral("FindWhat"));
-  what->setPlaceholderText(cbRecHex.isChecked() ? QStringLiteral("十六进制，如 0D 0A")
-                                                : QStringLiteral("文本"));
-  FindBox->show();
-  FindBox->raise();
-  FindBox->activateWindow();
+void FindInReceived::OpenBox() {
+  if (!box_) MakeBox();
+  auto* what = box_->findChild<QLineEdit*>(QStringLiteral("FindWhat"));
+  what->setPlaceholderText(hexSwitch_.isChecked() ? QStringLiteral("十六进制，如 0D 0A")
+                                                  : QStringLiteral("文本"));
+  box_->show();
+  box_->raise();
+  box_->activateWindow();
   what->setFocus();
   what->selectAll();
+}
+
+void FindInReceived::MakeBox() {
+  box_ = std::make_unique<QDialog>(&boxParent_);
+  box_->setObjectName(QStringLiteral("FindBox"));
+  box_->setWindowTitle(QStringLiteral("查找"));
+  auto* rows = new QVBoxLayout(box_.get());
+  auto* line = new QHBoxLayout;
+  auto* what = new QLineEdit(box_.get());
+  what->setObjectName(QStringLiteral("FindWhat"));
+  auto* next = new QPushButton(QStringLiteral("下一个"), box_.get());
+  next->setObjectName(QStringLiteral("FindNext"));
+  next->setDefault(true);
+  auto* previous = new QPushButton(QStringLiteral("上一个"), box_.get());
+  previous->setObjectName(QStringLiteral("FindPrevious"));
+  auto* result = new QLabel(box_.get());
+  result->setObjectName(QStringLiteral("FindResult"));
+  line->addWidget(what, 1);
+  line->addWidget(next);
+  line->addWidget(previous);
+  rows->addLayout(line);
+  rows->addWidget(result);
+  const auto find = [this, what, result](bool backward) {
+    QString refusal;
+    const bool found = Find(what->text(), backward, &refusal);
+    result->setText(found               ? QString()
+                    : refusal.isEmpty() ? QStringLiteral("找不到“%1”").arg(what->text())
+                                        : refusal);
+  };
+  QObject::connect(next, &QPushButton::clicked, box_.get(), [find] { find(false); });
+  QObject::connect(previous, &QPushButton::clicked, box_.get(), [find] { find(true); });
 }
 
 }  // namespace ui
