@@ -265,6 +265,7 @@ class TFrmMain : public QMainWindow {
   void ConnectPortPanel();
   // The frame around the client area (frm_main_frame.cpp).
   void BuildFrame();
+  WindowMenus MakeMenus();
   void ResizeClientArea(QSize Size);
   // The window as the system knows it (an HWND on Windows), for the platform layer's calls;
   // 0 on Qt's offscreen and minimal platforms, where the window's id names nothing real.
@@ -420,7 +421,7 @@ class TFrmMain : public QMainWindow {
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
-  WindowMenus Menus;  // made by BuildFrame, in their order
+  WindowMenus Menus;  // made first, in their order (MakeMenus), for the features to fill
   QAction RememberPlaceAction;
   QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
