@@ -75,14 +75,15 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ImageOff(&GroupBox1),
       ImageOn(&GroupBox1),
       Capture(this),
-      PortListSource(std::move(Platform.PortListSource)),
-      PortDescriber(std::move(Platform.PortDescriber)),
-      PortPopupFilter([this] { RefreshPortList(); }, this),
-      AutoReconnectAction(this),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
       Settings(Platform.SettingsFile),
       Menus(MakeMenus()),
+      LivePortList(ComboBox1, std::move(Platform.PortListSource), std::move(Platform.PortDescriber),
+                   this),
+      Reconnect(
+          *Menus.Port, Settings, LivePortList,
+          [this](const QString& Port) { return ReopenPort(Port); }, this),
       RememberPlaceAction(this),
       CancelFileAction(this),
       ManageQuickSendsAction(this),
@@ -115,8 +116,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectCounters();
   FormCreate();
   BuildOptions();
-  BuildPortMenu();
-  WatchPorts();
+  LivePortList.Refresh();  // the start's list again, now with what each port is
   ShareStatusStrip();
 }
 
@@ -183,7 +183,7 @@ void TFrmMain::FormCreate() {
   QStringList ports;
   for (int i = 0; i < ComboBox1.count(); ++i)
     ports.append(ComboBox1.itemText(i));
-  ListSerialPorts(ports, PortListSource);
+  ListSerialPorts(ports, LivePortList.Source());
   ComboBox1.clear();
   ComboBox1.addItems(ports);
 

@@ -49,9 +49,9 @@ class PortDescriptionTest : public QObject {
     QCOMPARE(ui::PortDescription(identity), text);
   }
 
-  void vanishedMark() {
-    QCOMPARE(ui::VanishedDescription("QinHeng CH340"), QStringLiteral("QinHeng CH340 （已拔出）"));
-    QCOMPARE(ui::VanishedDescription(""), QStringLiteral("（已拔出）"));
+  void missingMark() {
+    QCOMPARE(ui::MarkedMissing("QinHeng CH340"), QStringLiteral("QinHeng CH340 （已拔出）"));
+    QCOMPARE(ui::MarkedMissing(""), QStringLiteral("（已拔出）"));
   }
 
   void sameDevice_data() {
