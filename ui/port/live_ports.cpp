@@ -1,15 +1,9 @@
-// The live port list: the port box follows ports as they come and go. The system's port watch
-// (platform/port_watch.h) wakes the window only when something changed; a burst of changes (a
-// USB adapter brings its node, its links and its access rights one after the other) is read
-// once, a short while after the last. Opening the drop-down reads the list as well.
-//
-// The chosen port stays chosen while others come and go. The chosen port that goes away, open,
-// waited for or closed, stays in the box, chosen and marked, until the user picks another or it
-// comes back: Open goes to the device the user picked, or fails, never to another.
-// Threads: see frm_main.h.
-#include <chrono>
+#include "ui/port/live_ports.h"
 
-#include "ui/window/frm_main.h"
+#include <chrono>
+#include <vector>
+
+#include "platform/port_listing.h"
 #include "ui/port/port_description.h"
 #include "ui/port/serial_ports.h"
 
@@ -27,70 +21,98 @@ qsizetype SortedPlace(const QStringList& Sorted, const QString& Name) {
   return place;
 }
 
+int FindExactly(const QComboBox& Box, const QString& Name) {
+  return Box.findText(Name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
 }  // namespace
 
-void TFrmMain::WatchPorts() {
-  PortListDelay.setSingleShot(true);
-  PortListDelay.setInterval(kPortListDelay);
-  connect(&PortListDelay, &QTimer::timeout, this, &TFrmMain::RefreshPortList);
-  PortPopupFilter.Watch(ComboBox1);
-  RefreshPortList();  // the start's list again, now with what each port is
+LivePorts::LivePorts(QComboBox& Box, std::string Source, Describer Describe, QObject* parent)
+    : QObject(parent),
+      box_(Box),
+      source_(std::move(Source)),
+      describe_(std::move(Describe)),
+      popupFilter_([this] { Refresh(); }, this),
+      watch_(std::make_unique<platform::PortWatch>(source_)) {
+  delay_.setSingleShot(true);
+  delay_.setInterval(kPortListDelay);
+  connect(&delay_, &QTimer::timeout, this, &LivePorts::Refresh);
+  popupFilter_.Watch(box_);
 
-  PortWatcher = std::make_unique<platform::PortWatch>(PortListSource);
-  const int descriptor = PortWatcher->Descriptor();
-  if (descriptor < 0) return;  // the window's device-change messages tell (nativeEvent)
-  PortWatchNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-  connect(PortWatchNotifier.get(), &QSocketNotifier::activated, this, [this] {
-    if (PortWatcher->TakeChanges()) PortsMayHaveChanged();
+  const int descriptor = watch_->Descriptor();
+  if (descriptor < 0) return;  // the window's device-change messages tell (MayHaveChanged)
+  watchNotifier_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+  connect(watchNotifier_.get(), &QSocketNotifier::activated, this, [this] {
+    if (watch_->TakeChanges()) MayHaveChanged();
   });
 }
 
-void TFrmMain::PortsMayHaveChanged() {
-  PortListDelay.start();  // a change within the delay starts it again
+void LivePorts::MayHaveChanged() {
+  delay_.start();  // a change within the delay starts it again
 }
 
-platform::PortIdentity TFrmMain::Describe(const QString& Name) const {
-  return PortDescriber(PortListSource, Name.toLocal8Bit().toStdString());
+platform::PortIdentity LivePorts::Describe(const QString& Name) const {
+  return describe_(source_, Name.toLocal8Bit().toStdString());
 }
 
-void TFrmMain::RefreshPortList() {
-  const std::optional<std::vector<std::string>> names = platform::ListPortNames(PortListSource);
+std::optional<bool> LivePorts::ListsNow(const QString& Name) const {
+  const std::optional<std::vector<std::string>> names = platform::ListPortNames(source_);
+  if (!names) return std::nullopt;
+  return SortedPortNames(*names).contains(Name);
+}
+
+QStringList LivePorts::Listed() const {
+  QStringList listed;
+  for (int i = 0; i < box_.count(); ++i) {
+    if (box_.itemText(i) != missingChoice_) listed.append(box_.itemText(i));
+  }
+  return listed;
+}
+
+void LivePorts::Refresh() {
+  const std::optional<std::vector<std::string>> names = platform::ListPortNames(source_);
   if (!names) return;  // a list that cannot be read leaves the box as it was
   const QStringList listed = SortedPortNames(*names);
-  const QString chosen = ComboBox1.currentText();
+  const QString chosen = box_.currentText();
 
-  if (!chosen.isEmpty() && !listed.contains(chosen) && VanishedPort != chosen) {
-    VanishedPort = chosen;
-    VanishedPortDescription = ComboBox1.currentData(kPortDescriptionRole).toString();
+  if (!chosen.isEmpty() && !listed.contains(chosen) && missingChoice_ != chosen) {
+    missingChoice_ = chosen;
+    missingChoiceDescription_ = box_.currentData(kPortDescriptionRole).toString();
   }
-  if (listed.contains(VanishedPort)) VanishedPort.clear();
+  if (listed.contains(missingChoice_)) missingChoice_.clear();
 
   QStringList items = listed;
-  qsizetype vanishedAt = -1;
-  if (!VanishedPort.isEmpty()) {
-    vanishedAt = SortedPlace(items, VanishedPort);
-    items.insert(vanishedAt, VanishedPort);
+  qsizetype missingAt = -1;
+  if (!missingChoice_.isEmpty()) {
+    missingAt = SortedPlace(items, missingChoice_);
+    items.insert(missingAt, missingChoice_);
   }
-  ComboBox1.clear();
-  ComboBox1.addItems(items);
+  box_.clear();
+  box_.addItems(items);
   for (qsizetype i = 0; i < items.size(); ++i) {
-    const QString description = i == vanishedAt ? VanishedDescription(VanishedPortDescription)
-                                                : PortDescription(Describe(items[i]));
-    ComboBox1.setItemData(int(i), description, kPortDescriptionRole);
+    const QString description = i == missingAt ? MarkedMissing(missingChoiceDescription_)
+                                               : PortDescription(Describe(items[i]));
+    box_.setItemData(int(i), description, kPortDescriptionRole);
   }
 
   // The chosen port stays (listed, or marked); with none chosen yet the first is, as at start.
   const qsizetype index = items.indexOf(chosen);
-  ComboBox1.setCurrentIndex(index >= 0 ? int(index) : 0);
-  if (PortState == TPortState::Closed && ComboBox1.currentText() != chosen) ComboBox1Change();
-  if (PortState == TPortState::Waiting) ReconnectIfBack();
+  box_.setCurrentIndex(index >= 0 ? int(index) : 0);
+  if (box_.currentText() != chosen) emit ChoiceMoved();
+  emit ListRead();
 }
 
-void TFrmMain::ForgetVanishedPort() {
-  if (VanishedPort.isEmpty() || ComboBox1.currentText() == VanishedPort) return;
-  const int index = ComboBox1.findText(VanishedPort, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  VanishedPort.clear();
-  if (index >= 0) ComboBox1.removeItem(index);
+void LivePorts::ForgetMissingChoice() {
+  if (missingChoice_.isEmpty() || box_.currentText() == missingChoice_) return;
+  const int index = FindExactly(box_, missingChoice_);
+  missingChoice_.clear();
+  if (index >= 0) box_.removeItem(index);
+}
+
+void LivePorts::Choose(const QString& Name) {
+  if (Name == box_.currentText()) return;
+  box_.setCurrentIndex(FindExactly(box_, Name));
+  ForgetMissingChoice();
 }
 
 }  // namespace ui

@@ -34,14 +34,14 @@ void PopupOpeningFilter::Watch(QComboBox& Box) {
 }
 
 bool PopupOpeningFilter::eventFilter(QObject* watched, QEvent* event) {
+  const bool opens =
+      (event->type() == QEvent::MouseButtonPress &&
+       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
+      (event->type() == QEvent::KeyPress && OpensPopup(*static_cast<QKeyEvent*>(event)));
+  // The view is asked only then: a box makes its view when first asked, and the making sends
+  // the box events of its own, which would come back here.
   auto* box = qobject_cast<QComboBox*>(watched);
-  if (box && box->isEnabled() && !box->view()->isVisible()) {
-    const bool opens =
-        (event->type() == QEvent::MouseButtonPress &&
-         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
-        (event->type() == QEvent::KeyPress && OpensPopup(*static_cast<QKeyEvent*>(event)));
-    if (opens && opening_) opening_();
-  }
+  if (opens && box && box->isEnabled() && !box->view()->isVisible() && opening_) opening_();
   return QObject::eventFilter(watched, event);
 }
 

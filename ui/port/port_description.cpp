@@ -15,7 +15,7 @@ QString PortDescription(const platform::PortIdentity& Identity) {
   return words.join(u' ');
 }
 
-QString VanishedDescription(const QString& Description) {
+QString MarkedMissing(const QString& Description) {
   const QString mark = QStringLiteral("（已拔出）");
   return Description.isEmpty() ? mark : Description + u' ' + mark;
 }

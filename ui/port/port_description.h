@@ -11,8 +11,8 @@ namespace ui {
 // friendly name; empty when nothing is known.
 QString PortDescription(const platform::PortIdentity& Identity);
 
-// The mark of a port that vanished while the window held it, after what it was.
-QString VanishedDescription(const QString& Description);
+// What the box shows of a chosen port that the list no longer names: what it was, marked.
+QString MarkedMissing(const QString& Description);
 
 // Whether two descriptions of ports under different names are one device: the same USB
 // serial number or the same /dev/serial/by-id link.

@@ -86,7 +86,7 @@ void TFrmMain::btnSwitchClick() {
       SetPortState(TPortState::Closed);
       return;
     case TPortState::Waiting:
-      ReopenRetry.stop();
+      Reconnect.EndWait();
       SetPortState(TPortState::Closed);
       return;
   }
@@ -101,13 +101,7 @@ void TFrmMain::OpenChosenPort() {
     thrown = QString::fromLocal8Bit(error.what());
   }
   if (Comm1->PortOpen()) {
-    ++OpenNumber;
-    OpenedFor.start();
-    Reconnect.Reset();  // the user's open: a loss of it starts a wait of its own
-    LineInEffect.reset();
-    OpenIdentity = Describe(ComboBox1.currentText());
-    SetPortState(TPortState::Open);
-    CheckLineSettingsTaken();
+    PortOpened();
     return;
   }
   // A port that did not open keeps the closed look, and the user is told why.
@@ -115,6 +109,30 @@ void TFrmMain::OpenChosenPort() {
   if (reason.isEmpty()) reason = thrown;
   SetPortState(TPortState::Closed, reason);
   ReportFailedOpen(reason);
+}
+
+bool TFrmMain::ReopenPort(const QString& Port) {
+  LivePortList.Choose(Port);  // the name the device is back under
+  Comm1->SetCommName(Port.toLocal8Bit().toStdString());
+  try {
+    Comm1->OpenPort();
+  } catch (const serial::ECommsError&) {
+    // Told as a failed open below.
+  }
+  if (!Comm1->PortOpen()) {
+    UpdateStatus();  // the count of tries
+    return false;
+  }
+  PortOpened();
+  return true;
+}
+
+void TFrmMain::PortOpened() {
+  ++OpenNumber;
+  LineInEffect.reset();
+  Reconnect.Opened(ComboBox1.currentText());
+  SetPortState(TPortState::Open);
+  CheckLineSettingsTaken();
 }
 
 void TFrmMain::SetPortState(TPortState State, QString Note) {
@@ -284,7 +302,10 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
     case TPortState::Open:
       Comm1->ClosePort();
       // Its entry may go from the list only after this: it stays there, marked.
-      if (WaitForDevice(Reason)) return;
+      if (Reconnect.WaitsAfter(Reason)) {
+        LivePortList.Refresh();  // no try is made while the port is not listed
+        return;
+      }
       SetPortState(TPortState::Closed,
                    Reason ? QStringLiteral("Port lost: ") + FromComm(Reason->Message())
                           : QStringLiteral("Port lost"));
@@ -293,7 +314,7 @@ void TFrmMain::Comm1RequestHangup(quint64 Open, const std::optional<platform::Ou
 }
 
 void TFrmMain::ComboBox1Change() {
-  ForgetVanishedPort();
+  LivePortList.ForgetMissingChoice();
   Comm1->SetCommName(ComboBox1.currentText().toLocal8Bit().toStdString());
 }
 

@@ -27,7 +27,7 @@ bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
   // ours.
   if (const std::optional<std::uint32_t> command = platform::SystemMenuCommand(message))
     HandleSysCommand(*command);
-  if (platform::IsPortArrivalOrRemoval(message)) PortsMayHaveChanged();
+  if (platform::IsPortArrivalOrRemoval(message)) LivePortList.MayHaveChanged();
   return QMainWindow::nativeEvent(eventType, message, result);
 }
 

@@ -75,16 +75,17 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       Comm1(std::make_unique<serial::TComm>(std::move(Platform.Comm))),
       ImageOff(&GroupBox1),
       ImageOn(&GroupBox1),
-      PortListSource(std::move(Platform.PortListSource)),
-      PortDescriber(std::move(Platform.PortDescriber)),
       SaveClock(std::move(Platform.SaveClock)),
       FolderPicker(std::move(Platform.FolderPicker)),
-      PortPopupFilter([this] { RefreshPortList(); }, this),
-      AutoReconnectAction(this),
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
       Settings(Platform.SettingsFile),
       Menus(*menuBar()),
+      LivePortList(ComboBox1, std::move(Platform.PortListSource), std::move(Platform.PortDescriber),
+                   this),
+      Reconnect(
+          *Menus.Port, Settings, LivePortList,
+          [this](const QString& Port) { return ReopenPort(Port); }, this),
       WindowFeature(*this, Settings, *Menus.View,
                     [this](const QString& Text) {
                       MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
@@ -133,8 +134,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
-  BuildPortMenu();
-  WatchPorts();
+  LivePortList.Refresh();  // the start's list again, now with what each port is
   ShareStatusStrip();
 }
 
@@ -201,7 +201,7 @@ void TFrmMain::FormCreate() {
   QStringList ports;
   for (int i = 0; i < ComboBox1.count(); ++i)
     ports.append(ComboBox1.itemText(i));
-  ListSerialPorts(ports, PortListSource);
+  ListSerialPorts(ports, LivePortList.Source());
   ComboBox1.clear();
   ComboBox1.addItems(ports);
 

@@ -26,7 +26,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QString>
 #include <QTimer>
@@ -41,7 +40,6 @@
 
 #include "platform/port_identity.h"
 #include "platform/port_listing.h"
-#include "platform/port_watch.h"
 #include "serial/comm.h"
 #include "ui/kit/conversions/checksum.h"
 #include "ui/kit/conversions/send_line_end.h"
@@ -51,8 +49,9 @@
 #include "ui/kit/settings/settings_store.h"
 #include "ui/kit/traffic.h"
 #include "ui/line/line_signals.h"
+#include "ui/port/live_ports.h"
 #include "ui/port/port_combo_box.h"
-#include "ui/port/reconnect_backoff.h"
+#include "ui/port/port_reconnect.h"
 #include "ui/receive/capture/capture.h"
 #include "ui/receive/find/find_in_received.h"
 #include "ui/receive/receive_area/receive_log_view.h"
@@ -75,7 +74,7 @@ namespace ui {
 inline constexpr quint32 IDM_ABOUT = 0xF200;
 
 // Whether the window holds the port open, or holds its settings while the device that went away
-// comes back (port_reconnect.cpp). The open/close button's caption, the lamps, which controls
+// comes back (port_reconnect.h). The open/close button's caption, the lamps, which controls
 // can be used, Timer1 and the status line all follow from it (port_panel.cpp).
 enum class TPortState { Closed, Open, Waiting };
 
@@ -236,8 +235,6 @@ class TFrmMain : public QMainWindow {
   void Button5Click();
   void Button8Click();
   void Button9Click();
-  // The port list, read again when the machine's ports changed (live_ports.cpp).
-  void RefreshPortList();
   // A worker of the open numbered Open met a failure (Reason, when known) and ended.
   void Comm1RequestHangup(quint64 Open, const std::optional<platform::Outcome>& Reason);
 
@@ -270,6 +267,10 @@ class TFrmMain : public QMainWindow {
   void ShowPortState();  // the look, Timer1 and the status line
   void ShowPortLook();   // the button's caption, the lamps and which controls can be used
   void OpenChosenPort();
+  // Reconnecting's open of the device that came back, under Port; true when it opened.
+  bool ReopenPort(const QString& Port);
+  // What follows every open that succeeded, the user's and reconnecting's.
+  void PortOpened();
   void UpdateStatus();
   // The counters (counters.cpp).
   void ConnectCounters();
@@ -341,19 +342,6 @@ class TFrmMain : public QMainWindow {
   void CheckLineSettingsTaken();
   QString RefusedSettingText(serial::TLineSetting Setting) const;
   void SetStaysOnTop(bool On);
-  // The live port list (live_ports.cpp).
-  void WatchPorts();
-  void PortsMayHaveChanged();
-  void ForgetVanishedPort();
-  // Waiting for a device that went away, and opening it again (port_reconnect.cpp).
-  void BuildPortMenu();
-  bool WaitForDevice(const std::optional<platform::Outcome>& Reason);
-  bool IsListed(const QString& Name) const;  // by the port list as it is now
-  void ReconnectIfBack();                    // after the port list was read
-  void TryReconnect();
-  QStringList ListedPorts() const;  // the port box's, without the marked one
-  QString ReturnedPort(const QStringList& Listed) const;
-  platform::PortIdentity Describe(const QString& Name) const;
 
   // The window's state.
   TPortState PortState = TPortState::Closed;
@@ -369,30 +357,19 @@ class TFrmMain : public QMainWindow {
   qint32 RxCount = 0;
   qint32 TxCount = 0;
 
-  std::string PortListSource;
-  std::function<platform::PortIdentity(const std::string&, const std::string&)> PortDescriber;
   std::function<QDateTime()> SaveClock;  // see TFrmMainPlatform
   FolderDialog FolderPicker;
-  // The chosen port that went away: kept in the box, marked, until the user picks another or
-  // it comes back.
-  QString VanishedPort;
-  QString VanishedPortDescription;
-  platform::PortIdentity OpenIdentity;  // what the open port is, taken while it was there
-  QElapsedTimer OpenedFor;              // since the last open
-  ReconnectBackoff Reconnect;           // the tries of the wait for the device, and their pauses
-  QTimer ReopenRetry;                   // the next of them
-  QTimer PortListDelay;                 // one re-read for a burst of changes
-  PopupOpeningFilter PortPopupFilter;   // the port box's drop-down reads the list first
-  QAction AutoReconnectAction;
-  std::unique_ptr<platform::PortWatch> PortWatcher;
-  std::unique_ptr<QSocketNotifier> PortWatchNotifier;  // after PortWatcher: goes first
   QTimer CounterFrame;  // "Rx:" shows what was counted when no frame of Memo1 comes first
   bool CounterFramePending = false;
   QElapsedTimer RxShown;  // since "Rx:" last showed a count that came in
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
-  WindowMenus Menus;            // made before the features that fill them
+  WindowMenus Menus;  // made before the features that fill them
+  // The port box's live list, and reconnecting after an unplug (the 端口 menu's item); after
+  // the box, the settings and the menus they are given.
+  LivePorts LivePortList;
+  PortReconnect Reconnect;
   WindowOptions WindowFeature;  // the 显示 menu's first item
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
   // an action outliving its group is what Qt allows.

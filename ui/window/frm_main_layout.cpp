@@ -219,6 +219,16 @@ void TFrmMain::ConnectPortPanel() {
   connect(&ComboBox3, &QComboBox::activated, this, &TFrmMain::ComboBox3Change);
   connect(&ComboBox4, &QComboBox::activated, this, &TFrmMain::ComboBox4Change);
   connect(&ComboBox5, &QComboBox::activated, this, &TFrmMain::ComboBox5Change);
+  // The live port list and reconnecting.
+  connect(&LivePortList, &LivePorts::ChoiceMoved, this, [this] {
+    if (PortState == TPortState::Closed) ComboBox1Change();
+  });
+  connect(&LivePortList, &LivePorts::ListRead, &Reconnect, &PortReconnect::ListChanged);
+  connect(&Reconnect, &PortReconnect::WaitStarted, this, [this] {
+    SetPortState(TPortState::Waiting);
+    // A file the loss cut short is told as such, and not resumed on the next open.
+    FileSending.Stop();
+  });
   connect(&SpeedButton1, &QToolButton::clicked, this, &TFrmMain::SpeedButton1Click);
   connect(&BitBtn1, &QPushButton::clicked, this, &TFrmMain::BitBtn1Click);
 }

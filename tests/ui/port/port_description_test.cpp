@@ -1,6 +1,8 @@
-// What the port box says a port is, and which ports under different names are one device.
+// What the port box says a port is, and which ports under different names are one device; its
+// drop-down calls back before it opens.
 #include "ui/port/port_description.h"
 
+#include <QComboBox>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -47,9 +49,9 @@ class PortDescriptionTest : public QObject {
     QCOMPARE(ui::PortDescription(identity), text);
   }
 
-  void vanishedMark() {
-    QCOMPARE(ui::VanishedDescription("QinHeng CH340"), QStringLiteral("QinHeng CH340 （已拔出）"));
-    QCOMPARE(ui::VanishedDescription(""), QStringLiteral("（已拔出）"));
+  void missingMark() {
+    QCOMPARE(ui::MarkedMissing("QinHeng CH340"), QStringLiteral("QinHeng CH340 （已拔出）"));
+    QCOMPARE(ui::MarkedMissing(""), QStringLiteral("（已拔出）"));
   }
 
   void sameDevice_data() {
@@ -86,6 +88,27 @@ class PortDescriptionTest : public QObject {
     QCOMPARE(ui::PortItemDelegate::ShownText(model.index(0, 0)),
              QStringLiteral("ttyUSB0  QinHeng CH340"));
     QCOMPARE(ui::PortItemDelegate::ShownText(model.index(1, 0)), QStringLiteral("ttyS0"));
+  }
+
+  // The filter may watch a box that has not made its drop-down yet (the box makes it when first
+  // asked, and the making sends the box events of its own); the clicks and keys that open it
+  // call back first, other events do not.
+  void aFreshBoxCallsBackBeforeItsDropDownOpens() {
+    QComboBox box;
+    int calls = 0;
+    ui::PopupOpeningFilter filter([&] { ++calls; }, nullptr);
+    filter.Watch(box);
+    box.addItems({"ttyS0", "ttyUSB0"});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(&box, Qt::Key_Down);  // moves the choice, opens nothing
+    QCOMPARE(calls, 0);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QCOMPARE(calls, 1);
+    box.hidePopup();
+    QTest::keyClick(&box, Qt::Key_F4);
+    QCOMPARE(calls, 2);
+    box.hidePopup();
   }
 };
 
