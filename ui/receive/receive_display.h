@@ -36,10 +36,9 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   static constexpr qint64 kAutoCleanLines = 50;
   static constexpr int kDefaultPacketGapMs = 20;
 
-  explicit ReceiveDisplay(TReceiveLogView& Area) : area_(Area) {}
+  // `Shown` is the window's own switch (停止显示 / 继续显示), read as each chunk comes.
+  ReceiveDisplay(TReceiveLogView& Area, const bool& Shown) : area_(Area), shown_(Shown) {}
 
-  void SetShown(bool On) { shown_ = On; }  // 停止显示 / 继续显示
-  bool Shown() const { return shown_; }
   void SetHex(bool On) { hex_ = On; }
   void SetAutoClean(bool On) { autoClean_ = On; }
   void SetTimestamps(bool On);
@@ -80,7 +79,7 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
 
   TReceiveLogView& area_;
   ShownBytesConsumer* shownCopy_ = nullptr;
-  bool shown_ = true;
+  const bool& shown_;
   bool hex_ = false;
   bool autoClean_ = false;
   bool timestamps_ = false;

@@ -37,8 +37,8 @@ void TFrmMain::ReceiveChunk(const char* Buffer, serial::Word BufferLength) {
 }
 
 void TFrmMain::btnStopShowClick() {
-  Display.SetShown(!Display.Shown());
-  btnStopShow.setText(Display.Shown() ? QStringLiteral("停止显示") : QStringLiteral("继续显示"));
+  ShowReceived = !ShowReceived;
+  btnStopShow.setText(ShowReceived ? QStringLiteral("停止显示") : QStringLiteral("继续显示"));
 }
 
 void TFrmMain::Button6Click() {

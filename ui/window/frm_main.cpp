@@ -194,7 +194,7 @@ void TFrmMain::FormCreate() {
   ClientArea.setMinimumHeight(444);
   ClientArea.setMinimumWidth(627);
 
-  Display.SetShown(true);
+  ShowReceived = true;
   RxCount = 0;
   TxCount = 0;
 

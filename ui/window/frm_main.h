@@ -207,7 +207,7 @@ class TFrmMain : public QMainWindow {
 
   // The way of the line's traffic: every received chunk, and every send the port took, to each
   // consumer in turn; the receive area's feed comes first. A feature registers itself here.
-  ReceiveDisplay Display{Memo1};
+  ReceiveDisplay Display{Memo1, ShowReceived};
   ReceivedConsumers Received;
   SentConsumers Sent;
   // The capture to a file: the 记录 menu's first items, made once the menus are. Declared after
@@ -351,6 +351,7 @@ class TFrmMain : public QMainWindow {
   // the device runs at what the boxes show.
   std::optional<platform::LineState> LineInEffect;
   bool StayOnTop = false;
+  bool ShowReceived = false;
   // How received chunks are shown, as the receive panel's boxes and the timestamps option say:
   // asking the widgets costs calls into Qt for every byte of a flood, so their toggled signals
   // keep these (ReadReceiveSwitches).

@@ -85,7 +85,8 @@ class CaptureRig {
   QMenu menu;
   QStatusBar strip;
   ui::TReceiveLogView area;
-  ui::ReceiveDisplay display{area};
+  bool shown = true;  // the window's 停止显示 switch
+  ui::ReceiveDisplay display{area, shown};
   ui::ReceivedConsumers received;
   std::vector<Asked> asked;
   QStringList files;  // made, in order

@@ -43,7 +43,8 @@ struct Rig {
   QMenu menu;
   QWidget window;
   ui::TReceiveLogView area;
-  ui::ReceiveDisplay display{area};
+  bool shown = true;  // the window's 停止显示 switch
+  ui::ReceiveDisplay display{area, shown};
   std::unique_ptr<ui::ViewOptions> options;
 };
 
