@@ -48,6 +48,7 @@ class ConsumerList {
     if (found == consumers_.end()) return;
     if (handing_ > 0) {
       *found = nullptr;  // taken out once the walk is over
+      left_ = true;
       return;
     }
     consumers_.erase(found);
@@ -58,10 +59,11 @@ class ConsumerList {
     ++handing_;
     for (std::size_t i = 0; i < consumers_.size(); ++i)
       if (Consumer* const consumer = consumers_[i]) Give(*consumer, args...);
-    if (--handing_ == 0 &&
-        std::find(consumers_.begin(), consumers_.end(), nullptr) != consumers_.end())
+    if (--handing_ == 0 && left_) {
+      left_ = false;
       consumers_.erase(std::remove(consumers_.begin(), consumers_.end(), nullptr),
                        consumers_.end());
+    }
   }
 
  private:
@@ -73,7 +75,8 @@ class ConsumerList {
   }
 
   std::vector<Consumer*> consumers_;
-  int handing_ = 0;  // walks under way (a consumer's work may run a nested loop)
+  int handing_ = 0;    // walks under way (a consumer's work may run a nested loop)
+  bool left_ = false;  // a consumer left during a walk: its place is to be taken out
 };
 
 using ReceivedConsumers = ConsumerList<ReceivedBytesConsumer>;
