@@ -82,6 +82,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ComboBox2KeyFilter([this](QChar& Key) { ComboBox2KeyPress(Key); }, this),
       AboutAction(this),
       Settings(Platform.SettingsFile),
+      Menus(MakeMenus()),
       RememberPlaceAction(this),
       CancelFileAction(this),
       ManageQuickSendsAction(this),

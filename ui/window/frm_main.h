@@ -263,7 +263,9 @@ class TFrmMain : public QMainWindow {
   void SetTabOrder();
   void PlaceWindow();
   void ConnectPortPanel();
-  // The frame around the client area (frm_main_frame.cpp).
+  // The frame around the client area (frm_main_frame.cpp). The menus are made with the
+  // window's members, before the features that fill them.
+  WindowMenus MakeMenus();
   void BuildFrame();
   void ResizeClientArea(QSize Size);
   // The window as the system knows it (an HWND on Windows), for the platform layer's calls;
@@ -420,7 +422,7 @@ class TFrmMain : public QMainWindow {
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
-  WindowMenus Menus;  // made by BuildFrame, in their order
+  WindowMenus Menus;  // made in their order, before the features that fill them
   QAction RememberPlaceAction;
   QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
   // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and

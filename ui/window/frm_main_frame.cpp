@@ -12,23 +12,28 @@
 
 namespace ui {
 
-void TFrmMain::BuildFrame() {
-  ClientArea.setObjectName(QStringLiteral("ClientArea"));
-  setCentralWidget(&ClientArea);
+WindowMenus TFrmMain::MakeMenus() {
   // Menu titles have no Alt letter ('&'): it would take Alt+S from the send area, or an Alt
   // letter from a control of the client area.
   menuBar()->setObjectName(QStringLiteral("MenuBar"));
+  WindowMenus made;
   const struct {
     QMenu*& menu;
     const char* title;
     const char* name;
-  } menus[] = {{Menus.Port, "端口", "PortMenu"},       {Menus.View, "显示", "ViewMenu"},
-               {Menus.Send, "发送", "SendMenu"},       {Menus.Line, "线路", "LineMenu"},
-               {Menus.Capture, "记录", "CaptureMenu"}, {Menus.Help, "帮助", "HelpMenu"}};
+  } menus[] = {{made.Port, "端口", "PortMenu"},       {made.View, "显示", "ViewMenu"},
+               {made.Send, "发送", "SendMenu"},       {made.Line, "线路", "LineMenu"},
+               {made.Capture, "记录", "CaptureMenu"}, {made.Help, "帮助", "HelpMenu"}};
   for (const auto& menu : menus) {
     menu.menu = menuBar()->addMenu(QString::fromUtf8(menu.title));
     menu.menu->setObjectName(QString::fromLatin1(menu.name));
   }
+  return made;
+}
+
+void TFrmMain::BuildFrame() {
+  ClientArea.setObjectName(QStringLiteral("ClientArea"));
+  setCentralWidget(&ClientArea);
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   // In the strip before the window takes its size, so that it counts in the strip's height.
   statusBar()->addPermanentWidget(&LineSignals);
