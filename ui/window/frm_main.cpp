@@ -84,8 +84,18 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       Settings(Platform.SettingsFile),
       Menus(MakeMenus()),
       RememberPlaceAction(this),
-      CancelFileAction(this),
-      ManageQuickSendsAction(this),
+      SendOptionsFeature(*Menus.Send, Settings, Memo2, cbsendHex, [this] { return Encoding; }),
+      QuickSendsFeature(
+          *Menus.Send, Settings, *this,
+          [this](const QuickSend& Command) {
+            SendText(SendOptionsFeature.TextOutput(Command.content, Command.hex));
+          },
+          [this](const QString& Text) {
+            MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+          }),
+      FileProgressFeature(*Menus.Send, *this, *statusBar(), FileSending, *Comm1,
+                          [this] { StripFitting.Fit(); }),
+      SkippedTicksFeature(*statusBar()),
       StartCaptureAction(this),
       StopCaptureAction(this),
       FindAction(this),
@@ -121,7 +131,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
 }
 
 TFrmMain::~TFrmMain() {
-  KeepSentHistory();  // a window destroyed without being closed still keeps what was sent
+  // A window destroyed without being closed still keeps what was sent, while it is whole.
+  SendOptionsFeature.KeepHistory();
 }
 
 void TFrmMain::LoadCommSettings() {

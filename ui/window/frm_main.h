@@ -43,8 +43,6 @@
 #include "platform/port_listing.h"
 #include "platform/port_watch.h"
 #include "serial/comm.h"
-#include "ui/kit/conversions/checksum.h"
-#include "ui/kit/conversions/send_line_end.h"
 #include "ui/kit/files/folder_picker.h"
 #include "ui/kit/input/key_down_filter.h"
 #include "ui/kit/input/key_press_filter.h"
@@ -58,10 +56,11 @@
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/receive_display.h"
 #include "ui/receive/stamp_text.h"
+#include "ui/send/file_progress.h"
 #include "ui/send/file_sender.h"
-#include "ui/send/quick_send_dialog.h"
-#include "ui/send/quick_sends.h"
-#include "ui/send/send_history.h"
+#include "ui/send/quick_send_menu.h"
+#include "ui/send/send_options.h"
+#include "ui/send/skipped_ticks.h"
 #include "ui/window/image_list.h"
 #include "ui/window/right_anchors.h"
 #include "ui/window/window_menus.h"
@@ -181,20 +180,10 @@ class TFrmMain : public QMainWindow {
   void Button4Click();
   // Hands the bytes to Comm1 and counts them when it takes them.
   void SendText(std::string_view Text);
-  // How long after a send that changed the history it reaches the settings: a run of sends
-  // costs one write of the file, not one each.
-  static constexpr int kHistoryWriteMs = 2000;
   // Sends a text file with its line ends made CR LF; a file that cannot be opened is reported.
   // Public, as the handlers are, so that tests reach a file that goes between Button4's look
   // and the open.
   void SendFile(const QString& FileName);
-  // Gives up the files under way and drops what of them waits in the send queue
-  // (file_progress.cpp).
-  void CancelFileSend();
-  // The quick sends (quick_send_menu.cpp): the one at Index goes out as the send area would
-  // send it (Ctrl+1 to Ctrl+9 for the first nine); the dialog where the user keeps them.
-  void SendQuick(int Index);
-  void OpenQuickSends();
   // The capture of received bytes to a file (capture_menu.cpp). OpenCaptureFile makes the file
   // (Name: its name, also on failure; Reason: why not); tests put their own here.
   void StartCapture();
@@ -211,8 +200,6 @@ class TFrmMain : public QMainWindow {
   CaptureFeed CaptureFeeding{Capture};  // among the consumers while a capture runs
   void DetachCapture();
   std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
-  QuickSendList QuickSends;
-  std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Tests put their own choice here.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
@@ -277,7 +264,6 @@ class TFrmMain : public QMainWindow {
   void BuildOptions();
   void SavePlace();
   void ShowSettingsUnkept(const QString& Reason);  // the settings file cannot be written
-  void BuildSendMenu();                            // send_options.cpp
   void AddAboutItem();                             // about.cpp
   QString AboutText() const;                       // about.cpp
   // The 线路 menu and the status strip's line signals (line_signals.cpp).
@@ -318,32 +304,9 @@ class TFrmMain : public QMainWindow {
   void ReadReceiveSwitches();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
-  // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
-  std::string SendAreaOutput() const;
-  // Typed text (in the code page) or hexadecimal digits as a send puts them on the line.
-  std::string SendOutput(const QByteArray& Text, bool Hex) const;
-  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs: written
-  // to the settings kHistoryWriteMs after a send that changed it, and when the window goes.
-  void RememberSent(const QString& Text);
-  void KeepSentHistory();
-  // The send area's tip says what the history keeps, and whether the last send was too long.
-  void ShowHistoryTip(bool LastTooLong);
-  // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
-  void ShowSkippedTicks(qint64 Count);
-  // The file under way in the status strip: bytes sent of its length, the time left at the
-  // line's rate, and a cancel; hidden when no file is sent (file_progress.cpp).
-  void BuildFileProgress();
-  void ShowFileProgress();
-  // The label's text with the file's name shown as Name.
-  QString FileProgressText(const QString& Name) const;
-  // How wide the label is with so many characters of the name (an ellipsis alone at 0).
-  int FileProgressWidth(int NameCharacters) const;
-  // Shown in Width: the name elided in the middle, the figures and the cancel whole.
-  void ShowFileProgressIn(int Width);
   // Which parts of the status strip give way, and in what order, when it is short
   // (frm_main_frame.cpp).
   void ShareStatusStrip();
-  void BuildQuickSends();
   void BuildCaptureMenu();
   void BuildTimestampOptions();
   // Sends the port took shown among the received bytes, an option (sent_in_view.cpp).
@@ -354,11 +317,6 @@ class TFrmMain : public QMainWindow {
   void SetEncoding(TextEncoding Chosen);
   static QString EncodingText(TextEncoding Encoding);  // as the menu names it
   void ShowCapture();
-  void ShowQuickSends();  // the submenu follows the list
-  void KeepQuickSends();
-  // The stored list had lines that did not read: its text goes to a file beside the settings
-  // (or, failing that, the stored list is never written in this run), and the user is told.
-  void KeepUnreadQuickSends(const QString& Stored, const QStringList& BadLines);
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -425,36 +383,19 @@ class TFrmMain : public QMainWindow {
   WindowMenus Menus;  // made in their order, before the features that fill them
   QAction RememberPlaceAction;
   QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
-  // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
-  // an action outliving its group is what Qt allows.
-  QActionGroup LineEndGroup{nullptr};
-  QActionGroup ChecksumGroup{nullptr};
-  SendHistory SentHistory;
-  bool HistoryUnsaved = false;  // the history changed since it was last written
-  QTimer HistoryWrite;
-  SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
-  Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
-  qint64 SkippedTicks = 0;
+  // The 发送 menu's features, in its order, and the skipped auto-send ticks in the status strip.
+  SendOptions SendOptionsFeature;
+
+ public:
+  QuickSendMenu QuickSendsFeature;  // tests open its dialog
+
+ private:
+  FileProgress FileProgressFeature;
+  SkippedTicks SkippedTicksFeature;
   FlowControl FlowChoice = FlowControl::None;
   quint64 CountedOpen = 0;   // the open whose line errors LineSignals counts
   QTimer BreakTimer;         // ends a sent Break
-  QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
-  QLabel FileProgressLabel;  // likewise
-  QLabel DataBelowLabel;     // likewise
-  QTimer FileProgressFrame;  // runs while a file is sent
-  QAction CancelFileAction;
-  // What the label shows of the file under way: its path and name, and its figures as text.
-  struct FileProgressFigures {
-    QString path;
-    QString name;
-    QString sent;
-    QString total;
-    QString left;
-    std::size_t filesAfter = 0;
-  } FileProgressShown;
-  QMenu* QuickSendMenu = nullptr;  // the send menu's own
-  QAction ManageQuickSendsAction;
-  bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
+  QLabel DataBelowLabel;     // the status bar's child; goes first and detaches itself
   QAction StartCaptureAction;
   QAction StopCaptureAction;
   QLabel CaptureLabel;

@@ -40,8 +40,8 @@ void TFrmMain::BuildFrame() {
 }
 
 void TFrmMain::ShareStatusStrip() {
-  const int file =
-      StripFitting.AddPart(FileProgressLabel, [this](int Width) { ShowFileProgressIn(Width); });
+  const int file = StripFitting.AddPart(FileProgressFeature.Label(),
+                                        [this](int Width) { FileProgressFeature.ShowIn(Width); });
   const int counts = StripFitting.AddPart(
       LineSignals.ErrorCounts, [this](int Width) { LineSignals.ErrorCountsText.ShowIn(Width); });
   const int flow = StripFitting.AddPart(LineSignals.FlowLabel,
@@ -50,12 +50,12 @@ void TFrmMain::ShareStatusStrip() {
   // chosen wrong, stops the line), the beginning and end of the file's name, the error counts,
   // and then the rest of the name.
   constexpr int kNameShort = 12;  // characters
-  StripFitting.AddClaim(file, [this] { return FileProgressWidth(0); });
+  StripFitting.AddClaim(file, [this] { return FileProgressFeature.WidthWith(0); });
   StripFitting.AddClaim(flow, [this] { return LineSignals.FlowText.WholeWidth(); });
-  StripFitting.AddClaim(file, [this] { return FileProgressWidth(kNameShort); });
+  StripFitting.AddClaim(file, [this] { return FileProgressFeature.WidthWith(kNameShort); });
   StripFitting.AddClaim(counts, [this] { return LineSignals.ErrorCountsText.WholeWidth(); });
-  StripFitting.AddClaim(file,
-                        [this] { return FileProgressWidth(std::numeric_limits<int>::max()); });
+  StripFitting.AddClaim(
+      file, [this] { return FileProgressFeature.WidthWith(std::numeric_limits<int>::max()); });
   LineSignals.TextsChanged = [this] { StripFitting.Fit(); };
   StripFitting.Fit();
 }

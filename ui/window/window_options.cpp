@@ -32,7 +32,6 @@ void TFrmMain::BuildOptions() {
   });
   Menus.View->addAction(&RememberPlaceAction);
   BuildTimestampOptions();
-  BuildSendMenu();
   BuildLineMenu();
   BuildCaptureMenu();
 
@@ -70,7 +69,7 @@ void TFrmMain::SavePlace() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-  KeepSentHistory();
+  SendOptionsFeature.KeepHistory();
   SavePlace();
   QMainWindow::closeEvent(event);
 }
