@@ -29,12 +29,14 @@ void TFrmMain::ConnectSendPanel() {
   // on, and a closed port never reports its queue empty again.
   connect(&btnSwitch, &QPushButton::clicked, this, [this] { FileSending.Stop(); });
 
-  ExecuteOpenDialog1 = [this]() -> std::optional<QString> {
-    if (OpenDialog1.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = OpenDialog1.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.front();
-  };
+  if (!ExecuteOpenDialog1) {
+    ExecuteOpenDialog1 = [this]() -> std::optional<QString> {
+      if (OpenDialog1.exec() != QDialog::Accepted) return std::nullopt;
+      const QStringList chosen = OpenDialog1.selectedFiles();
+      if (chosen.isEmpty()) return std::nullopt;
+      return chosen.front();
+    };
+  }
 }
 
 void TFrmMain::btnSendClick() {

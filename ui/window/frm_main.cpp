@@ -84,6 +84,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       Settings(Platform.SettingsFile),
       Menus(MakeMenus()),
       RememberPlaceAction(this),
+      ExecuteOpenDialog1(std::move(Platform.ExecuteOpenDialog1)),
       SendOptionsFeature(*Menus.Send, Settings, Memo2, cbsendHex, [this] { return Encoding; }),
       QuickSendsFeature(
           *Menus.Send, Settings, *this,

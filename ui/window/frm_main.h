@@ -84,6 +84,9 @@ struct TFrmMainPlatform {
   std::function<platform::PortIdentity(const std::string& Source, const std::string& Name)>
       PortDescriber = platform::DescribePort;
   QString SettingsFile = SettingsStore::DefaultFile();  // where the added options are kept
+  // The file dialog behind Button3: the chosen file's full name, or nothing when the user
+  // cancels. Empty: the window's OpenDialog1.
+  std::function<std::optional<QString>()> ExecuteOpenDialog1;
 };
 
 class TFrmMain : public QMainWindow {
@@ -200,9 +203,6 @@ class TFrmMain : public QMainWindow {
   CaptureFeed CaptureFeeding{Capture};  // among the consumers while a capture runs
   void DetachCapture();
   std::function<std::unique_ptr<QFileDevice>(QString& Name, QString& Reason)> OpenCaptureFile;
-  // The file dialog behind Button3: the chosen file's full name, or nothing when the user
-  // cancels. Tests put their own choice here.
-  std::function<std::optional<QString>()> ExecuteOpenDialog1;
 
   // The way of the line's traffic: every received chunk, and every send the port took, to each
   // consumer in turn; the receive area's feed comes first. A feature registers itself here.
@@ -383,6 +383,7 @@ class TFrmMain : public QMainWindow {
   WindowMenus Menus;  // made in their order, before the features that fill them
   QAction RememberPlaceAction;
   QLabel SettingsUnkeptLabel;  // the status bar's child once shown; detaches itself
+  std::function<std::optional<QString>()> ExecuteOpenDialog1;  // Button3's: see TFrmMainPlatform
   // The 发送 menu's features, in its order, and the skipped auto-send ticks in the status strip.
   SendOptions SendOptionsFeature;
 
