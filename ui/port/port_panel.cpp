@@ -136,7 +136,7 @@ void TFrmMain::PortOpened() {
 }
 
 void TFrmMain::SetPortState(TPortState State, QString Note) {
-  if (State == TPortState::Open) ShowSkippedTicks(0);  // counted per open
+  if (State == TPortState::Open) SkippedTicksFeature.Reset();  // counted per open
   PortState = State;
   PortNote = std::move(Note);
   ShowPortState();

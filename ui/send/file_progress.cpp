@@ -1,19 +1,15 @@
-// The file under way, in the status strip: how much of it has gone out, the time left at the
-// line's rate, and a cancel (the link in the label, and an item of the 发送 menu). The strip
-// is looked at a few times a second while a file is sent, not for each piece. When the strip is
-// short, the file's name gives way (elided in the middle, whole in the tooltip: the order is
-// ShareStatusStrip's); the figures and the cancel stay whole.
-// Threads: see frm_main.h.
+// Threads: see file_progress.h.
+#include "ui/send/file_progress.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QStatusBar>
+#include <QKeySequence>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
 #include <algorithm>
-
-#include "ui/window/frm_main.h"
+#include <utility>
 
 namespace ui {
 namespace {
@@ -42,101 +38,109 @@ const QString kEllipsis = QStringLiteral("…");
 
 }  // namespace
 
-void TFrmMain::BuildFileProgress() {
+FileProgress::FileProgress(QMenu& Menu, QWidget& Window, QStatusBar& Strip, FileSender& Files,
+                           serial::TComm& Comm, std::function<void()> FitStrip)
+    : QObject(&Window),
+      strip_(Strip),
+      files_(Files),
+      comm_(Comm),
+      fitStrip_(std::move(FitStrip)),
+      cancelAction_(this) {
   // The window's until it first shows: joining the strip only then keeps the strip's height.
-  FileProgressLabel.setParent(this);
-  FileProgressLabel.setObjectName(QStringLiteral("FileProgressLabel"));
-  FileProgressLabel.setTextFormat(Qt::RichText);
-  FileProgressLabel.setFixedWidth(0);  // its width is the strip's to give (ShowFileProgressIn)
-  FileProgressLabel.hide();
-  connect(&FileProgressLabel, &QLabel::linkActivated, this, &TFrmMain::CancelFileSend);
-  FileProgressFrame.setInterval(kProgressFrameMs);
-  connect(&FileProgressFrame, &QTimer::timeout, this, &TFrmMain::ShowFileProgress);
+  label_.setParent(&Window);
+  label_.setObjectName(QStringLiteral("FileProgressLabel"));
+  label_.setTextFormat(Qt::RichText);
+  label_.setFixedWidth(0);  // its width is the strip's to give (ShowIn)
+  label_.hide();
+  connect(&label_, &QLabel::linkActivated, this, &FileProgress::Cancel);
+  frame_.setInterval(kProgressFrameMs);
+  connect(&frame_, &QTimer::timeout, this, &FileProgress::Show);
 
-  CancelFileAction.setText(QStringLiteral("取消发送文件"));
-  CancelFileAction.setObjectName(QStringLiteral("CancelFile"));
-  CancelFileAction.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-  CancelFileAction.setEnabled(false);
-  connect(&CancelFileAction, &QAction::triggered, this, &TFrmMain::CancelFileSend);
-  Menus.Send->addAction(&CancelFileAction);
+  cancelAction_.setText(QStringLiteral("取消发送文件"));
+  cancelAction_.setObjectName(QStringLiteral("CancelFile"));
+  cancelAction_.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  cancelAction_.setEnabled(false);
+  connect(&cancelAction_, &QAction::triggered, this, &FileProgress::Cancel);
+  if (!Menu.isEmpty()) Menu.addSeparator();
+  Menu.addAction(&cancelAction_);
 }
 
-void TFrmMain::CancelFileSend() {
-  if (!FileSending.Current()) return;
-  FileSending.Cancel();
+void FileProgress::Cancel() {
+  if (!files_.Current()) return;
+  files_.Cancel();
   // What of the files the port took but the line has not carried goes too; a send typed in the
   // meantime waits in the same queue and goes with it.
-  Comm1->ClearSendQueue();
-  ShowFileProgress();
+  comm_.ClearSendQueue();
+  Show();
 }
 
-void TFrmMain::ShowFileProgress() {
-  const std::optional<FileSender::Progress> progress = FileSending.Current();
-  CancelFileAction.setEnabled(progress.has_value());
+void FileProgress::Show() {
+  const std::optional<FileSender::Progress> progress = files_.Current();
+  cancelAction_.setEnabled(progress.has_value());
   if (!progress) {
-    FileProgressFrame.stop();
-    FileProgressLabel.hide();
+    frame_.stop();
+    label_.hide();
     return;
   }
-  if (!FileProgressFrame.isActive()) FileProgressFrame.start();
+  if (!frame_.isActive()) frame_.start();
   // Handed to the port is not yet on the line: what still waits in the send queue is not
   // counted as sent (line ends made CR LF make this a close guess, never more than handed).
-  const qint64 waiting = qint64(Comm1->SendQueueBytes());
+  const qint64 waiting = qint64(comm_.SendQueueBytes());
   const qint64 sent = std::max<qint64>(0, progress->handed - waiting);
   const qint64 bytesLeft = progress->total - progress->handed + waiting;
-  const qint64 bytesPerSecond = std::max<qint64>(1, qint64(Comm1->BaudRate()) / 10);
-  FileProgressShown = {QDir::toNativeSeparators(progress->fileName),
-                       QFileInfo(progress->fileName).fileName(),
-                       QString::number(sent),
-                       QString::number(progress->total),
-                       Duration((bytesLeft + bytesPerSecond - 1) / bytesPerSecond),
-                       progress->filesAfter};
-  if (FileProgressLabel.parent() != statusBar()) statusBar()->addWidget(&FileProgressLabel);
-  FileProgressLabel.show();
-  StripFitting.Fit();  // shows the text in the width the label gets
+  const qint64 bytesPerSecond = std::max<qint64>(1, qint64(comm_.BaudRate()) / 10);
+  shown_ = {QDir::toNativeSeparators(progress->fileName),
+            QFileInfo(progress->fileName).fileName(),
+            QString::number(sent),
+            QString::number(progress->total),
+            Duration((bytesLeft + bytesPerSecond - 1) / bytesPerSecond),
+            progress->filesAfter};
+  if (label_.parent() != &strip_) strip_.addWidget(&label_);
+  label_.show();
+  fitStrip_();  // shows the text in the width the label gets
 }
 
-QString TFrmMain::FileProgressText(const QString& Name) const {
-  const FileProgressFigures& shown = FileProgressShown;
+QString FileProgress::Text(const QString& Name) const {
   // One arg for all: a name holding "%1" stays as it is.
   QString text = QStringLiteral("发送文件 %1：%2 / %3 字节，剩余约 %4")
-                     .arg(Name, shown.sent, shown.total, shown.left);
-  if (shown.filesAfter > 0) text += QStringLiteral("（之后还有 %1 个文件）").arg(shown.filesAfter);
+                     .arg(Name, shown_.sent, shown_.total, shown_.left);
+  if (shown_.filesAfter > 0)
+    text += QStringLiteral("（之后还有 %1 个文件）").arg(shown_.filesAfter);
   return text.toHtmlEscaped() + QStringLiteral(" <a href=\"cancel\">取消</a>");
 }
 
-int TFrmMain::FileProgressWidth(int NameCharacters) const {
+int FileProgress::WidthWith(int NameCharacters) const {
   // So many characters of the name: its beginning and its end around an ellipsis.
-  const QString& whole = FileProgressShown.name;
+  const QString& whole = shown_.name;
   QString name = whole;
   if (NameCharacters < whole.size())
     name = whole.left(NameCharacters / 2) + kEllipsis +
            whole.right(NameCharacters - NameCharacters / 2);
-  return RichTextWidth(FileProgressText(name), FileProgressLabel.font());
+  return RichTextWidth(Text(name), label_.font());
 }
 
-void TFrmMain::ShowFileProgressIn(int Width) {
-  const QFont& font = FileProgressLabel.font();
+void FileProgress::ShowIn(int Width) {
+  const QFont& font = label_.font();
   const QFontMetrics metrics(font);
-  const QString& whole = FileProgressShown.name;
+  const QString& whole = shown_.name;
   // The name loses what the text is too wide by, until the text fits or the name is an
   // ellipsis alone (the font measures it a little differently from the label's layout).
   QString name = whole;
-  QString html = FileProgressText(name);
+  QString html = Text(name);
   for (int over = RichTextWidth(html, font) - Width; over > 0 && name != kEllipsis;
        over = RichTextWidth(html, font) - Width) {
     const int forName = metrics.horizontalAdvance(name) - over;
     name = forName > 0 ? metrics.elidedText(whole, Qt::ElideMiddle, forName) : QString();
     if (name.isEmpty()) name = kEllipsis;
-    html = FileProgressText(name);
+    html = Text(name);
   }
-  FileProgressLabel.setText(html);
-  FileProgressLabel.setFixedWidth(Width);
+  label_.setText(html);
+  label_.setFixedWidth(Width);
   // Only a strip too short for the figures too cuts them: they are in the tooltip then.
-  QString tip = FileProgressShown.path;
+  QString tip = shown_.path;
   if (RichTextWidth(html, font) > Width)
     tip += u'\n' + QTextDocumentFragment::fromHtml(html).toPlainText();
-  FileProgressLabel.setToolTip(tip);
+  label_.setToolTip(tip);
 }
 
 }  // namespace ui

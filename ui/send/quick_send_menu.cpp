@@ -1,16 +1,15 @@
-// The quick sends in the 发送 menu: a submenu with the commands (the first nine on Ctrl+1 to
-// Ctrl+9) and the dialog where the user keeps them. The list is kept with the other added
-// options, as the text of its file form (quick_sends.h); a stored text with lines that do not
-// read is kept aside in a file before anything writes over it.
-// Threads: see frm_main.h.
-#include <QDir>
-#include <QFileInfo>
-#include <QMenu>
-#include <QTimer>
+// Threads: see quick_send_menu.h.
+#include "ui/send/quick_send_menu.h"
 
-#include "ui/kit/conversions/code_page.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QTimer>
+#include <utility>
+
 #include "ui/kit/files/stamped_file.h"
-#include "ui/window/frm_main.h"
 
 namespace ui {
 namespace {
@@ -19,67 +18,73 @@ const QString kQuickSends = QStringLiteral("send/quick");
 
 }  // namespace
 
-void TFrmMain::BuildQuickSends() {
+QuickSendMenu::QuickSendMenu(QMenu& Menu, SettingsStore& Settings, QWidget& Window,
+                             SendCommand Send, Warn Warning)
+    : QObject(&Window),
+      settings_(Settings),
+      window_(Window),
+      send_(std::move(Send)),
+      warn_(std::move(Warning)),
+      manageAction_(this) {
   // A list with lines that do not read back (edited by hand) keeps the lines that do; the text
   // as it was is first kept aside, since the next change writes the list over it.
-  const QString stored = Settings.Value(kQuickSends).toString();
+  const QString stored = settings_.Value(kQuickSends).toString();
   QStringList badLines;
-  QuickSends = QuickSendsFromText(stored, &badLines);
-  if (!badLines.isEmpty()) KeepUnreadQuickSends(stored, badLines);
-  QuickSendMenu = Menus.Send->addMenu(QStringLiteral("快捷发送"));
-  QuickSendMenu->setObjectName(QStringLiteral("QuickSendMenu"));
-  ManageQuickSendsAction.setText(QStringLiteral("管理快捷发送…"));
-  ManageQuickSendsAction.setObjectName(QStringLiteral("ManageQuickSends"));
-  connect(&ManageQuickSendsAction, &QAction::triggered, this, &TFrmMain::OpenQuickSends);
-  Menus.Send->addAction(&ManageQuickSendsAction);
-  ShowQuickSends();
+  list_ = QuickSendsFromText(stored, &badLines);
+  if (!badLines.isEmpty()) KeepUnreadAside(stored, badLines);
+  if (!Menu.isEmpty()) Menu.addSeparator();
+  menu_ = Menu.addMenu(QStringLiteral("快捷发送"));
+  menu_->setObjectName(QStringLiteral("QuickSendMenu"));
+  manageAction_.setText(QStringLiteral("管理快捷发送…"));
+  manageAction_.setObjectName(QStringLiteral("ManageQuickSends"));
+  connect(&manageAction_, &QAction::triggered, this, &QuickSendMenu::OpenDialog);
+  Menu.addAction(&manageAction_);
+  FillMenu();
 }
 
-void TFrmMain::ShowQuickSends() {
-  QuickSendMenu->clear();  // deletes the items it made
-  for (std::size_t index = 0; index < QuickSends.size(); ++index) {
+void QuickSendMenu::FillMenu() {
+  menu_->clear();  // deletes the items it made
+  for (std::size_t index = 0; index < list_.size(); ++index) {
     // An ampersand in a name is shown, not taken as an Alt letter.
-    QString title = QuickSends[index].name;
+    QString title = list_[index].name;
     title.replace(u'&', QStringLiteral("&&"));
-    QAction* item = QuickSendMenu->addAction(title, this, [this, index] { SendQuick(int(index)); });
+    QAction* item = menu_->addAction(title, this, [this, index] { Send(int(index)); });
     item->setObjectName(QStringLiteral("QuickSend %1").arg(index + 1));
     if (index < 9) item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(index))));
   }
-  if (QuickSends.empty()) QuickSendMenu->addAction(QStringLiteral("（无）"))->setEnabled(false);
+  if (list_.empty()) menu_->addAction(QStringLiteral("（无）"))->setEnabled(false);
 }
 
-void TFrmMain::SendQuick(int Index) {
-  if (Index < 0 || std::size_t(Index) >= QuickSends.size()) return;
-  const QuickSend& item = QuickSends[std::size_t(Index)];
-  // As from the send area: in the code page, each line break as CR LF.
-  SendText(SendOutput(SendTextBytes(item.content, ViewFeature.Encoding()), item.hex));
+void QuickSendMenu::Send(int Index) {
+  if (Index < 0 || std::size_t(Index) >= list_.size()) return;
+  send_(list_[std::size_t(Index)]);
 }
 
-void TFrmMain::OpenQuickSends() {
-  if (!QuickSendWindow) {
-    QuickSendWindow = std::make_unique<QuickSendDialog>(QuickSends, this);
-    connect(QuickSendWindow.get(), &QuickSendDialog::ListChanged, this, &TFrmMain::KeepQuickSends);
-    connect(QuickSendWindow.get(), &QuickSendDialog::SendRequested, this, &TFrmMain::SendQuick);
+void QuickSendMenu::OpenDialog() {
+  if (!dialog_) {
+    dialog_ = std::make_unique<QuickSendDialog>(list_, &window_);
+    connect(dialog_.get(), &QuickSendDialog::ListChanged, this, &QuickSendMenu::KeepList);
+    connect(dialog_.get(), &QuickSendDialog::SendRequested, this, &QuickSendMenu::Send);
   }
-  QuickSendWindow->show();
-  QuickSendWindow->raise();
-  QuickSendWindow->activateWindow();
+  dialog_->show();
+  dialog_->raise();
+  dialog_->activateWindow();
 }
 
-void TFrmMain::KeepQuickSends() {
-  QuickSends = QuickSendWindow->List();
-  ShowQuickSends();
-  if (QuickSendsHeldBack) return;  // the stored text could not be kept aside: it stays
-  Settings.SetValue(kQuickSends, QuickSendsToText(QuickSends));
-  Settings.Sync();
+void QuickSendMenu::KeepList() {
+  list_ = dialog_->List();
+  FillMenu();
+  if (heldBack_) return;  // the stored text could not be kept aside: it stays
+  settings_.SetValue(kQuickSends, QuickSendsToText(list_));
+  settings_.Sync();
 }
 
-void TFrmMain::KeepUnreadQuickSends(const QString& Stored, const QStringList& BadLines) {
+void QuickSendMenu::KeepUnreadAside(const QString& Stored, const QStringList& BadLines) {
   // Beside the settings file, in the file form, so that the user can mend it and import it.
   QFile aside;
   QString reason;
   const QByteArray text = Stored.toUtf8();
-  const bool opened = OpenStampedFile(aside, QFileInfo(Settings.File()).absolutePath() + u'/',
+  const bool opened = OpenStampedFile(aside, QFileInfo(settings_.File()).absolutePath() + u'/',
                                       QStringLiteral("quick-sends.damaged-"),
                                       QDateTime::currentDateTime(), QStringLiteral(".txt"), reason);
   const bool kept = opened && aside.write(text) == text.size() && aside.flush();
@@ -87,10 +92,10 @@ void TFrmMain::KeepUnreadQuickSends(const QString& Stored, const QStringList& Ba
     reason = aside.errorString();
     aside.remove();  // a part written is no copy
   }
-  QuickSendsHeldBack = !kept;
+  heldBack_ = !kept;
   QString message = QStringLiteral("快捷发送列表中有 %1 行无法读取，已保留其余 %2 条。\n%3\n")
                         .arg(BadLines.size())
-                        .arg(QuickSends.size())
+                        .arg(list_.size())
                         .arg(BadLinesText(BadLines));
   if (kept) {
     message +=
@@ -100,9 +105,7 @@ void TFrmMain::KeepUnreadQuickSends(const QString& Stored, const QStringList& Ba
                    .arg(reason);
   }
   // Told once the window is up, not in the middle of building it.
-  QTimer::singleShot(0, this, [this, message] {
-    MessageBox(message, QStringLiteral("警告"), QMessageBox::Warning);
-  });
+  QTimer::singleShot(0, this, [this, message] { warn_(message); });
 }
 
 }  // namespace ui

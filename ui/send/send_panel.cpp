@@ -3,12 +3,9 @@
 // the file's pieces go out from the same event loop (file_sender.h).
 #include <QDir>
 #include <QFileInfo>
-#include <QStatusBar>
 #include <algorithm>
 
 #include "platform/sending_file.h"
-#include "ui/kit/conversions/code_page.h"
-#include "ui/kit/conversions/hex_text.h"
 #include "ui/window/frm_main.h"
 
 namespace ui {
@@ -32,35 +29,19 @@ void TFrmMain::ConnectSendPanel() {
   // on, and a closed port never reports its queue empty again.
   connect(&btnSwitch, &QPushButton::clicked, this, [this] { FileSending.Stop(); });
 
-  ExecuteOpenDialog1 = [this]() -> std::optional<QString> {
-    if (OpenDialog1.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = OpenDialog1.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.front();
-  };
+  if (!ExecuteOpenDialog1) {
+    ExecuteOpenDialog1 = [this]() -> std::optional<QString> {
+      if (OpenDialog1.exec() != QDialog::Accepted) return std::nullopt;
+      const QStringList chosen = OpenDialog1.selectedFiles();
+      if (chosen.isEmpty()) return std::nullopt;
+      return chosen.front();
+    };
+  }
 }
 
 void TFrmMain::btnSendClick() {
-  RememberSent(Memo2.toPlainText());
-  SendText(SendAreaOutput());
-}
-
-std::string TFrmMain::SendAreaOutput() const {
-  return SendOutput(SendAreaBytes(*Memo2.document(), ViewFeature.Encoding()),
-                    cbsendHex.isChecked());
-}
-
-std::string TFrmMain::SendOutput(const QByteArray& Text, bool Hex) const {
-  const std::string_view bytes(Text.constData(), static_cast<std::size_t>(Text.size()));
-  // Nothing to send stays nothing: no line ending or checksum goes alone.
-  if (Hex) {
-    std::string frame = HexTextToBytes(bytes, TextEncodingIsDoubleByte(ViewFeature.Encoding()));
-    if (!frame.empty()) frame += ChecksumBytes(SendChecksum, frame);
-    return frame;
-  }
-  std::string line(bytes);
-  if (!line.empty()) line += SendLineEndBytes(SendEnding);
-  return line;
+  SendOptionsFeature.RememberSent(Memo2.toPlainText());
+  SendText(SendOptionsFeature.SendAreaOutput());
 }
 
 void TFrmMain::SendText(std::string_view Text) {
@@ -80,7 +61,8 @@ void TFrmMain::Memo2KeyDown(quint16& Key, TShiftState Shift) {
   // Ctrl+Up and Ctrl+Down walk the texts sent by hand; plain arrows keep moving the caret.
   if (Shift == TShiftState(ssCtrl) && (Key == VK_UP || Key == VK_DOWN)) {
     const std::optional<QString> text =
-        Key == VK_UP ? SentHistory.Older(Memo2.toPlainText()) : SentHistory.Newer();
+        Key == VK_UP ? SendOptionsFeature.History().Older(Memo2.toPlainText())
+                     : SendOptionsFeature.History().Newer();
     Key = 0;
     if (!text) return;
     Memo2.setPlainText(*text);
@@ -104,23 +86,15 @@ void TFrmMain::SpinEdit1Change() {
 void TFrmMain::Timer1Timer() {
   // The send runs whether or not the port is open; a closed port refuses it.
   if (Memo2.document()->isEmpty()) return;
-  const std::string bytes = SendAreaOutput();
+  const std::string bytes = SendOptionsFeature.SendAreaOutput();
   // A line that drains slower than the timer fills would grow the send queue without end: while
   // more than a second of line time still waits (and more than this tick), the tick is skipped.
   const std::size_t bound = std::max<std::size_t>(Comm1->BaudRate() / 10, bytes.size());
   if (Comm1->SendQueueBytes() > bound) {
-    ShowSkippedTicks(SkippedTicks + 1);
+    SkippedTicksFeature.CountOne();
     return;
   }
   SendText(bytes);
-}
-
-void TFrmMain::ShowSkippedTicks(qint64 Count) {
-  SkippedTicks = Count;
-  SkippedTicksLabel.setText(QStringLiteral("跳过 %1 次自动发送").arg(Count));
-  if (Count != 0 && SkippedTicksLabel.parent() != statusBar())
-    statusBar()->addWidget(&SkippedTicksLabel);
-  SkippedTicksLabel.setVisible(Count != 0);
 }
 
 void TFrmMain::Button3Click() {
@@ -150,7 +124,7 @@ void TFrmMain::SendFile(const QString& FileName) {
   }
   opened.Release();  // the QFile closes it now
   FileSending.Add(std::move(file), FileName);
-  ShowFileProgress();
+  FileProgressFeature.Show();
 }
 
 void TFrmMain::ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,

@@ -90,14 +90,26 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                     [this](const QString& Text) {
                       MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
                     }),
+      ExecuteOpenDialog1(std::move(Platform.ExecuteOpenDialog1)),
+      SendOptionsFeature(*Menus.Send, Settings, Memo2, cbsendHex,
+                         [this] { return ViewFeature.Encoding(); }),
+      QuickSendsFeature(
+          *Menus.Send, Settings, *this,
+          [this](const QuickSend& Command) {
+            SendText(SendOptionsFeature.TextOutput(Command.content, Command.hex));
+          },
+          [this](const QString& Text) {
+            MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+          }),
+      FileProgressFeature(*Menus.Send, *this, *statusBar(), FileSending, *Comm1,
+                          [this] { StripFitting.Fit(); }),
+      SkippedTicksFeature(*statusBar()),
       LineFeature(
           *Comm1, Settings, *Menus.Line,
           [this](const QString& Text, const QString& Caption, QMessageBox::Icon Icon) {
             MessageBox(Text, Caption, Icon);
           },
           [this] { CheckLineSettingsTaken(); }),
-      CancelFileAction(this),
-      ManageQuickSendsAction(this),
       ViewFeature(Settings, *Menus.View, *this, Display, Memo1),
       WindowRows(&ClientArea),
       Panel1Columns(&Panel1),
@@ -121,7 +133,6 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   ConnectSendPanel();
   ConnectCounters();
   FormCreate();
-  BuildSendMenu();
   Capturing.emplace(
       Settings, *Menus.Capture, *statusBar(), Received, Display,
       CaptureWindow{[this] { return edPath.text(); }, [this] { return SaveClock(); },
@@ -139,7 +150,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
 }
 
 TFrmMain::~TFrmMain() {
-  KeepSentHistory();  // a window destroyed without being closed still keeps what was sent
+  // A window destroyed without being closed still keeps what was sent, while it is whole.
+  SendOptionsFeature.KeepHistory();
 }
 
 void TFrmMain::LoadCommSettings() {
@@ -226,7 +238,7 @@ void TFrmMain::BitBtn1Click() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-  KeepSentHistory();
+  SendOptionsFeature.KeepHistory();
   WindowFeature.SavePlace();
   QMainWindow::closeEvent(event);
 }

@@ -41,8 +41,6 @@
 #include "platform/port_identity.h"
 #include "platform/port_listing.h"
 #include "serial/comm.h"
-#include "ui/kit/conversions/checksum.h"
-#include "ui/kit/conversions/send_line_end.h"
 #include "ui/kit/files/folder_picker.h"
 #include "ui/kit/input/key_down_filter.h"
 #include "ui/kit/input/key_press_filter.h"
@@ -58,10 +56,11 @@
 #include "ui/receive/receive_display.h"
 #include "ui/receive/stamp_text.h"
 #include "ui/receive/view_options.h"
+#include "ui/send/file_progress.h"
 #include "ui/send/file_sender.h"
-#include "ui/send/quick_send_dialog.h"
-#include "ui/send/quick_sends.h"
-#include "ui/send/send_history.h"
+#include "ui/send/quick_send_menu.h"
+#include "ui/send/send_options.h"
+#include "ui/send/skipped_ticks.h"
 #include "ui/window/image_list.h"
 #include "ui/window/right_anchors.h"
 #include "ui/window/window_menus.h"
@@ -91,6 +90,9 @@ struct TFrmMainPlatform {
   std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
   FolderDialog FolderPicker = SystemFolderDialog;
   CaptureFileOpener OpenCaptureFile = OpenStampedCaptureFile;
+  // The file dialog behind Button3: the chosen file's full name, or nothing when the user
+  // cancels. Empty: the window's OpenDialog1.
+  std::function<std::optional<QString>()> ExecuteOpenDialog1;
 };
 
 class TFrmMain : public QMainWindow {
@@ -185,25 +187,10 @@ class TFrmMain : public QMainWindow {
   void Button4Click();
   // Hands the bytes to Comm1 and counts them when it takes them.
   void SendText(std::string_view Text);
-  // How long after a send that changed the history it reaches the settings: a run of sends
-  // costs one write of the file, not one each.
-  static constexpr int kHistoryWriteMs = 2000;
   // Sends a text file with its line ends made CR LF; a file that cannot be opened is reported.
   // Public, as the handlers are, so that tests reach a file that goes between Button4's look
   // and the open.
   void SendFile(const QString& FileName);
-  // Gives up the files under way and drops what of them waits in the send queue
-  // (file_progress.cpp).
-  void CancelFileSend();
-  // The quick sends (quick_send_menu.cpp): the one at Index goes out as the send area would
-  // send it (Ctrl+1 to Ctrl+9 for the first nine); the dialog where the user keeps them.
-  void SendQuick(int Index);
-  void OpenQuickSends();
-  QuickSendList QuickSends;
-  std::unique_ptr<QuickSendDialog> QuickSendWindow;  // made when first opened
-  // The file dialog behind Button3: the chosen file's full name, or nothing when the user
-  // cancels. Tests put their own choice here.
-  std::function<std::optional<QString>()> ExecuteOpenDialog1;
 
   // The way of the line's traffic: every received chunk, and every send the port took, to each
   // consumer in turn; the receive area's feed comes first. A feature registers itself here.
@@ -249,7 +236,8 @@ class TFrmMain : public QMainWindow {
   void SetTabOrder();
   void PlaceWindow();
   void ConnectPortPanel();
-  // The frame around the client area (frm_main_frame.cpp).
+  // The frame around the client area (frm_main_frame.cpp). The menus are made with the
+  // window's members, before the features that fill them.
   void BuildFrame();
   void ResizeClientArea(QSize Size);
   // The window as the system knows it (an HWND on Windows), for the platform layer's calls;
@@ -257,7 +245,6 @@ class TFrmMain : public QMainWindow {
   std::uintptr_t SystemWindow();
   void LoadCommSettings();  // frm_main.cpp: Comm1's stored properties
   void WatchNotifications();
-  void BuildSendMenu();       // send_options.cpp
   void AddAboutItem();        // about.cpp
   QString AboutText() const;  // about.cpp
 
@@ -297,37 +284,9 @@ class TFrmMain : public QMainWindow {
   void ReadReceiveSwitches();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
-  // The send area's bytes as a send puts them on the line: the line ending or the checksum added.
-  std::string SendAreaOutput() const;
-  // Typed text (in the code page) or hexadecimal digits as a send puts them on the line.
-  std::string SendOutput(const QByteArray& Text, bool Hex) const;
-  // A text sent by hand joins the history walked with Ctrl+Up/Down, kept between runs: written
-  // to the settings kHistoryWriteMs after a send that changed it, and when the window goes.
-  void RememberSent(const QString& Text);
-  void KeepSentHistory();
-  // The send area's tip says what the history keeps, and whether the last send was too long.
-  void ShowHistoryTip(bool LastTooLong);
-  // Auto-send ticks skipped since the port was opened, in the status strip (hidden at 0).
-  void ShowSkippedTicks(qint64 Count);
-  // The file under way in the status strip: bytes sent of its length, the time left at the
-  // line's rate, and a cancel; hidden when no file is sent (file_progress.cpp).
-  void BuildFileProgress();
-  void ShowFileProgress();
-  // The label's text with the file's name shown as Name.
-  QString FileProgressText(const QString& Name) const;
-  // How wide the label is with so many characters of the name (an ellipsis alone at 0).
-  int FileProgressWidth(int NameCharacters) const;
-  // Shown in Width: the name elided in the middle, the figures and the cancel whole.
-  void ShowFileProgressIn(int Width);
   // Which parts of the status strip give way, and in what order, when it is short
   // (frm_main_frame.cpp).
   void ShareStatusStrip();
-  void BuildQuickSends();
-  void ShowQuickSends();  // the submenu follows the list
-  void KeepQuickSends();
-  // The stored list had lines that did not read: its text goes to a file beside the settings
-  // (or, failing that, the stored list is never written in this run), and the user is told.
-  void KeepUnreadQuickSends(const QString& Stored, const QStringList& BadLines);
   // A file that was not sent whole: unreadable (Reason), or the port closed under it.
   void ReportFileCutShort(const QString& FileName, const QString& Reason, qint64 Handed,
                           qint64 Total);
@@ -372,16 +331,16 @@ class TFrmMain : public QMainWindow {
   LivePorts LivePortList;
   PortReconnect Reconnect;
   WindowOptions WindowFeature;  // the 显示 menu's first item
-  // The 发送 menu's choices (send_options.cpp). The groups go before the menu's actions, and
-  // an action outliving its group is what Qt allows.
-  QActionGroup LineEndGroup{nullptr};
-  QActionGroup ChecksumGroup{nullptr};
-  SendHistory SentHistory;
-  bool HistoryUnsaved = false;  // the history changed since it was last written
-  QTimer HistoryWrite;
-  SendLineEnd SendEnding = SendLineEnd::None;  // after each text send
-  Checksum SendChecksum = Checksum::None;      // after each hexadecimal send
-  qint64 SkippedTicks = 0;
+  std::function<std::optional<QString>()> ExecuteOpenDialog1;  // Button3's: see TFrmMainPlatform
+  // The 发送 menu's features, in its order, and the skipped auto-send ticks in the status strip.
+  SendOptions SendOptionsFeature;
+
+ public:
+  QuickSendMenu QuickSendsFeature;  // tests open its dialog
+
+ private:
+  FileProgress FileProgressFeature;
+  SkippedTicks SkippedTicksFeature;
 
  public:
   // The 线路 menu and the line's signals in the status strip: after Settings and Menus, which it
@@ -389,23 +348,8 @@ class TFrmMain : public QMainWindow {
   LineSignals LineFeature;
 
  private:
-  QLabel SkippedTicksLabel;  // the status bar's child; goes first and detaches itself
-  QLabel FileProgressLabel;  // likewise
-  QLabel DataBelowLabel;     // likewise
-  QTimer FileProgressFrame;  // runs while a file is sent
-  QAction CancelFileAction;
-  // What the label shows of the file under way: its path and name, and its figures as text.
-  struct FileProgressFigures {
-    QString path;
-    QString name;
-    QString sent;
-    QString total;
-    QString left;
-    std::size_t filesAfter = 0;
-  } FileProgressShown;
-  QMenu* QuickSendMenu = nullptr;  // the send menu's own
-  QAction ManageQuickSendsAction;
-  bool QuickSendsHeldBack = false;  // see KeepUnreadQuickSends
+  QLabel DataBelowLabel;  // the status bar's child; goes first and detaches itself
+
  public:
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
   // Made after the 记录 menu's capture items: its item ends that menu.

@@ -24,23 +24,22 @@ void TFrmMain::BuildFrame() {
 }
 
 void TFrmMain::ShareStatusStrip() {
-  const int file =
-      StripFitting.AddPart(FileProgressLabel, [this](int Width) { ShowFileProgressIn(Width); });
-  const int counts = StripFitting.AddPart(LineFeature.Panel.ErrorCounts, [this](int Width) {
-    LineFeature.Panel.ErrorCountsText.ShowIn(Width);
-  });
-  const int flow = StripFitting.AddPart(
-      LineFeature.Panel.FlowLabel, [this](int Width) { LineFeature.Panel.FlowText.ShowIn(Width); });
+  const int file = StripFitting.AddPart(FileProgressFeature.Label(),
+                                        [this](int Width) { FileProgressFeature.ShowIn(Width); });
+  const int counts = StripFitting.AddPart(
+      LineFeature.Panel.ErrorCounts, [this](int Width) { LineFeature.Panel.ErrorCountsText.ShowIn(Width); });
+  const int flow = StripFitting.AddPart(LineFeature.Panel.FlowLabel,
+                                        [this](int Width) { LineFeature.Panel.FlowText.ShowIn(Width); });
   // Served first, given way last: a file's figures and its cancel, the flow control (which,
   // chosen wrong, stops the line), the beginning and end of the file's name, the error counts,
   // and then the rest of the name.
   constexpr int kNameShort = 12;  // characters
-  StripFitting.AddClaim(file, [this] { return FileProgressWidth(0); });
+  StripFitting.AddClaim(file, [this] { return FileProgressFeature.WidthWith(0); });
   StripFitting.AddClaim(flow, [this] { return LineFeature.Panel.FlowText.WholeWidth(); });
-  StripFitting.AddClaim(file, [this] { return FileProgressWidth(kNameShort); });
+  StripFitting.AddClaim(file, [this] { return FileProgressFeature.WidthWith(kNameShort); });
   StripFitting.AddClaim(counts, [this] { return LineFeature.Panel.ErrorCountsText.WholeWidth(); });
-  StripFitting.AddClaim(file,
-                        [this] { return FileProgressWidth(std::numeric_limits<int>::max()); });
+  StripFitting.AddClaim(
+      file, [this] { return FileProgressFeature.WidthWith(std::numeric_limits<int>::max()); });
   LineFeature.Panel.TextsChanged = [this] { StripFitting.Fit(); };
   StripFitting.Fit();
 }

@@ -145,7 +145,7 @@ class LineSignalsTest : public QObject {
   // flow control, what goes out on it) sits on one of them, nor on Ctrl and a letter.
   void noKeyIsSharedAndNoneThatChangesTheLineIsHabitual() {
     auto window = MakeWindow(QStringLiteral("COM7"), true);
-    window->OpenQuickSends();
+    window->QuickSendsFeature.OpenDialog();
     auto* dialog = window->findChild<ui::QuickSendDialog*>(QStringLiteral("QuickSendDialog"));
     QVERIFY(dialog);
     for (int i = 1; i <= 9; ++i) {

@@ -10,8 +10,11 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "tests/ui/support/drained_device.h"
 #include "tests/ui/support/modal_watcher.h"
@@ -484,23 +487,45 @@ class SendFileTest : public QObject {
 
   void chosenFileIsShownWithItsFullName() {
     ui_test::DrainedDevice device;
-    auto window = windows_.Make(device.SlavePath());
     const QString name = files_.MakeFile("chosen.txt", "x");
     int asked = 0;
-    window->ExecuteOpenDialog1 = [&]() -> std::optional<QString> {
+    std::optional<QString> answer = name;
+    ui::TFrmMainPlatform platform;
+    platform.ExecuteOpenDialog1 = [&]() -> std::optional<QString> {
       ++asked;
-      return name;
+      return answer;
     };
+    auto window = windows_.Make(device.SlavePath(), std::move(platform));
     QTest::mouseClick(&window->Button3, Qt::LeftButton);
     QCOMPARE(asked, 1);
     QCOMPARE(window->edSendFile.text(), QDir::toNativeSeparators(name));
 
-    window->ExecuteOpenDialog1 = [&]() -> std::optional<QString> {
-      ++asked;
-      return std::nullopt;  // cancelled
-    };
+    answer = std::nullopt;  // cancelled
     QTest::mouseClick(&window->Button3, Qt::LeftButton);
     QCOMPARE(asked, 2);
+    QCOMPARE(window->edSendFile.text(), QDir::toNativeSeparators(name));
+  }
+
+  // With no chooser of the platform's, Button3 asks the window's own dialog.
+  void withoutAChooserButton3AsksOpenDialog1() {
+    ui_test::DrainedDevice device;
+    auto window = windows_.Make(device.SlavePath());
+    const QString name = files_.MakeFile("picked.txt", "x");
+    window->OpenDialog1.selectFile(name);  // shown as picked when the dialog opens
+    QTimer user;                           // takes it once the dialog is up
+    int picked = 0;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!window->OpenDialog1.isVisible()) return;
+      QDialog& dialog = window->OpenDialog1;
+      if (++picked > 100)
+        dialog.reject();  // it does not take the file: the test fails, not hangs
+      else
+        dialog.accept();  // as its Open button does
+    });
+    user.start(5);
+    QTest::mouseClick(&window->Button3, Qt::LeftButton);
+    user.stop();
+    QCOMPARE(picked, 1);
     QCOMPARE(window->edSendFile.text(), QDir::toNativeSeparators(name));
   }
 };

@@ -264,7 +264,7 @@ class SendOptionsTest : public QObject {
     QCOMPARE(ui_test::FileContents(windows_.SettingsFile()), before);
     QTRY_VERIFY_WITH_TIMEOUT(
         ui_test::FileContents(windows_.SettingsFile()).contains("history=AT, ATI"),
-        ui::TFrmMain::kHistoryWriteMs + 3000);
+        ui::SendOptions::kHistoryWriteMs + 3000);
     QVERIFY(!ui_test::FileContents(windows_.SettingsFile()).contains("ppp"));
     window->Memo2.setPlainText("draft");
     window->Memo2.setFocus();

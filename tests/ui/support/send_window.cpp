@@ -23,8 +23,8 @@ SendWindow::SendWindow() {
   ports_.MakeFolder("dev");
 }
 
-std::unique_ptr<ui::TFrmMain> SendWindow::Make(const std::string& portPath) const {
-  ui::TFrmMainPlatform platform;
+std::unique_ptr<ui::TFrmMain> SendWindow::Make(const std::string& portPath,
+                                               ui::TFrmMainPlatform platform) const {
   platform.PortListSource = ports_.PathText();
   platform.SettingsFile = SettingsFile();
   auto window = std::make_unique<ui::TFrmMain>(std::move(platform));

@@ -17,7 +17,9 @@ class SendWindow {
  public:
   SendWindow();  // an empty port tree for every window made
   // A window whose port box offers portPath, picked as the user picks it; the port is closed.
-  std::unique_ptr<ui::TFrmMain> Make(const std::string& portPath) const;
+  // The platform's port tree and settings file are this object's.
+  std::unique_ptr<ui::TFrmMain> Make(const std::string& portPath,
+                                     ui::TFrmMainPlatform platform = {}) const;
   // The same, with the port opened by its button.
   std::unique_ptr<ui::TFrmMain> MakeOpen(const std::string& portPath) const;
   // The windows made keep their added options in a scratch file of this object's: a window made
