@@ -38,6 +38,7 @@ const QByteArrayView kLineEnd = "\r\n";
 
 void ReceiveDisplay::SetTimestamps(bool On) {
   timestamps_ = On;
+  Recheck();
   // A stamp goes before the next byte, wherever the area stands.
   stampAtLineStart_ = true;
   lastChunkTime_ = -1;
@@ -53,7 +54,7 @@ void ReceiveDisplay::Cleared() {
   lastChunkTime_ = -1;
 }
 
-void ReceiveDisplay::TakeReceived(QByteArrayView Chunk, qint64 ReadTime) {
+void ReceiveDisplay::TakeChunk(QByteArrayView Chunk, qint64 ReadTime) {
   if (AutoCleanDue()) {
     const bool cutsALine = !area_.EndsLine();
     area_.Clear(ReceiveText::ClearKind::KeepUnfinished);

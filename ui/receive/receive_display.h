@@ -12,9 +12,11 @@
 
 #include <QByteArrayView>
 #include <QtGlobal>
+#include <array>
 #include <string>
 
 #include "ui/kit/traffic.h"
+#include "ui/receive/receive_area/hex_text_display.h"
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/stamp_text.h"
 
@@ -39,7 +41,10 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   // `Shown` is the window's own switch (停止显示 / 继续显示), read as each chunk comes.
   ReceiveDisplay(TReceiveLogView& Area, const bool& Shown) : area_(Area), shown_(Shown) {}
 
-  void SetHex(bool On) { hex_ = On; }
+  void SetHex(bool On) {
+    hex_ = On;
+    Recheck();
+  }
   void SetAutoClean(bool On) { autoClean_ = On; }
   void SetTimestamps(bool On);
   bool Timestamps() const { return timestamps_; }
@@ -49,25 +54,43 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   void SetShowSent(bool On) { showSent_ = On; }
   // Where a copy of what is shown goes (nothing: nowhere); it takes it while the area is
   // stopped too.
-  void SetShownCopy(ShownBytesConsumer* Copy) { shownCopy_ = Copy; }
-
-  // A one-byte chunk of text that only the area takes, with no stamp and no clean due: the
-  // common chunk of a flood, which the window hands to the area itself, inline.
-  bool TakesPlainByte() const {
-    return shown_ && !timestamps_ && !hex_ && shownCopy_ == nullptr && !AutoCleanDue();
+  void SetShownCopy(ShownBytesConsumer* Copy) {
+    shownCopy_ = Copy;
+    Recheck();
   }
+
+  // Whether a chunk shown as text goes to the area alone, with no stamp: then the window hands
+  // a one-byte chunk of a flood to the area itself, inline (with ShowReceived and no clean due).
+  bool PlainText() const { return plainText_; }
+  // The same for the next one-byte chunk, with the window's switch and auto-clean looked at.
+  bool TakesPlainByte() const { return shown_ && plainText_ && !AutoCleanDue(); }
   // Not while the user holds the area (a match shown, a selection, scrolled up): the clean
   // would take away what the user reads.
   bool AutoCleanDue() const {
     return autoClean_ && area_.LineCount() > kAutoCleanLines && !area_.Holding();
   }
 
-  void TakeReceived(QByteArrayView Chunk, qint64 ReadTime) override;
+  // A byte shown as a hexadecimal group with nothing else to do, the common chunk of a flood
+  // shown so, is taken here, inline; every other chunk goes to TakeChunk.
+  void TakeReceived(QByteArrayView Chunk, qint64 ReadTime) override {
+    if (Chunk.size() == 1 && plainHex_ && shown_ && !AutoCleanDue()) {
+      const std::array<char, 3> group = HexGroupOf(Chunk[0]);
+      area_.AppendBytes(QByteArrayView(group.data(), group.size()));
+      area_.MoveCaretToEnd();
+      return;
+    }
+    TakeChunk(Chunk, ReadTime);
+  }
   void TakeSent(QByteArrayView Bytes, qint64 SendTime) override;
   // The area was cleared: what comes next starts a stamped line of its own.
   void Cleared();
 
  private:
+  void TakeChunk(QByteArrayView Chunk, qint64 ReadTime);
+  void Recheck() {
+    plainText_ = !timestamps_ && !hex_ && shownCopy_ == nullptr;
+    plainHex_ = !timestamps_ && hex_ && shownCopy_ == nullptr;
+  }
   void TakeStamped(QByteArrayView Chunk, qint64 ReadTime);
   bool StartsPacket(qint64 ReadTime) const;
   // After auto-clean cut a line in two: its rest at the top of the area gets its stamp again.
@@ -84,6 +107,8 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   bool autoClean_ = false;
   bool timestamps_ = false;
   bool showSent_ = false;
+  bool plainText_ = true;  // see Recheck
+  bool plainHex_ = false;
   int packetGapMs_ = kDefaultPacketGapMs;
   bool stampAtLineStart_ = true;  // the next byte shown starts a line
   bool stampAfterCr_ = false;     // an LF next completes a CR LF

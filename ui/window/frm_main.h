@@ -205,8 +205,8 @@ class TFrmMain : public QMainWindow {
   // flood, is handled here, inline, without the call and the register saves of the whole handler
   // (receive_panel.cpp), which takes every other chunk and does the same for this one.
   void Comm1ReceiveData(const char* Buffer, serial::Word BufferLength) {
-    if (BufferLength == 1 && Buffer[0] != '\0' && Received.Size() == 1 &&
-        Display.TakesPlainByte()) {
+    if (BufferLength == 1 && Buffer[0] != '\0' && ShowReceived && Display.PlainText() &&
+        Received.Size() == 1 && !Display.AutoCleanDue()) {
       Memo1.AppendBytes(QByteArrayView(Buffer, 1));
       Memo1.MoveCaretToEnd();
       CountReceived(1);
