@@ -62,7 +62,8 @@
 #include "ui/send/send_options.h"
 #include "ui/send/skipped_ticks.h"
 #include "ui/window/image_list.h"
-#include "ui/window/right_anchors.h"
+#include "ui/window/rx_redraw.h"
+#include "ui/window/stored_layout.h"
 #include "ui/window/window_menus.h"
 #include "ui/window/window_options.h"
 #include "ui/window/status_strip_fit.h"
@@ -270,10 +271,8 @@ class TFrmMain : public QMainWindow {
     RxCount = Added(RxCount, Bytes);
     // Setting an edit's text lays it out; with a chunk per byte that would cost more than all
     // the rest, so the display follows a few times a second.
-    if (!CounterFramePending) StartCounterFrame();
+    RxRedrawing.Counted();
   }
-  void StartCounterFrame();
-  void ShowCountedRx();
   void CountSent(std::size_t Bytes);
   void UpdateRxCount();
   void UpdateTxCount();
@@ -319,9 +318,7 @@ class TFrmMain : public QMainWindow {
 
   std::function<QDateTime()> SaveClock;  // see TFrmMainPlatform
   FolderDialog FolderPicker;
-  QTimer CounterFrame;  // "Rx:" shows what was counted when no frame of Memo1 comes first
-  bool CounterFramePending = false;
-  QElapsedTimer RxShown;  // since "Rx:" last showed a count that came in
+  RxRedraw RxRedrawing{Memo1, [this] { UpdateRxCount(); }};  // when "Rx:" shows a new count
   KeyPressFilter ComboBox2KeyFilter;
   QAction AboutAction;
   SettingsStore Settings;
@@ -357,10 +354,8 @@ class TFrmMain : public QMainWindow {
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
-  // Declared after the panels they arrange, so that they go first and detach themselves.
-  QVBoxLayout WindowRows;      // Panel1 fills what the bottom panel Panel2 leaves
-  QHBoxLayout Panel1Columns;   // Panel3 on the left, Memo1 fills the rest
-  RightAnchors Panel2Anchors;  // Memo2 widens, BitBtn1 stays in the corner
+  // Declared after the panels it arranges, so that it goes first and detaches itself.
+  StoredLayout Layout{ClientArea, Panel1, Panel2};
   KeyDownFilter Memo2KeyFilter;
   FileSender FileSending;  // after Comm1: stops handing pieces before the port goes
   // How the status strip is shared when it is short; after the parts it fits, so it goes first.

@@ -84,15 +84,15 @@ void TFrmMain::BuildControls() {
   MakePanel(Panel1, "Panel1", kSpringGreen);
   MakePanel(Panel2, "Panel2", kOrange);
   MakePanel(Panel3, "Panel3", kOrange);
-  WindowRows.setContentsMargins(0, 0, 0, 0);
-  WindowRows.setSpacing(0);
-  WindowRows.addWidget(&Panel1, 1);
-  WindowRows.addWidget(&Panel2, 0);
+  Layout.WindowRows.setContentsMargins(0, 0, 0, 0);
+  Layout.WindowRows.setSpacing(0);
+  Layout.WindowRows.addWidget(&Panel1, 1);
+  Layout.WindowRows.addWidget(&Panel2, 0);
   Panel2.setFixedHeight(115);
-  Panel1Columns.setContentsMargins(0, 0, 0, 0);  // inside the 1-pixel bevel
-  Panel1Columns.setSpacing(0);
-  Panel1Columns.addWidget(&Panel3, 0);
-  Panel1Columns.addWidget(&Memo1, 1);
+  Layout.Panel1Columns.setContentsMargins(0, 0, 0, 0);  // inside the 1-pixel bevel
+  Layout.Panel1Columns.setSpacing(0);
+  Layout.Panel1Columns.addWidget(&Panel3, 0);
+  Layout.Panel1Columns.addWidget(&Memo1, 1);
   Panel3.setFixedWidth(152);
   Memo1.setObjectName(QStringLiteral("Memo1"));  // read-only, wrapping, coloured by its own class
 
@@ -189,8 +189,8 @@ void TFrmMain::BuildControls() {
   Memo2.setTabChangesFocus(false);  // Tab types a tab character
   BitBtn1.setIcon(ExitGlyph());
   BitBtn1.setIconSize(QSize(16, 16));
-  Panel2Anchors.Anchor(Memo2, RightAnchors::Follow::Widen);
-  Panel2Anchors.Anchor(BitBtn1, RightAnchors::Follow::MoveRight);
+  Layout.Panel2Anchors.Anchor(Memo2, RightAnchors::Follow::Widen);
+  Layout.Panel2Anchors.Anchor(BitBtn1, RightAnchors::Follow::MoveRight);
 
   // What the window holds besides controls.
   Timer1.setObjectName(QStringLiteral("Timer1"));
