@@ -38,7 +38,8 @@ class SentBytesConsumer {
 
 // An ordered list of consumers; the first registered is handed each chunk first. A consumer may
 // leave while a chunk is handed out (a capture whose write failed stops itself): it is skipped
-// from then on, and the chunk goes on to the others.
+// from then on, and the chunk goes on to the others. None may register while a chunk is handed
+// out (features register from the user's commands, never from a consumer's work).
 template <typename Consumer>
 class ConsumerList {
  public:
@@ -57,8 +58,11 @@ class ConsumerList {
   template <typename... Args>
   void Hand(Args&&... args) {
     ++handing_;
-    for (std::size_t i = 0; i < consumers_.size(); ++i)
-      if (Consumer* const consumer = consumers_[i]) Give(*consumer, args...);
+    // Read once: no consumer registers during a walk, and one that leaves only empties its place.
+    Consumer* const* const consumers = consumers_.data();
+    const std::size_t count = consumers_.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (Consumer* const consumer = consumers[i]) Give(*consumer, args...);
     if (--handing_ == 0 && left_) {
       left_ = false;
       consumers_.erase(std::remove(consumers_.begin(), consumers_.end(), nullptr),

@@ -54,7 +54,7 @@ void ReceiveDisplay::Cleared() {
   lastChunkTime_ = -1;
 }
 
-void ReceiveDisplay::TakeChunk(QByteArrayView Chunk, qint64 ReadTime) {
+void ReceiveDisplay::TakeReceived(QByteArrayView Chunk, qint64 ReadTime) {
   if (AutoCleanDue()) {
     const bool cutsALine = !area_.EndsLine();
     area_.Clear(ReceiveText::ClearKind::KeepUnfinished);

@@ -70,23 +70,24 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
     return autoClean_ && area_.LineCount() > kAutoCleanLines && !area_.Holding();
   }
 
-  // A byte shown as a hexadecimal group with nothing else to do, the common chunk of a flood
-  // shown so, is taken here, inline; every other chunk goes to TakeChunk.
-  void TakeReceived(QByteArrayView Chunk, qint64 ReadTime) override {
+  void TakeReceived(QByteArrayView Chunk, qint64 ReadTime) override;
+  // The same, for a chunk that only the feed takes (the window's path when nothing else is
+  // registered): a byte shown as a hexadecimal group with nothing else to do, the common chunk
+  // of a flood shown so, is taken here, inline.
+  void TakeAlone(QByteArrayView Chunk, qint64 ReadTime) {
     if (Chunk.size() == 1 && plainHex_ && shown_ && !AutoCleanDue()) {
       const std::array<char, 3> group = HexGroupOf(Chunk[0]);
       area_.AppendBytes(QByteArrayView(group.data(), group.size()));
       area_.MoveCaretToEnd();
       return;
     }
-    TakeChunk(Chunk, ReadTime);
+    TakeReceived(Chunk, ReadTime);
   }
   void TakeSent(QByteArrayView Bytes, qint64 SendTime) override;
   // The area was cleared: what comes next starts a stamped line of its own.
   void Cleared();
 
  private:
-  void TakeChunk(QByteArrayView Chunk, qint64 ReadTime);
   void Recheck() {
     plainText_ = !timestamps_ && !hex_ && shownCopy_ == nullptr;
     plainHex_ = !timestamps_ && hex_ && shownCopy_ == nullptr;

@@ -36,7 +36,7 @@ void TFrmMain::ReceiveChunk(const char* Buffer, serial::Word BufferLength) {
   // With the area's feed alone in the list (it is always first), no walk: most chunks of a
   // flood shown as hexadecimal come here one byte at a time.
   if (Received.Size() == 1)
-    Display.TakeReceived(chunk, Comm1->LastReceiveTime());
+    Display.TakeAlone(chunk, Comm1->LastReceiveTime());
   else
     Received.Hand(chunk, Comm1->LastReceiveTime());
   CountReceived(BufferLength);
