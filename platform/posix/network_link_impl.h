@@ -1,0 +1,14 @@
+// Linux internals of NetworkLink: the connected socket and the eventfd that Wake writes.
+#pragma once
+
+#include "platform/network_link.h"
+#include "platform/posix/unique_fd.h"
+
+namespace platform {
+
+struct NetworkLink::Impl {
+  posix::UniqueFd socket;  // non-blocking, connected
+  posix::UniqueFd wake;    // eventfd, non-blocking
+};
+
+}  // namespace platform
