@@ -12,6 +12,7 @@
 #include "platform/network_device.h"
 #include "platform/network_failure.h"
 #include "tests/platform/network_device_fixture.h"
+#include "tests/support/this_system.h"
 
 namespace platform {
 namespace {
@@ -153,7 +154,10 @@ TEST_F(RawTcpDevice, AResetConnectionFailsThePendingOperations) {
   ASSERT_EQ(device_->Read(buffer.data(), 8, read.bytes, read.record).status, Status::Pending);
   server_.ResetConnection();
   const Outcome readEnd = Collect(read);
-  EXPECT_EQ(NetworkFailureOf(readEnd), NetworkFailure::Reset) << readEnd.Message();
+  // Wine's recv tells a reset as the connection's orderly end.
+  const NetworkFailure expected =
+      test_support::RunningUnderWine() ? NetworkFailure::ClosedByServer : NetworkFailure::Reset;
+  EXPECT_EQ(NetworkFailureOf(readEnd), expected) << readEnd.Message();
   EXPECT_EQ(Collect(wait).status, Status::Failed);
 }
 

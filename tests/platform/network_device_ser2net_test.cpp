@@ -48,7 +48,7 @@ class Ser2netDevice : public testing::TestWithParam<Ser2netServer::Accepter> {
   void SetUp() override {
     ASSERT_FALSE(Ser2netServer::Program().empty())
         << "ser2net is missing: tools/install-deps.sh test installs it";
-    ser2net_ = std::make_unique<Ser2netServer>(pty_.slavePath(), GetParam());
+    ser2net_ = std::make_unique<Ser2netServer>(test_support::Ser2netDeviceOf(pty_), GetParam());
     OpenResult opened = OpenSerialDevice(ser2net_->PortName());
     ASSERT_NE(opened.device, nullptr) << opened.failure.Message() << "\n" << ser2net_->Log();
     device_ = std::move(opened.device);
@@ -115,15 +115,20 @@ INSTANTIATE_TEST_SUITE_P(Accepters, Ser2netDevice,
 class Ser2netRfc2217 : public Ser2netDevice {};
 
 TEST_P(Ser2netRfc2217, TheLineSettingsChosenReachTheFarTerminal) {
+  // Where the test's end can see the far terminal's settings (not through Wine's relay).
+  auto farEnd = [&](auto check) {
+    if (const std::optional<test_support::PtyPair::LineSettings> far = pty_.SlaveLineSettings())
+      check(*far);
+  };
   // ser2net leaves DTR and RTS of a port without modem lines unanswered: the first state is
   // told as unanswered, and everything else of it is set.
   const Outcome first =
       device_->SetLineState(Framed(19200, 7, dcb::kEvenParity, dcb::kTwoStopBits));
   EXPECT_EQ(NetworkFailureOf(first), NetworkFailure::NoAnswer) << first.Message();
-  std::optional<test_support::PtyPair::LineSettings> far = pty_.SlaveLineSettings();
-  ASSERT_TRUE(far);
-  EXPECT_EQ(far->baudRate, 19200u);
-  EXPECT_TRUE(far->twoStopBits);
+  farEnd([](const test_support::PtyPair::LineSettings& far) {
+    EXPECT_EQ(far.baudRate, 19200u);
+    EXPECT_TRUE(far.twoStopBits);
+  });
   LineState readBack;
   ASSERT_TRUE(device_->GetLineState(readBack).ok());
   EXPECT_EQ(readBack.baudRate, 19200u);
@@ -133,10 +138,10 @@ TEST_P(Ser2netRfc2217, TheLineSettingsChosenReachTheFarTerminal) {
 
   // A change afterwards is taken at once.
   ASSERT_TRUE(device_->SetLineState(Framed(115200, 8, dcb::kOddParity, dcb::kOneStopBit)).ok());
-  far = pty_.SlaveLineSettings();
-  ASSERT_TRUE(far);
-  EXPECT_EQ(far->baudRate, 115200u);
-  EXPECT_FALSE(far->twoStopBits);
+  farEnd([](const test_support::PtyPair::LineSettings& far) {
+    EXPECT_EQ(far.baudRate, 115200u);
+    EXPECT_FALSE(far.twoStopBits);
+  });
   ASSERT_TRUE(device_->GetLineState(readBack).ok());
   EXPECT_EQ(readBack.byteSize, 8);
   EXPECT_EQ(readBack.parity, dcb::kOddParity);
@@ -145,9 +150,7 @@ TEST_P(Ser2netRfc2217, TheLineSettingsChosenReachTheFarTerminal) {
   LineState hardware = Framed(115200, 8, dcb::kOddParity, dcb::kOneStopBit);
   hardware.flags |= dcb::kOutxCtsFlow;
   ASSERT_TRUE(device_->SetLineState(hardware).ok());
-  far = pty_.SlaveLineSettings();
-  ASSERT_TRUE(far);
-  EXPECT_TRUE(far->rtsCts);
+  farEnd([](const test_support::PtyPair::LineSettings& far) { EXPECT_TRUE(far.rtsCts); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Rfc2217, Ser2netRfc2217,

@@ -49,10 +49,12 @@ class LoopbackServer {
   void StopListening();
 
  private:
-  int listener_ = -1;
-  int connection_ = -1;
+  // A descriptor on Linux, a SOCKET on Windows; -1 for none.
+  using Handle = std::intptr_t;
+  Handle listener_ = -1;
+  Handle connection_ = -1;
   std::uint16_t port_ = 0;
-  std::vector<int> backlogFillers_;  // connections that fill a full backlog
+  std::vector<Handle> backlogFillers_;  // connections that fill a full backlog
 };
 
 }  // namespace test_support

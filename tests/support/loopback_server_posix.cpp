@@ -20,9 +20,9 @@ int RemainingMs(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
+bool WaitFor(std::intptr_t fd, short events, Clock::time_point deadline) {
   for (;;) {
-    pollfd watch{fd, events, 0};
+    pollfd watch{static_cast<int>(fd), events, 0};
     const int ready = poll(&watch, 1, RemainingMs(deadline));
     if (ready > 0) return true;
     if (ready == 0 || errno != EINTR) return false;
@@ -37,7 +37,7 @@ sockaddr_in Loopback(std::uint16_t port) {
   return address;
 }
 
-void CloseFd(int& fd) {
+void CloseFd(std::intptr_t& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
 }
@@ -61,10 +61,10 @@ LoopbackServer::LoopbackServer(Backlog backlog) {
     // Linux keeps one more than the backlog waiting to be accepted; past that it drops the
     // connection requests, and the clients wait in vain. A few make sure of it.
     for (int i = 0; i < 3; ++i) {
-      const int filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      const std::intptr_t filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
       if (filler < 0) continue;
       sockaddr_in to = Loopback(port_);
-      connect(filler, reinterpret_cast<sockaddr*>(&to), sizeof to);
+      connect(static_cast<int>(filler), reinterpret_cast<sockaddr*>(&to), sizeof to);
       backlogFillers_.push_back(filler);
     }
     usleep(100 * 1000);  // the handshakes of the first complete meanwhile
@@ -74,7 +74,7 @@ LoopbackServer::LoopbackServer(Backlog backlog) {
 LoopbackServer::~LoopbackServer() {
   CloseFd(connection_);
   CloseFd(listener_);
-  for (int& filler : backlogFillers_)
+  for (std::intptr_t& filler : backlogFillers_)
     CloseFd(filler);
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/pty_pair.h"
 #include "tests/support/ser2net_server.h"
 
 extern char** environ;
@@ -39,6 +40,10 @@ std::uint16_t FreePort() {
 }
 
 }  // namespace
+
+std::string Ser2netDeviceOf(const PtyPair& pty) {
+  return pty.slavePath();
+}
 
 std::string Ser2netServer::Program() {
   for (const char* path : {"/usr/sbin/ser2net", "/usr/bin/ser2net"})
