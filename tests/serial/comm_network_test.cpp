@@ -101,7 +101,10 @@ TEST_P(NetworkComm, TheLineSettingsReachTheFarTerminalOverRfc2217Only) {
       EXPECT_EQ(farRate(), 115200u);
     }
   } else {
-    // Raw TCP carries no settings: the far end keeps ser2net's, and nothing is refused.
+    // Raw TCP carries no settings: the far end keeps ser2net's, and nothing is refused. A byte
+    // through shows that ser2net has the device open and set up.
+    ASSERT_TRUE(comm.SendData("x", 1));
+    ASSERT_EQ(pty.ReadFromSlave(1), "x");
     if (farRate()) {
       EXPECT_EQ(farRate(), 9600u);
     }
