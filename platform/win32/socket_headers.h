@@ -4,9 +4,11 @@
 
 #include "platform/win32/windows_headers.h"
 
-#include <mstcpip.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+// Needs the two above first (its types come from them).
+#include <mstcpip.h>
 
 #include "platform/outcome.h"
 
