@@ -33,6 +33,11 @@ std::vector<ComPortCommand> ComPortRequests::TakeOverdue(Clock::time_point now) 
   return overdue;
 }
 
+bool ComPortRequests::Awaits(ComPortSetting setting) const {
+  return std::any_of(awaited_.begin(), awaited_.end(),
+                     [&](const Awaited& a) { return a.setting == setting; });
+}
+
 std::optional<ComPortRequests::Clock::time_point> ComPortRequests::NextDue() const {
   if (awaited_.empty()) return std::nullopt;
   // Each is due a fixed time after it was sent, so the first sent is the first due.

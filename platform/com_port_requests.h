@@ -45,6 +45,8 @@ class ComPortRequests {
   // When the oldest awaited answer falls due; none when nothing is awaited.
   std::optional<Clock::time_point> NextDue() const;
   bool Waiting() const { return !awaited_.empty(); }
+  // Some command of this setting still waits for its answer.
+  bool Awaits(ComPortSetting setting) const;
 
  private:
   struct Awaited {

@@ -169,6 +169,8 @@ struct OpenResult {
 // Opens a port by name for reading and writing, not shared with other programs, ready for
 // asynchronous use. The name is the port's name as the port listing gives it ("COM3" on
 // Windows, "ttyUSB0" on Linux); on Linux a name that starts with "/" is a path as it stands.
+// A network port's name ("rfc2217://host:port", "tcp://host:port") opens a connection to it
+// instead (platform/network_device.h), on every system.
 OpenResult OpenSerialDevice(std::string_view portName);
 
 }  // namespace platform

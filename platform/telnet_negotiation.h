@@ -32,6 +32,8 @@ class TelnetNegotiation {
   bool ServersEnabled(std::uint8_t option) const { return servers_[option].state == State::Yes; }
   // No request of ours waits for the server's answer.
   bool Settled() const;
+  // Our request to do the option waits for the server's answer.
+  bool OursAsked(std::uint8_t option) const { return ours_[option].state == State::WantYes; }
   // The server takes COM-PORT-OPTION commands from us.
   bool ComPortControl() const { return OursEnabled(telnet::kComPortOption); }
 

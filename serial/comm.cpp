@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/network_failure.h"
 #include "serial/block_pool.h"
 #include "serial/comm.h"
 #include "serial/received_block.h"
@@ -256,8 +257,44 @@ void TComm::ApplyLineSettings() {
   if (!CommHandle->GetLineState(onDevice).ok()) return;
   const platform::LineState wanted = WantedLineState(onDevice);
   // The property keeps its value whatever the device answers; the answer is kept beside it.
-  if (CommHandle->SetLineState(wanted).ok()) return;
+  const platform::Outcome answer = CommHandle->SetLineState(wanted);
+  if (answer.ok()) return;
+  if (SetsEachPartAlone(answer)) {
+    TellWhatWasNotTaken(wanted, answer);
+    return;
+  }
   ApplyPartByPart(onDevice, wanted);
+}
+
+bool TComm::SetsEachPartAlone(const platform::Outcome& answer) {
+  // A network port's server sets each setting on its own, and these answers say that it has
+  // done so with the rest: trying the parts again would only ask the server again.
+  switch (platform::NetworkFailureOf(answer)) {
+    case platform::NetworkFailure::SettingRefused:
+    case platform::NetworkFailure::NoAnswer:
+    case platform::NetworkFailure::NoPortControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TComm::TellWhatWasNotTaken(const platform::LineState& wanted,
+                                const platform::Outcome& answer) {
+  // The part told is the first whose read-back is not what was asked; a server that set every
+  // value but left something unanswered (DTR or RTS, flow control) is told as the rest.
+  LineSettingsRefusal_.Reason = answer;
+  LineSettingsRefusal_.Setting = TLineSetting::Other;
+  platform::LineState inEffect;
+  if (!CommHandle->GetLineState(inEffect).ok()) return;
+  LineSettingsRefusal_.InEffect = inEffect;
+  if (inEffect.baudRate != wanted.baudRate) {
+    LineSettingsRefusal_.Setting = TLineSetting::BaudRate;
+  } else if (inEffect.byteSize != wanted.byteSize || inEffect.parity != wanted.parity) {
+    LineSettingsRefusal_.Setting = TLineSetting::Framing;
+  } else if (inEffect.stopBits != wanted.stopBits) {
+    LineSettingsRefusal_.Setting = TLineSetting::StopBits;
+  }
 }
 
 void TComm::ApplyPartByPart(const platform::LineState& onDevice,

@@ -211,7 +211,9 @@ class TComm {
   // Beyond the component's original members: what the device made of the line settings at the
   // last open or the last change while open. A device that refuses the whole state gets every
   // part it takes (rate, framing, stop bits, the rest, in that order), so one refused part
-  // never keeps the others from the line; the first refused part is told here.
+  // never keeps the others from the line; the first refused part is told here. A network port
+  // whose server set another value or left one unanswered has set the rest already: the part
+  // told is the first whose read-back differs from what was asked, else Other.
   const TLineSettingsRefusal& LineSettingsRefusal() const { return LineSettingsRefusal_; }
   // Beyond the component's original members: how many of the bytes that SendData took have not
   // reached the device yet (0 while closed). A caller that sends on a timer holds back while
@@ -267,6 +269,8 @@ class TComm {
   void ApplyLineSettings();
   platform::LineState WantedLineState(const platform::LineState& onDevice) const;
   void ApplyPartByPart(const platform::LineState& onDevice, const platform::LineState& wanted);
+  static bool SetsEachPartAlone(const platform::Outcome& answer);
+  void TellWhatWasNotTaken(const platform::LineState& wanted, const platform::Outcome& answer);
   void ApplyTimeouts();
   void StopReceiveWorker();
   void StopSendWorker();

@@ -9,6 +9,8 @@
 # The tests find the line in the environment:
 #   TERMINAL_TEST_COM_PORT   the COM port that Wine maps onto one end (COM5)
 #   TERMINAL_TEST_PEER_PATH  the Unix path of the other end (Windows programs open it on Z:)
+#   TERMINAL_TEST_COM_PATH   the Unix path of the COM port's end, for a program of the host that
+#                            serves the line in the COM port's place (ser2net, for network ports)
 #   TERMINAL_TEST_LINE_CUT   a Unix path; a test that creates this file has the relay between the
 #                            ends ended (to the COM port, the device vanishes) and made anew on
 #                            the same paths; the file is removed once the new pair is there
@@ -145,6 +147,7 @@ wine reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' 2>/dev/null | tr -d '\r' | g
 }
 
 export TERMINAL_TEST_COM_PORT="$port" TERMINAL_TEST_PEER_PATH="$line/peer" TERMINAL_TEST_LINE_CUT="$cut"
+export TERMINAL_TEST_COM_PATH="$line/com"
 if [ $# -gt 0 ]; then
   "$@"
 else

@@ -20,11 +20,11 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/input_queue.h"
 #include "platform/posix/input_filter.h"
-#include "platform/posix/input_queue.h"
 #include "platform/posix/line_events.h"
-#include "platform/posix/read_timing.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/read_timing.h"
 #include "platform/serial_device.h"
 
 namespace platform::posix {

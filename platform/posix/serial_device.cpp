@@ -8,12 +8,14 @@
 
 #include <cerrno>
 
+#include "platform/network_device.h"
 #include "platform/posix/line_state.h"
 #include "platform/wait.h"
 
 namespace platform {
 
 OpenResult OpenSerialDevice(std::string_view portName) {
+  if (IsNetworkPortName(portName)) return OpenNetworkDevice(portName);
   return posix::TerminalDevice::Open(posix::DevicePath(portName));
 }
 

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "platform/outcome.h"
+#include "platform/posix/network_codes.h"
 
 namespace platform {
 
 std::string SystemErrorText(int systemCode) {
+  // The resolver's and the layer's own codes of network ports, which strerror does not know.
+  if (std::optional<std::string> text = posix::NetworkCodeText(systemCode)) return *text;
   char buffer[256];
   // GNU strerror_r returns the text, which may or may not be in buffer.
   return strerror_r(systemCode, buffer, sizeof buffer);

@@ -13,7 +13,7 @@
 #include "platform/posix/abort_request.h"
 #include "platform/posix/device_core.h"
 #include "platform/posix/operation.h"
-#include "platform/posix/read_timing.h"
+#include "platform/read_timing.h"
 
 namespace platform::posix {
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/network_device.h"
 #include "platform/win32/line_state_dcb.h"
 #include "platform/win32/overlapped_record.h"
 #include "platform/win32/system_outcome.h"
@@ -248,6 +249,7 @@ class Win32SerialDevice final : public SerialDevice {
 }  // namespace
 
 OpenResult OpenSerialDevice(std::string_view portName) {
+  if (IsNetworkPortName(portName)) return OpenNetworkDevice(portName);
   // A zero byte would cut the path short and open some other device.
   if (portName.find('\0') != std::string_view::npos) {
     return {nullptr, Outcome::Of(Status::Failed, ERROR_INVALID_NAME)};

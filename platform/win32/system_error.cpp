@@ -2,11 +2,14 @@
 #include <string>
 
 #include "platform/outcome.h"
+#include "platform/win32/network_codes.h"
 #include "platform/win32/windows_headers.h"
 
 namespace platform {
 
 std::string SystemErrorText(int systemCode) {
+  // The layer's own codes of network ports, which FormatMessage does not know.
+  if (std::optional<std::string> own = win32::NetworkCodeText(systemCode)) return *own;
   std::array<char, 512> text{};
   // MAX_WIDTH_MASK keeps the text on one line; language 0 gives the user's language.
   const DWORD length = FormatMessageA(

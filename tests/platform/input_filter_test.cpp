@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_queue.h"
 #include "platform/posix/input_filter.h"
-#include "platform/posix/input_queue.h"
 
 namespace platform::posix {
 namespace {

@@ -1,11 +1,11 @@
 // Windows' time-out rules for reads and writes, as the layer keeps them on Linux.
-#include "platform/posix/read_timing.h"
+#include "platform/read_timing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace platform::posix {
+namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
@@ -109,4 +109,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WriteCase>& param) { return param.param.name; });
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace platform

@@ -2,6 +2,7 @@
 // the setters reach the device.
 #include <gtest/gtest.h>
 
+#include "platform/network_failure.h"
 #include "tests/serial/case_name.h"
 #include "tests/serial/fake_comm_fixture.h"
 
@@ -278,6 +279,77 @@ INSTANTIATE_TEST_SUITE_P(
                                     EXPECT_EQ(s.baudRate, 57600u);
                                     EXPECT_EQ(s.flags & dcb::kOutxCtsFlow, 0u);
                                   }}),
+    [](const auto& tested) { return CaseName(tested.param.what); });
+
+// A network port's server sets each setting on its own: when it sets another value or leaves one
+// unanswered, the rest is set already, so the state is written once, the refusal is told with
+// the device's answer, and the part is the first that reads back otherwise.
+struct ServerRefusalCase {
+  const char* what;
+  std::function<Outcome(platform::LineState&)> server;
+  std::function<void(TComm&)> set;
+  serial::TLineSetting refused;
+  platform::NetworkFailure answer;
+};
+
+class ServerRefusals : public LineSettings,
+                       public ::testing::WithParamInterface<ServerRefusalCase> {};
+
+TEST_P(ServerRefusals, AreToldAfterOneWriteWithWhatTheServerHolds) {
+  line->SetPerPartLineStateRule(GetParam().server);
+  GetParam().set(*comm);
+  comm->OpenPort();
+  ASSERT_TRUE(comm->PortOpen());
+  EXPECT_EQ(line->LineStatesSet().size(), 1u);
+  const serial::TLineSettingsRefusal& refusal = comm->LineSettingsRefusal();
+  EXPECT_EQ(refusal.Setting, GetParam().refused);
+  EXPECT_EQ(platform::NetworkFailureOf(refusal.Reason), GetParam().answer);
+  ASSERT_TRUE(refusal.InEffect.has_value());
+  EXPECT_EQ(refusal.InEffect->baudRate, line->DeviceLineState().baudRate);
+  EXPECT_EQ(refusal.InEffect->byteSize, line->DeviceLineState().byteSize);
+}
+
+Outcome Answer(platform::NetworkFailure failure) {
+  return platform::NetworkOutcome(failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServerRefusals,
+    ::testing::Values(
+        ServerRefusalCase{"another rate set",
+                          [](platform::LineState& s) {
+                            if (s.baudRate <= 115200) return Outcome::Success();
+                            s.baudRate = 115200;
+                            return Answer(platform::NetworkFailure::SettingRefused);
+                          },
+                          [](TComm& c) { c.SetBaudRate(921600); }, serial::TLineSetting::BaudRate,
+                          platform::NetworkFailure::SettingRefused},
+        ServerRefusalCase{"other data bits set",
+                          [](platform::LineState& s) {
+                            if (s.byteSize == 8) return Outcome::Success();
+                            s.byteSize = 8;
+                            return Answer(platform::NetworkFailure::SettingRefused);
+                          },
+                          [](TComm& c) { c.SetByteSize(serial::TByteSize::_7); },
+                          serial::TLineSetting::Framing, platform::NetworkFailure::SettingRefused},
+        ServerRefusalCase{"other stop bits set",
+                          [](platform::LineState& s) {
+                            if (s.stopBits == dcb::kOneStopBit) return Outcome::Success();
+                            s.stopBits = dcb::kOneStopBit;
+                            return Answer(platform::NetworkFailure::SettingRefused);
+                          },
+                          [](TComm& c) { c.SetStopBits(serial::TStopBits::_2); },
+                          serial::TLineSetting::StopBits, platform::NetworkFailure::SettingRefused},
+        ServerRefusalCase{
+            "DTR and RTS never answered",
+            [](platform::LineState&) { return Answer(platform::NetworkFailure::NoAnswer); },
+            [](TComm& c) { c.SetBaudRate(57600); }, serial::TLineSetting::Other,
+            platform::NetworkFailure::NoAnswer},
+        ServerRefusalCase{
+            "no port to set",
+            [](platform::LineState&) { return Answer(platform::NetworkFailure::NoPortControl); },
+            [](TComm& c) { c.SetBaudRate(57600); }, serial::TLineSetting::Other,
+            platform::NetworkFailure::NoPortControl}),
     [](const auto& tested) { return CaseName(tested.param.what); });
 
 TEST_F(LineSettings, AStateTakenWholeIsWrittenOnceAndNothingIsTold) {

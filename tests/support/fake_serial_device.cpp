@@ -28,6 +28,11 @@ void FakeLine::SetLineStateRule(std::function<Outcome(const platform::LineState&
   lineStateRule_ = std::move(rule);
 }
 
+void FakeLine::SetPerPartLineStateRule(std::function<Outcome(platform::LineState&)> rule) {
+  std::lock_guard lock(mutex_);
+  perPartLineStateRule_ = std::move(rule);
+}
+
 void FakeLine::SetGetLineStateOutcome(Outcome value) {
   std::lock_guard lock(mutex_);
   getLineState_ = value;
@@ -284,6 +289,13 @@ Outcome FakeSerialDevice::SetLineState(const platform::LineState& state) {
   std::lock_guard lock(line_->mutex_);
   line_->calls_.push_back("SetLineState");
   line_->lineStates_.push_back(state);
+  if (line_->perPartLineStateRule_) {
+    platform::LineState held = state;
+    const Outcome answer = line_->perPartLineStateRule_(held);
+    line_->deviceState_ = held;
+    line_->changed_.notify_all();
+    return answer;
+  }
   const Outcome answer = line_->lineStateRule_ ? line_->lineStateRule_(state) : Outcome::Success();
   if (answer.ok()) line_->deviceState_ = state;
   line_->changed_.notify_all();

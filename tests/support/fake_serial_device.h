@@ -61,6 +61,10 @@ class FakeLine {
   // How the device answers each SetLineState: a refusal leaves the device's state as it was,
   // as a driver does. Without a rule every state is taken.
   void SetLineStateRule(std::function<platform::Outcome(const platform::LineState&)> rule);
+  // How a device that sets each part on its own answers (a network port's server): the rule
+  // may change the state it is given (what the server set otherwise), which the device then
+  // holds whatever the answer.
+  void SetPerPartLineStateRule(std::function<platform::Outcome(platform::LineState&)> rule);
   void SetEventMaskOutcome(platform::Outcome value);
   void SetClearErrors(platform::Outcome outcome, std::uint32_t errors);
   // true: every write without a scripted step goes pending until CompleteWrite.
@@ -154,6 +158,7 @@ class FakeLine {
   bool characterDevice_ = true;
   platform::Outcome setupQueues_;
   std::function<platform::Outcome(const platform::LineState&)> lineStateRule_;
+  std::function<platform::Outcome(platform::LineState&)> perPartLineStateRule_;
   platform::LineState deviceState_{28, 9600, 1, 0, 2048, 512, 8, 0, 0, 0x11, 0x13, 0, 0, 0, 0};
   platform::Outcome getLineState_;
   platform::Outcome eventMask_;

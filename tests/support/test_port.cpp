@@ -32,7 +32,8 @@ std::optional<TestPort> FindTestPort() {
   const std::string port = Variable("TERMINAL_TEST_COM_PORT");
   const std::string peer = Variable("TERMINAL_TEST_PEER_PATH");
   if (port.empty() || peer.empty()) return std::nullopt;
-  TestPort found{port, OnDriveZ(peer), OnDriveZ(Variable("TERMINAL_TEST_LINE_CUT"))};
+  TestPort found{port, OnDriveZ(peer), OnDriveZ(Variable("TERMINAL_TEST_LINE_CUT")),
+                 Variable("TERMINAL_TEST_COM_PATH")};
   if (!found.cutPath.empty()) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (Exists(found.cutPath) && std::chrono::steady_clock::now() < end)

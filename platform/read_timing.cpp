@@ -1,8 +1,8 @@
-#include "platform/posix/read_timing.h"
+#include "platform/read_timing.h"
 
 #include <algorithm>
 
-namespace platform::posix {
+namespace platform {
 namespace {
 
 constexpr std::uint32_t kMaxDword = 0xFFFFFFFFu;
@@ -67,4 +67,4 @@ WriteTiming::WriteTiming(const Timeouts& timeouts, std::uint32_t count, Clock::t
   if (total != 0) deadline_ = AfterMilliseconds(start, total);
 }
 
-}  // namespace platform::posix
+}  // namespace platform

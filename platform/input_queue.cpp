@@ -1,10 +1,10 @@
-#include "platform/posix/input_queue.h"
+#include "platform/input_queue.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-namespace platform::posix {
+namespace platform {
 
 InputQueue::InputQueue(std::size_t capacity)
     : storage_(std::make_unique<std::byte[]>(capacity)), capacity_(capacity) {}
@@ -46,4 +46,4 @@ bool InputQueue::Reserve(std::size_t capacity) {
   return true;
 }
 
-}  // namespace platform::posix
+}  // namespace platform

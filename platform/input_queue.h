@@ -1,15 +1,15 @@
 // The layer's input queue: bytes read from the device wait here until a read takes them, as in
 // a Windows driver's input buffer, so that reads of one byte cost no system call each.
 //
-// Threads: one thread only, the one that reads (the device empties it for a purge from another
-// thread through a request that the reading thread honours; see device_core.h).
+// Threads: none of its own; one thread at a time. The terminal device on Linux keeps it on its
+// reading thread (platform/posix/device_core.h), the network device under its lock.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <span>
 
-namespace platform::posix {
+namespace platform {
 
 class InputQueue {
  public:
@@ -44,4 +44,4 @@ class InputQueue {
   std::size_t size_ = 0;
 };
 
-}  // namespace platform::posix
+}  // namespace platform

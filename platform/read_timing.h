@@ -8,9 +8,9 @@
 
 #include "platform/serial_device.h"
 
-namespace platform::posix {
+namespace platform {
 
-using Clock = std::chrono::steady_clock;  // the clock of the layer's waits (event_impl.h)
+using Clock = std::chrono::steady_clock;  // the clock of the layer's waits and time-outs
 
 // What a read that has not ended yet should do at one moment.
 struct ReadStep {
@@ -61,4 +61,4 @@ class WriteTiming {
 // start + milliseconds, where a span beyond any useful wait counts as no limit (max).
 Clock::time_point AfterMilliseconds(Clock::time_point start, std::uint64_t milliseconds);
 
-}  // namespace platform::posix
+}  // namespace platform
