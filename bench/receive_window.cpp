@@ -56,8 +56,8 @@
 #include "bench/device_line.h"
 #include "bench/process_figures.h"
 #include "tests/support/pty_pair.h"
-#include "ui/window/frm_main.h"
 #include "ui/receive/receive_area/hex_text_display.h"
+#include "ui/window/frm_main.h"
 #ifndef _WIN32
 #include "bench/x_server.h"
 #endif

@@ -12,8 +12,8 @@
 #include <optional>
 #include <utility>
 
-#include "serial/block_pool.h"
 #include "platform/wait.h"
+#include "serial/block_pool.h"
 #include "serial/read_thread.h"
 
 #include "serial/received_block.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "serial/block_pool.h"
 #include "platform/wait.h"
+#include "serial/block_pool.h"
 
 namespace serial {
 namespace {

@@ -26,10 +26,11 @@ void TFrmMain::BuildFrame() {
 void TFrmMain::ShareStatusStrip() {
   const int file = StripFitting.AddPart(FileProgressFeature.Label(),
                                         [this](int Width) { FileProgressFeature.ShowIn(Width); });
-  const int counts = StripFitting.AddPart(
-      LineFeature.Panel.ErrorCounts, [this](int Width) { LineFeature.Panel.ErrorCountsText.ShowIn(Width); });
-  const int flow = StripFitting.AddPart(LineFeature.Panel.FlowLabel,
-                                        [this](int Width) { LineFeature.Panel.FlowText.ShowIn(Width); });
+  const int counts = StripFitting.AddPart(LineFeature.Panel.ErrorCounts, [this](int Width) {
+    LineFeature.Panel.ErrorCountsText.ShowIn(Width);
+  });
+  const int flow = StripFitting.AddPart(
+      LineFeature.Panel.FlowLabel, [this](int Width) { LineFeature.Panel.FlowText.ShowIn(Width); });
   // Served first, given way last: a file's figures and its cancel, the flow control (which,
   // chosen wrong, stops the line), the beginning and end of the file's name, the error counts,
   // and then the rest of the name.
