@@ -10,14 +10,8 @@
 
 namespace platform::posix {
 
+// The layer's own codes (platform/network_layer_codes.h) lie above this.
 inline constexpr int kLayerCodeBase = 0x10000;
-inline constexpr int kClosedByServerCode = kLayerCodeBase + 1;
-inline constexpr int kBadAddressCode = kLayerCodeBase + 2;
-inline constexpr int kSettingRefusedCode = kLayerCodeBase + 3;
-inline constexpr int kNoAnswerCode = kLayerCodeBase + 4;
-inline constexpr int kNoPortControlCode = kLayerCodeBase + 5;
-inline constexpr int kNoLineControlCode = kLayerCodeBase + 6;
-inline constexpr int kNotCarriedCode = kLayerCodeBase + 7;
 
 inline constexpr int kResolverCodeBase = 0x20000;
 // getaddrinfo's codes are negative in glibc; a code made from one is above the base.

@@ -10,14 +10,8 @@
 
 namespace platform::win32 {
 
+// The layer's own codes (platform/network_layer_codes.h) lie above this.
 inline constexpr int kLayerCodeBase = 0x20004E00;
-inline constexpr int kClosedByServerCode = kLayerCodeBase + 1;
-inline constexpr int kBadAddressCode = kLayerCodeBase + 2;
-inline constexpr int kSettingRefusedCode = kLayerCodeBase + 3;
-inline constexpr int kNoAnswerCode = kLayerCodeBase + 4;
-inline constexpr int kNoPortControlCode = kLayerCodeBase + 5;
-inline constexpr int kNoLineControlCode = kLayerCodeBase + 6;
-inline constexpr int kNotCarriedCode = kLayerCodeBase + 7;
 
 // The words for one of these codes; none for any other code.
 std::optional<std::string> NetworkCodeText(int code);

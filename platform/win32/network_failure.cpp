@@ -2,6 +2,7 @@
 // layer's own codes with their words.
 #include "platform/network_failure.h"
 
+#include "platform/network_layer_codes.h"
 #include "platform/win32/network_codes.h"
 #include "platform/win32/socket_headers.h"
 
@@ -10,24 +11,7 @@ namespace platform {
 namespace win32 {
 
 std::optional<std::string> NetworkCodeText(int code) {
-  switch (code) {
-    case kClosedByServerCode:
-      return "Connection closed by the server";
-    case kBadAddressCode:
-      return "Not a network port (rfc2217://host:port or tcp://host:port)";
-    case kSettingRefusedCode:
-      return "The server set another value";
-    case kNoAnswerCode:
-      return "No answer from the server";
-    case kNoPortControlCode:
-      return "The server does not let the serial port be set";
-    case kNoLineControlCode:
-      return "No line settings or modem lines over raw TCP";
-    case kNotCarriedCode:
-      return "RFC 2217 has no command for this setting";
-    default:
-      return std::nullopt;
-  }
+  return LayerCodeText(code, kLayerCodeBase);
 }
 
 }  // namespace win32
@@ -50,28 +34,13 @@ NetworkFailure NetworkFailureOf(const Outcome& outcome) {
     case WSAHOST_NOT_FOUND:
     case WSANO_DATA:
       return NetworkFailure::NoSuchHost;
-    case win32::kClosedByServerCode:
-      return NetworkFailure::ClosedByServer;
-    case win32::kBadAddressCode:
-      return NetworkFailure::BadAddress;
-    case win32::kSettingRefusedCode:
-      return NetworkFailure::SettingRefused;
-    case win32::kNoAnswerCode:
-      return NetworkFailure::NoAnswer;
-    case win32::kNoPortControlCode:
-      return NetworkFailure::NoPortControl;
-    case win32::kNoLineControlCode:
-      return NetworkFailure::NoLineControl;
-    case win32::kNotCarriedCode:
-      return NetworkFailure::NotCarried;
     default:
-      return NetworkFailure::None;
+      return LayerFailureOf(outcome.systemCode, win32::kLayerCodeBase);
   }
 }
 
 Outcome NetworkOutcome(NetworkFailure failure) {
   int code = 0;
-  Status status = Status::Failed;
   switch (failure) {
     case NetworkFailure::None:
       return Outcome::Success();
@@ -90,31 +59,10 @@ Outcome NetworkOutcome(NetworkFailure failure) {
     case NetworkFailure::Reset:
       code = WSAECONNRESET;
       break;
-    case NetworkFailure::ClosedByServer:
-      code = win32::kClosedByServerCode;
-      break;
-    case NetworkFailure::BadAddress:
-      code = win32::kBadAddressCode;
-      break;
-    case NetworkFailure::SettingRefused:
-      code = win32::kSettingRefusedCode;
-      break;
-    case NetworkFailure::NotCarried:
-      code = win32::kNotCarriedCode;
-      break;
-    case NetworkFailure::NoAnswer:
-      code = win32::kNoAnswerCode;
-      break;
-    case NetworkFailure::NoPortControl:
-      code = win32::kNoPortControlCode;
-      status = Status::NotSupported;
-      break;
-    case NetworkFailure::NoLineControl:
-      code = win32::kNoLineControlCode;
-      status = Status::NotSupported;
-      break;
+    default:
+      return *LayerOutcome(failure, win32::kLayerCodeBase);
   }
-  return Outcome::Of(status, code);
+  return Outcome::Of(Status::Failed, code);
 }
 
 }  // namespace platform
