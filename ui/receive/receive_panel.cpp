@@ -1,7 +1,5 @@
 // The receive panel's handlers: received chunks into the receive area (as text or as
-// hexadecimal groups), auto-clean, stop/continue display, clear, and the status strip's word
-// that data came in below a view the user holds. Threads: see frm_main.h.
-#include <QStatusBar>
+// hexadecimal groups), auto-clean, stop/continue display, clear. Threads: see frm_main.h.
 #include "ui/window/frm_main.h"
 
 namespace ui {
@@ -15,15 +13,6 @@ void TFrmMain::ConnectReceivePanel() {
   for (QCheckBox* box : {&cbAutoClean, &cbRecHex})
     connect(box, &QCheckBox::toggled, this, &TFrmMain::ReadReceiveSwitches);
   ReadReceiveSwitches();
-  DataBelowLabel.setObjectName(QStringLiteral("DataBelowLabel"));
-  DataBelowLabel.setText(QStringLiteral("↓ 有新数据（按 End 回到末尾）"));
-  DataBelowLabel.hide();
-  connect(&Memo1, &TReceiveLogView::DataBelowChanged, this, &TFrmMain::ShowDataBelow);
-}
-
-void TFrmMain::ShowDataBelow(bool Below) {
-  if (Below && DataBelowLabel.parent() != statusBar()) statusBar()->addWidget(&DataBelowLabel);
-  DataBelowLabel.setVisible(Below);
 }
 
 void TFrmMain::ReadReceiveSwitches() {

@@ -51,6 +51,7 @@
 #include "ui/port/port_combo_box.h"
 #include "ui/port/port_reconnect.h"
 #include "ui/receive/capture/capture.h"
+#include "ui/receive/data_below_notice.h"
 #include "ui/receive/find/find_in_received.h"
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/receive_display.h"
@@ -278,8 +279,6 @@ class TFrmMain : public QMainWindow {
   void UpdateTxCount();
   void ConnectReceivePanel();
   void ReceiveChunk(const char* Buffer, serial::Word BufferLength);  // see Comm1ReceiveData
-  // "New data below" in the status strip while the area is held and data came in.
-  void ShowDataBelow(bool Below);
   void ReadReceiveSwitches();
   void ConnectSendPanel();
   bool SendCounted(std::string_view Text);
@@ -345,7 +344,7 @@ class TFrmMain : public QMainWindow {
   LineSignals LineFeature;
 
  private:
-  QLabel DataBelowLabel;  // the status bar's child; goes first and detaches itself
+  DataBelowNotice DataBelow{Memo1, *statusBar()};  // while the user holds the area
 
  public:
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
