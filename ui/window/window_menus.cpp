@@ -12,7 +12,8 @@ WindowMenus::WindowMenus(QMenuBar& Bar) {
     const char* name;
   } menus[] = {{Port, "端口", "PortMenu"},       {View, "显示", "ViewMenu"},
                {Send, "发送", "SendMenu"},       {Line, "线路", "LineMenu"},
-               {Capture, "记录", "CaptureMenu"}, {Help, "帮助", "HelpMenu"}};
+               {Capture, "记录", "CaptureMenu"}, {Automation, "自动", "AutomationMenu"},
+               {Help, "帮助", "HelpMenu"}};
   for (const auto& menu : menus) {
     menu.menu = Bar.addMenu(QString::fromUtf8(menu.title));
     menu.menu->setObjectName(QString::fromLatin1(menu.name));

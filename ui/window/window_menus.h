@@ -13,12 +13,13 @@ namespace ui {
 struct WindowMenus {
   explicit WindowMenus(QMenuBar& Bar);
 
-  QMenu* Port = nullptr;     // 端口
-  QMenu* View = nullptr;     // 显示
-  QMenu* Send = nullptr;     // 发送
-  QMenu* Line = nullptr;     // 线路
-  QMenu* Capture = nullptr;  // 记录
-  QMenu* Help = nullptr;     // 帮助
+  QMenu* Port = nullptr;        // 端口
+  QMenu* View = nullptr;        // 显示
+  QMenu* Send = nullptr;        // 发送
+  QMenu* Line = nullptr;        // 线路
+  QMenu* Capture = nullptr;     // 记录
+  QMenu* Automation = nullptr;  // 自动
+  QMenu* Help = nullptr;        // 帮助
 };
 
 }  // namespace ui
