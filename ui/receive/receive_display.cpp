@@ -136,6 +136,17 @@ void ReceiveDisplay::TakeStamped(QByteArrayView Chunk, qint64 ReadTime) {
   Show(stamped_);
 }
 
+void ReceiveDisplay::ShowInCopy(QByteArrayView Shown) {
+  // Hexadecimal groups hold no ESC: only text can bring a sequence.
+  if (!ansiColours_) {
+    shownCopy_->TakeShown(Shown);
+    return;
+  }
+  copyText_.clear();
+  AppendText(Shown.data(), static_cast<std::size_t>(Shown.size()), copyEscapes_, copyText_);
+  if (!copyText_.empty()) shownCopy_->TakeShown(copyText_);
+}
+
 void ReceiveDisplay::TakeSent(QByteArrayView Bytes, qint64 SendTime) {
   if (!showSent_ || (!shown_ && shownCopy_ == nullptr) || Bytes.empty()) return;
   std::string line;
@@ -155,7 +166,7 @@ void ReceiveDisplay::TakeSent(QByteArrayView Bytes, qint64 SendTime) {
   }
   if (shownCopy_) {
     if (!shownCopy_->EndsLine()) shownCopy_->TakeShown(kLineEnd);
-    shownCopy_->TakeShown(line);
+    ShowInCopy(line);
   }
   // What arrives next starts a line, with its own stamp.
   Cleared();

@@ -2,7 +2,8 @@
 // its zero bytes, or hexadecimal groups), the timestamps before its lines or packets, the sends
 // shown among them, and auto-clean. It is the first consumer of the received chunks, and sees
 // every send the port took. What it shows can go to one more place as well, shown or not (a
-// capture of what the area shows).
+// capture of what the area shows). With ANSI colours on, that copy is the text without its escape
+// sequences (the area hides them as it shows the text).
 //
 // The switches are kept here from their controls' toggled signals: asking the widgets would cost
 // calls into Qt for every byte of a flood.
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "ui/kit/traffic.h"
+#include "ui/receive/receive_area/ansi_escapes.h"
 #include "ui/receive/receive_area/hex_text_display.h"
 #include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/stamp_text.h"
@@ -52,6 +54,8 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   void SetPacketGap(int Ms);
   int PacketGap() const { return packetGapMs_; }
   void SetShowSent(bool On) { showSent_ = On; }
+  // Whether the shown copy leaves escape sequences out.
+  void SetAnsiColours(bool On) { ansiColours_ = On; }
   // Where a copy of what is shown goes (nothing: nowhere); it takes it while the area is
   // stopped too.
   void SetShownCopy(ShownBytesConsumer* Copy) {
@@ -98,8 +102,9 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   void RestampCutLine(qint64 ReadTime);
   void Show(QByteArrayView Shown) {
     if (shown_) area_.AppendBytes(Shown);
-    if (shownCopy_) shownCopy_->TakeShown(Shown);
+    if (shownCopy_) ShowInCopy(Shown);
   }
+  void ShowInCopy(QByteArrayView Shown);
 
   TReceiveLogView& area_;
   ShownBytesConsumer* shownCopy_ = nullptr;
@@ -108,6 +113,7 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   bool autoClean_ = false;
   bool timestamps_ = false;
   bool showSent_ = false;
+  bool ansiColours_ = false;
   bool plainText_ = true;  // see Recheck
   bool plainHex_ = false;
   int packetGapMs_ = kDefaultPacketGapMs;
@@ -117,6 +123,8 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   qint64 areaLineStamp_ = -1;     // the time stamped last in the area: its last line's stamp
   std::string hexGroups_;         // the hexadecimal text of the chunk being shown, reused
   std::string stamped_;           // the chunk being shown with its stamps, reused
+  std::string copyText_;          // the chunk for the shown copy without its escapes, reused
+  AnsiEscapes copyEscapes_;       // the copy's sequence under way
   StampText stamps_;
 };
 

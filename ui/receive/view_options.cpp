@@ -10,6 +10,7 @@ const QString kTimestamps = QStringLiteral("view/timestamps");
 const QString kPacketGap = QStringLiteral("view/packet-gap-ms");
 const QString kShowSent = QStringLiteral("view/show-sent");
 const QString kEncoding = QStringLiteral("view/encoding");
+const QString kAnsiColours = QStringLiteral("view/ansi-colours");
 
 std::vector<Choice> EncodingChoices() {
   std::vector<Choice> choices;
@@ -38,7 +39,8 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
       area_(area),
       timestamps_(&menu),
       packetGap_(&menu),
-      showSent_(&menu) {
+      showSent_(&menu),
+      ansiColours_(&menu) {
   timestamps_.setText(QStringLiteral("时间戳"));
   timestamps_.setObjectName(QStringLiteral("Timestamps"));
   BindSwitch(timestamps_, settings_, kTimestamps, false,
@@ -56,10 +58,20 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
   BindSwitch(showSent_, settings_, kShowSent, false, [this](bool on) { display_.SetShowSent(on); });
   display_.SetShowSent(showSent_.isChecked());
 
+  ansiColours_.setText(QStringLiteral("ANSI 颜色"));
+  ansiColours_.setObjectName(QStringLiteral("AnsiColours"));
+  BindSwitch(ansiColours_, settings_, kAnsiColours, true, [this](bool on) {
+    area_.SetAnsiColours(on);
+    display_.SetAnsiColours(on);
+  });
+  area_.SetAnsiColours(ansiColours_.isChecked());
+  display_.SetAnsiColours(ansiColours_.isChecked());
+
   menu.addSeparator();
   menu.addAction(&timestamps_);
   menu.addAction(&packetGap_);
   menu.addAction(&showSent_);
+  menu.addAction(&ansiColours_);
 
   QMenu* encodings = menu.addMenu(QStringLiteral("编码"));
   encodings->setObjectName(QStringLiteral("EncodingMenu"));

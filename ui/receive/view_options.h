@@ -7,6 +7,10 @@
 //   file's piece) shows on a line of its own among what arrived, in the sent colour, stamped when
 //   timestamps are on. It is not received data: Rx does not count it and a raw capture leaves it
 //   out; a capture of what the area shows holds it.
+// - ANSI 颜色 (on at first): the escape sequences in received text are not shown as characters;
+//   the text shows in the colours and attributes they set. The bytes stay as received (saved,
+//   found, captured raw, shown in hexadecimal); a copy and a capture of what the area shows get
+//   the text without them.
 // - 编码: the device's text encoding, in which received bytes are decoded (what the area holds
 //   shows anew) and the send area's text, quick sends and found text are encoded. The system's
 //   code page is the default, as it always was.
@@ -62,6 +66,7 @@ class ViewOptions : public QObject {
   QAction timestamps_;
   QAction packetGap_;
   QAction showSent_;
+  QAction ansiColours_;
   std::optional<ChoiceItems> encodings_;  // made in their submenu, after the items above
   TextEncoding encoding_ = TextEncoding::System;
 };

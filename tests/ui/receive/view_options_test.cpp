@@ -22,6 +22,7 @@ struct Kept {
   QVariant showSent;
   QVariant packetGap;
   QVariant encoding;
+  QVariant ansiColours;
 };
 
 // The options as the window has them: a menu holding the item before theirs, a window for the
@@ -67,7 +68,7 @@ class ViewOptionsTest : public QObject {
   void theItemsFollowTheOnesBeforeInTheirOrder() {
     Rig rig(File());
     const QList<QAction*> items = rig.menu.actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 7);
     QCOMPARE(items[0]->text(), QStringLiteral("before"));
     QVERIFY(items[1]->isSeparator());
     QCOMPARE(items[2], rig.Item(QStringLiteral("Timestamps")));
@@ -78,7 +79,10 @@ class ViewOptionsTest : public QObject {
     QCOMPARE(items[4], rig.Item(QStringLiteral("ShowSent")));
     QCOMPARE(items[4]->text(), QStringLiteral("显示发送的数据"));
     QVERIFY(items[4]->isCheckable());
-    QMenu* encodings = items[5]->menu();
+    QCOMPARE(items[5], rig.Item(QStringLiteral("AnsiColours")));
+    QCOMPARE(items[5]->text(), QStringLiteral("ANSI 颜色"));
+    QVERIFY(items[5]->isCheckable());
+    QMenu* encodings = items[6]->menu();
     QVERIFY(encodings);
     QCOMPARE(encodings->title(), QStringLiteral("编码"));
     QCOMPARE(encodings->objectName(), QStringLiteral("EncodingMenu"));
@@ -116,19 +120,23 @@ class ViewOptionsTest : public QObject {
     QTest::addColumn<bool>("showSent");
     QTest::addColumn<int>("gap");
     QTest::addColumn<ui::TextEncoding>("encoding");
-    QTest::newRow("nothing kept") << Kept{} << false << false << 20 << ui::TextEncoding::System;
-    QTest::newRow("all kept") << Kept{true, true, 100, QStringLiteral("ISO-8859-1")} << true << true
-                              << 100 << ui::TextEncoding::Latin1;
-    QTest::newRow("switches kept off") << Kept{false, false, 1, QStringLiteral("UTF-8")} << false
-                                       << false << 1 << ui::TextEncoding::Utf8;
-    QTest::newRow("no gap") << Kept{{}, {}, 0, {}} << false << false << 20
-                            << ui::TextEncoding::System;
+    QTest::addColumn<bool>("ansiColours");
+    QTest::newRow("nothing kept") << Kept{} << false << false << 20 << ui::TextEncoding::System
+                                  << true;
+    QTest::newRow("all kept") << Kept{true, true, 100, QStringLiteral("ISO-8859-1"), true} << true
+                              << true << 100 << ui::TextEncoding::Latin1 << true;
+    QTest::newRow("switches kept off") << Kept{false, false, 1, QStringLiteral("UTF-8"), false}
+                                       << false << false << 1 << ui::TextEncoding::Utf8 << false;
+    QTest::newRow("no gap") << Kept{{}, {}, 0, {}, {}} << false << false << 20
+                            << ui::TextEncoding::System << true;
     QTest::newRow("a gap below nothing")
-        << Kept{{}, {}, -5, {}} << false << false << 20 << ui::TextEncoding::System;
-    QTest::newRow("an encoding not offered") << Kept{{}, {}, {}, QStringLiteral("EBCDIC")} << false
-                                             << false << 20 << ui::TextEncoding::System;
-    QTest::newRow("a name in another case") << Kept{{}, {}, {}, QStringLiteral("utf-8")} << false
-                                            << false << 20 << ui::TextEncoding::System;
+        << Kept{{}, {}, -5, {}, {}} << false << false << 20 << ui::TextEncoding::System << true;
+    QTest::newRow("an encoding not offered")
+        << Kept{{}, {}, {}, QStringLiteral("EBCDIC"), {}} << false << false << 20
+        << ui::TextEncoding::System << true;
+    QTest::newRow("a name in another case")
+        << Kept{{}, {}, {}, QStringLiteral("utf-8"), {}} << false << false << 20
+        << ui::TextEncoding::System << true;
   }
   void keptChoicesAreTakenAtStart() {
     QFETCH(Kept, kept);
@@ -136,13 +144,15 @@ class ViewOptionsTest : public QObject {
     QFETCH(bool, showSent);
     QFETCH(int, gap);
     QFETCH(ui::TextEncoding, encoding);
+    QFETCH(bool, ansiColours);
     {
       ui::SettingsStore before(File());
       const std::pair<QString, QVariant> values[] = {
           {QStringLiteral("view/timestamps"), kept.timestamps},
           {QStringLiteral("view/show-sent"), kept.showSent},
           {QStringLiteral("view/packet-gap-ms"), kept.packetGap},
-          {QStringLiteral("view/encoding"), kept.encoding}};
+          {QStringLiteral("view/encoding"), kept.encoding},
+          {QStringLiteral("view/ansi-colours"), kept.ansiColours}};
       for (const auto& [key, value] : values)
         if (value.isValid()) before.SetValue(key, value);
       before.SetValue(QStringLiteral("other/key"), 1);  // so that a file is there
@@ -165,6 +175,8 @@ class ViewOptionsTest : public QObject {
     const QString name =
         QStringLiteral("Encoding ") + QString::fromLatin1(ui::TextEncodingName(encoding));
     QVERIFY(rig.Item(name)->isChecked());
+    QCOMPARE(rig.Item(QStringLiteral("AnsiColours"))->isChecked(), ansiColours);
+    QCOMPARE(rig.area.AnsiColours(), ansiColours);
     // Taken, not written back: what does not stand stays in the file as it was.
     QCOMPARE(ui_test::FileContents(File()), file);
   }
@@ -206,6 +218,20 @@ class ViewOptionsTest : public QObject {
     QCOMPARE(rig.Item(QStringLiteral("PacketGap"))->text(),
              QStringLiteral("十六进制分包间隔：250 ms…"));
     QCOMPARE(Stored(QStringLiteral("view/packet-gap-ms")).toInt(), 250);
+  }
+
+  // Off, the sequences show as characters, as before there were colours; on again, they hide.
+  void ansiColoursAreSetOnTheAreaAndKept() {
+    Rig rig(File());
+    rig.area.AppendBytes("\x1b[32mok\x1b[0m");
+    QCOMPARE(rig.area.Text(), QStringLiteral("ok"));
+    rig.Item(QStringLiteral("AnsiColours"))->setChecked(false);
+    QVERIFY(!rig.area.AnsiColours());
+    QCOMPARE(rig.area.Text(), QStringLiteral("\x1b[32mok\x1b[0m"));
+    QCOMPARE(Stored(QStringLiteral("view/ansi-colours")).toBool(), false);
+    rig.Item(QStringLiteral("AnsiColours"))->setChecked(true);
+    QCOMPARE(rig.area.Text(), QStringLiteral("ok"));
+    QCOMPARE(Stored(QStringLiteral("view/ansi-colours")).toBool(), true);
   }
 
   // The item asks in a dialog of the window's (not the menu's); a cancelled one changes nothing.

@@ -35,8 +35,9 @@ AsciiCells::AsciiCells(const QFont& font, int cellPixels, int rowPixels, int asc
 const AsciiCells::Strip& AsciiCells::StripFor(const QColor& ink, const QColor& background) {
   for (const Strip& strip : strips_)
     if (strip.ink == ink.rgba() && strip.background == background.rgba()) return strip;
-  // Kept small: the palette changes seldom, so an unknown pair replaces the oldest.
-  if (strips_.size() >= 6) strips_.erase(strips_.begin());
+  // Kept small: the pairs on screen change seldom (text, sent, selected, a log's few colours),
+  // so an unknown pair replaces the oldest.
+  if (strips_.size() >= kMaxStrips) strips_.erase(strips_.begin());
   const int count = static_cast<int>(glyphs_.size());
   Strip strip{ink.rgba(), background.rgba(),
               QImage(slotPixels_ * count, rowPixels_, QImage::Format_RGB32),

@@ -71,7 +71,8 @@ class AsciiCells {
   int pad_ = 0;
   int slotPixels_ = 0;
   bool usable_ = false;
-  std::vector<Strip> strips_;  // a few: text, sent, selected
+  static constexpr std::size_t kMaxStrips = 16;
+  std::vector<Strip> strips_;  // a few: text, sent, selected, the colours of a coloured log
   QImage run_;                 // reused for each run
 };
 

@@ -14,15 +14,15 @@
 namespace ui {
 
 // The text of bytes that start at a character's first byte, decoded as the receive area
-// decodes them.
-QString DecodeReceived(const ByteLog::Range& bytes, TextEncoding encoding);
+// decodes them: without the escape sequences where it hides them.
+QString DecodeReceived(const ByteLog::Range& bytes, TextEncoding encoding, bool escapesHidden);
 
 class LazyText : public QMimeData {
   Q_OBJECT
 
  public:
-  LazyText(ByteLog::Range bytes, TextEncoding encoding)
-      : bytes_(std::move(bytes)), encoding_(encoding) {}
+  LazyText(ByteLog::Range bytes, TextEncoding encoding, bool escapesHidden)
+      : bytes_(std::move(bytes)), encoding_(encoding), escapesHidden_(escapesHidden) {}
 
   QStringList formats() const override;
   bool hasFormat(const QString& mimeType) const override;
@@ -33,6 +33,7 @@ class LazyText : public QMimeData {
  private:
   mutable ByteLog::Range bytes_;  // given up once decoded
   TextEncoding encoding_;
+  bool escapesHidden_;
   mutable QString text_;  // decoded at the first request
   mutable bool decoded_ = false;
 };

@@ -47,9 +47,9 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
     : QAbstractScrollArea(parent),
       widths_(GridFont()),
       text_(widths_),
-      asciiCells_(widths_.Font(), widths_.CellPixels(), widths_.RowPixels(),
-                  QFontMetrics(widths_.Font()).ascent()),
-      clusterGlyphs_(widths_.Font()),
+      faces_(widths_.Font(), widths_.CellPixels(), widths_.RowPixels(),
+             QFontMetrics(widths_.Font()).ascent()),
+      ansiPalette_(Qt::black, kInfoBk),
       frame_(this),
       scrollBarRedraw_(this) {
   setFont(widths_.Font());
@@ -91,6 +91,18 @@ void TReceiveLogView::SetEncoding(TextEncoding encoding) {
   if (encoding == text_.Encoding()) return;
   text_.SetEncoding(encoding);
   // Character edges may have moved: the selection goes, the end stays followed.
+  anchor_ = caret_ = text_.ShownEnd();
+  selectionHeld_ = false;
+  UpdateHold();
+  paintedEnd_ = 0;
+  repaintAll_ = true;
+  RequestFrame();
+}
+
+void TReceiveLogView::SetAnsiColours(bool on) {
+  if (on == text_.EscapesHidden()) return;
+  text_.SetEscapesHidden(on);
+  // Character edges moved: as after a change of encoding.
   anchor_ = caret_ = text_.ShownEnd();
   selectionHeld_ = false;
   UpdateHold();
@@ -344,21 +356,42 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   qint64 lineFirstRow = firstRow - rowInLine;
   ReceiveText::Walker walker(text_, text_.RowStartOf(line, rowInLine).byte);
 
+  // The colours and face of a cluster: the selection's, the sent colour, or its style's.
+  struct Look {
+    QColor ink;
+    QColor background;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const Look&) const = default;
+  };
+  const auto lookOf = [&](bool selected, bool sent, const TextStyle& style) {
+    if (selected) return Look{selectedText, selectedBack};
+    if (sent) return Look{sentColour, base};
+    if (style.IsDefault()) return Look{textColour, base};
+    const AnsiPalette::Colours& colours = ansiPalette_.Of(style);
+    return Look{colours.ink, colours.background, style.Has(TextStyle::kBold),
+                style.Has(TextStyle::kItalic), style.Has(TextStyle::kUnderline)};
+  };
+  const auto underline = [&](const Look& look, int x, int y, int cells) {
+    if (look.underline) painter.fillRect(x, y + ascent + 1, cells * cellPx, 1, look.ink);
+  };
+
   // Runs of plain ASCII on one row are drawn together, from the cells.
   QString run;
   qint64 runRow = -1;
   qint64 runCell = 0;
   bool runSelected = false;
   bool runSent = false;
+  TextStyle runStyle;
   auto flush = [&] {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
     const int y = kMargin + static_cast<int>(runRow - topRow) * rowPx;
-    asciiCells_.Draw(painter, QPoint(x, y), run,
-                     runSelected ? selectedText
-                     : runSent   ? sentColour
-                                 : textColour,
-                     runSelected ? selectedBack : base);
+    const Look look = lookOf(runSelected, runSent, runStyle);
+    faces_.Cells(look.bold, look.italic)
+        .Draw(painter, QPoint(x, y), run, look.ink, look.background);
+    underline(look, x, y, static_cast<int>(run.size()));
     run.clear();
   };
 
@@ -377,13 +410,14 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     const bool sent = !sent_.empty() && isSent(c);
     if (IsPlainAscii(c)) {
       if (!run.isEmpty() && (row != runRow || cell != runCell + run.size() ||
-                             selected != runSelected || sent != runSent))
+                             selected != runSelected || sent != runSent || !(c.style == runStyle)))
         flush();
       if (run.isEmpty()) {
         runRow = row;
         runCell = cell;
         runSelected = selected;
         runSent = sent;
+        runStyle = c.style;
       }
       run.append(QChar(c.units[0]));
       continue;
@@ -391,10 +425,13 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     flush();
     const int x = kMargin + static_cast<int>(cell) * cellPx;
     const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
-    if (selected) painter.fillRect(x, y, c.cells * cellPx, rowPx, selectedBack);
+    const Look look = lookOf(selected, sent, c.style);
+    if (look.background != base) painter.fillRect(x, y, c.cells * cellPx, rowPx, look.background);
+    underline(look, x, y, c.cells);
     if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells
-    painter.setPen(selected ? selectedText : sent ? sentColour : textColour);
-    clusterGlyphs_.Draw(painter, QPointF(x, y + ascent), QStringView(c.units, c.count));
+    painter.setPen(look.ink);
+    faces_.Glyphs(look.bold, look.italic)
+        .Draw(painter, QPointF(x, y + ascent), QStringView(c.units, c.count));
   }
   flush();
   return painted;
@@ -480,8 +517,9 @@ void TReceiveLogView::PutSelection(QClipboard::Mode mode) const {
     return;
   }
   // A large selection: its bytes now, their text when a program pastes it.
-  clipboard->setMimeData(
-      new LazyText(text_.Bytes().Snapshot(SelStart(), SelEnd()), text_.Encoding()), mode);
+  clipboard->setMimeData(new LazyText(text_.Bytes().Snapshot(SelStart(), SelEnd()),
+                                      text_.Encoding(), text_.EscapesHidden()),
+                         mode);
 }
 
 void TReceiveLogView::MoveCaret(qint64 to, bool extend) {

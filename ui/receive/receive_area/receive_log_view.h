@@ -3,7 +3,9 @@
 // the view works the same with a few lines or with hours of data in one unbroken hexadecimal
 // line. The mouse and the keyboard select, Ctrl+C (and Ctrl+Shift+C, as in a terminal) and the
 // context menu copy, long lines wrap at the view's width as a text box wraps them (between
-// words, hexadecimal groups kept whole).
+// words, hexadecimal groups kept whole). With ANSI colours on, the escape sequences in the text
+// take no cells and the text shows in the colours and attributes they set (ansi_palette.h);
+// the bytes, saved and found, stay as received, and a copy is the text without them.
 //
 // Appending only records the bytes and asks for a frame: the scroll bar and the picture catch up
 // at most once per frame (kFrameMs after a quiet spell, kFlowFrameMs while data keeps coming), so
@@ -22,10 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/receive/receive_area/ascii_cells.h"
+#include "ui/receive/receive_area/ansi_palette.h"
 #include "ui/receive/receive_area/cell_widths.h"
-#include "ui/receive/receive_area/cluster_glyphs.h"
 #include "ui/receive/receive_area/receive_text.h"
+#include "ui/receive/receive_area/styled_faces.h"
 
 namespace ui {
 
@@ -61,6 +63,10 @@ class TReceiveLogView : public QAbstractScrollArea {
   // How the bytes are decoded; what the area holds shows anew in the new encoding.
   void SetEncoding(TextEncoding encoding);
   TextEncoding Encoding() const { return text_.Encoding(); }
+  // ANSI colours: escape sequences hidden and their styles shown (on), or the sequences shown
+  // as characters (off); what the area holds shows anew.
+  void SetAnsiColours(bool on);
+  bool AnsiColours() const { return text_.EscapesHidden(); }
   // Lines not yet laid out in the encoding last chosen: they are when first shown.
   qint64 StaleLineCount() const { return text_.StaleLineCount(); }
   // Bytes that were sent, not received, shown among the received ones in a colour of their own.
@@ -180,10 +186,10 @@ class TReceiveLogView : public QAbstractScrollArea {
 
   CellWidths widths_;
   ReceiveText text_;
-  // Printable ASCII drawn straight onto the grid without shaping text.
-  AsciiCells asciiCells_;
-  // The other characters, each laid out once.
-  ClusterGlyphs clusterGlyphs_;
+  // Printable ASCII drawn straight onto the grid without shaping text, and the other characters
+  // each laid out once, in each face that styles ask for.
+  StyledFaces faces_;
+  AnsiPalette ansiPalette_;
   std::vector<std::pair<qint64, qint64>> sent_;  // see SentRanges
   qint64 anchor_ = 0;
   qint64 caret_ = 0;

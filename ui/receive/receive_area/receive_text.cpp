@@ -29,6 +29,11 @@ auto FirstAfter(Entries& entries, qint64 byte, std::size_t from = 0) {
                           [](qint64 b, const auto& e) { return b < e.byte; });
 }
 
+// Whether a byte goes to the escape parser: ESC, or any byte inside a sequence.
+bool ForEscapes(char byte, const AnsiEscapes& escapes) {
+  return static_cast<unsigned char>(byte) == AnsiEscapes::kEsc || !escapes.Ground();
+}
+
 bool IsPrintableAscii(const char16_t* units, int count) {
   return count == 1 && units[0] >= 0x20 && units[0] < 0x7F;
 }
@@ -47,10 +52,28 @@ void ReceiveText::Index(QByteArrayView bytes, qint64 at) {
   char16_t units[CharStream::kMaxOut];
   for (const char byte : bytes) {
     ++at;
+    if (ForEscapes(byte, escapes_) && TakeEscapeByte(byte, at)) continue;
     const int count = stream_.Feed(byte, units);
     if (count == 1 && TakePlainAscii(units[0], at)) continue;
     if (count > 0) TakeCluster(units, count, at);
   }
+}
+
+bool ReceiveText::TakeEscapeByte(char byte, qint64 at) {
+  openHasEscape_ = true;
+  const AnsiEscapes::Role role = escapes_.Feed(static_cast<unsigned char>(byte));
+  if (role == AnsiEscapes::Role::kEndStyled) styleChanges_.push_back({at, escapes_.Style()});
+  if (!escapesHidden_ || role == AnsiEscapes::Role::kText) return false;
+  // A sequence between CR and LF keeps them two line ends, as its characters do when shown.
+  afterCr_ = false;
+  // A sequence that ended is shown (as nothing), unless it came inside a character.
+  if (role != AnsiEscapes::Role::kHidden && stream_.Clean()) shownEnd_ = at;
+  return true;
+}
+
+TextStyle ReceiveText::StyleAt(qint64 byte) const {
+  const auto after = FirstAfter(styleChanges_, byte);
+  return after == styleChanges_.begin() ? TextStyle() : std::prev(after)->style;
 }
 
 qsizetype ReceiveText::TakePlainAsciiRun(QByteArrayView bytes, qint64 at) {
@@ -77,6 +100,7 @@ void ReceiveText::ResetOpenLine() {
   openLastStart_ = 0;
   open_ = WrapState{&wrapRows_};
   openBeyondAscii_ = false;
+  openHasEscape_ = false;
   openHasChars_ = false;
 }
 
@@ -151,7 +175,7 @@ void ReceiveText::TakeCluster(const char16_t* units, int count, qint64 end) {
   if (ends) {
     CloseLine(end);
   } else if (end - (checkpoints_.empty() ? 0 : checkpoints_.back().byte) >= kCheckpointBytes &&
-             end - lineStart_.back() >= kCheckpointBytes && stream_.Clean()) {
+             end - lineStart_.back() >= kCheckpointBytes && stream_.Clean() && escapes_.Ground()) {
     checkpoints_.push_back({end, openCells_});
   }
 }
@@ -161,21 +185,34 @@ void ReceiveText::CloseLine(qint64 nextStart) {
   if (line % kLinesPerBlock == 0) blockFirstRow_.push_back(closedRows_);
   lineLastStart_.push_back(Saturated(openLastStart_));
   lineRows_.push_back(Saturated(open_.rows));
-  lineFlags_.push_back(openBeyondAscii_ ? kBeyondAscii : 0);
+  lineFlags_.push_back(static_cast<std::uint8_t>((openBeyondAscii_ ? kBeyondAscii : 0) |
+                                                 (openHasEscape_ ? kHasEscape : 0)));
   closedRows_ += open_.rows;
   lineStart_.push_back(nextStart);
   ResetOpenLine();
 }
 
 void ReceiveText::Clear(ClearKind kind) {
-  log_.KeepFrom(kind == ClearKind::Everything ? log_.Size() : shownEnd_);
+  const qint64 from = kind == ClearKind::Everything ? log_.Size() : shownEnd_;
+  // The style of what is kept, and of what comes, stays: the device set it and has not changed
+  // it since (a clear is the user's, not the device's).
+  std::vector<StyleChange> kept;
+  if (const TextStyle style = StyleAt(from); !style.IsDefault()) kept.push_back({0, style});
+  for (auto change = FirstAfter(styleChanges_, from); change != styleChanges_.end(); ++change)
+    kept.push_back({change->byte - from, change->style});
+  styleChanges_ = std::move(kept);
+  log_.KeepFrom(from);
   ResetIndex();
   // Between chunks the decoder and afterCr_ stay: they belong to bytes still to come (the kept
-  // half of a character, the LF of a CR LF), not to what was shown.
+  // half of a character, the LF of a CR LF), not to what was shown. So does a sequence under way.
   if (kind == ClearKind::Everything) {
     stream_ = CharStream(encoding_);
+    escapes_ = AnsiEscapes(escapes_.Style());
     afterCr_ = false;
   }
+  openHasEscape_ = !escapes_.Ground();
+  for (qint64 at = 0; at < log_.Size(); ++at)
+    openHasEscape_ = openHasEscape_ || static_cast<unsigned char>(log_.At(at)) == AnsiEscapes::kEsc;
 }
 
 void ReceiveText::SetEncoding(TextEncoding encoding) {
@@ -184,8 +221,20 @@ void ReceiveText::SetEncoding(TextEncoding encoding) {
   // Every encoding offered reads ASCII as ASCII, and its line ends (bytes 0Ah and 0Dh are no
   // part of any multi-byte character) as line ends: lines stay where they are, and only those
   // with other bytes may change.
+  MarkStale(kBeyondAscii);
+}
+
+void ReceiveText::SetEscapesHidden(bool hidden) {
+  if (hidden == escapesHidden_) return;
+  escapesHidden_ = hidden;
+  // A line end ends every sequence: lines stay where they are, and only those with an ESC
+  // change.
+  MarkStale(kHasEscape);
+}
+
+void ReceiveText::MarkStale(std::uint8_t marked) {
   for (std::uint8_t& flags : lineFlags_) {
-    if ((flags & (kBeyondAscii | kStale)) == kBeyondAscii) {
+    if ((flags & marked) != 0 && (flags & kStale) == 0) {
       flags |= kStale;
       ++staleLines_;
     }
@@ -200,6 +249,9 @@ void ReceiveText::ReopenLastLine() {
   shownEnd_ = start;
   ResetOpenLine();
   stream_ = CharStream(encoding_);
+  // A line starts outside every sequence; its style changes are read again with its bytes.
+  styleChanges_.erase(FirstAfter(styleChanges_, start), styleChanges_.end());
+  escapes_ = AnsiEscapes(StyleAt(start));
   afterCr_ = start > 0 && log_.At(start - 1) == '\r';
   qint64 at = start;
   log_.ForEachRun(start, log_.Size(), [&](QByteArrayView run) {
@@ -262,6 +314,7 @@ void ReceiveText::Recount() {
 
 qint64 ReceiveText::LayOut(qint64 line, WrapState& state, std::vector<Checkpoint>* points) const {
   CharStream stream(encoding_);
+  AnsiEscapes escapes;
   const qint64 start = LineStart(line);
   const qint64 end = LineEnd(line);
   qint64 at = start;
@@ -272,6 +325,13 @@ qint64 ReceiveText::LayOut(qint64 line, WrapState& state, std::vector<Checkpoint
   log_.ForEachRun(start, end, [&](QByteArrayView run) {
     for (const char byte : run) {
       ++at;
+      if (ForEscapes(byte, escapes)) {
+        const AnsiEscapes::Role role = escapes.Feed(static_cast<unsigned char>(byte));
+        if (escapesHidden_ && role != AnsiEscapes::Role::kText) {
+          if (role != AnsiEscapes::Role::kHidden && stream.Clean()) begin = at;
+          continue;
+        }
+      }
       const int count = stream.Feed(byte, units);
       if (count == 0) continue;
       int cells = 1;
@@ -290,7 +350,7 @@ qint64 ReceiveText::LayOut(qint64 line, WrapState& state, std::vector<Checkpoint
       begin = at;
       if (points != nullptr && at < end &&
           at - (points->empty() ? start : points->back().byte) >= kCheckpointBytes &&
-          at - start >= kCheckpointBytes && stream.Clean())
+          at - start >= kCheckpointBytes && stream.Clean() && escapes.Ground())
         points->push_back({at, cell});
     }
   });
@@ -395,6 +455,11 @@ ReceiveText::Walker::Walker(const ReceiveText& text, qint64 byte)
   const Checkpoint from = text.CheckpointByByte(line, byte);
   StartAtCheckpoint(line, from.byte, from.cell);
   skipBeforeByte_ = byte;
+  if (text.escapesHidden_) {
+    const auto next = FirstAfter(text.styleChanges_, from.byte);
+    nextStyle_ = static_cast<std::size_t>(next - text.styleChanges_.begin());
+    style_ = text.StyleAt(from.byte);
+  }
 }
 
 void ReceiveText::Walker::StartAtCheckpoint(qint64 line, qint64 byte, qint64 cell) {
@@ -405,9 +470,18 @@ void ReceiveText::Walker::StartAtCheckpoint(qint64 line, qint64 byte, qint64 cel
 
 bool ReceiveText::Walker::Step(Cluster& out) {
   const ReceiveText& text = *text_;
-  const qint64 begin = byte_;
+  qint64 begin = byte_;
+  const bool hidden = text.escapesHidden_;
   while (byte_ < text.shownEnd_) {
-    const int count = stream_.Feed(text.log_.At(byte_++), out.units);
+    const char byte = text.log_.At(byte_++);
+    if (hidden && ForEscapes(byte, escapes_)) {
+      const AnsiEscapes::Role role = escapes_.Feed(static_cast<unsigned char>(byte));
+      if (role != AnsiEscapes::Role::kText) {
+        if (role != AnsiEscapes::Role::kHidden && stream_.Clean()) begin = byte_;
+        continue;
+      }
+    }
+    const int count = stream_.Feed(byte, out.units);
     if (count == 0) continue;
     out.begin = begin;
     out.end = byte_;
@@ -418,6 +492,12 @@ bool ReceiveText::Walker::Step(Cluster& out) {
     for (int i = 0; i < count; ++i)
       out.lineBreak = out.lineBreak || CellWidths::IsBreak(out.units[i]);
     out.cells = IsPrintableAscii(out.units, count) ? 1 : text.widths_->Of(out.units, count, cell_);
+    if (hidden) {
+      const std::vector<StyleChange>& changes = text.styleChanges_;
+      while (nextStyle_ < changes.size() && changes[nextStyle_].byte <= begin)
+        style_ = changes[nextStyle_++].style;
+    }
+    out.style = style_;
     PlaceInRow(out);
     cell_ += out.cells;
     if (line_ + 1 < text.LogicalLineCount() && byte_ == text.LineStart(line_ + 1)) {

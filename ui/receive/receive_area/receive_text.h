@@ -18,6 +18,13 @@
 // never split. Blanks at a row's end hang past it rather than open a row. Wide characters at a
 // row's end reach into a spare cell at the right margin. Rows are found as bytes arrive, so an
 // append costs what its bytes cost; a change of width walks again the lines longer than a row.
+//
+// Escape sequences (ansi_escapes.h) are read as the bytes arrive, whether they are shown or
+// not: where the style changes is recorded (a byte and the style from it on), so showing them
+// as colours costs what the sequences cost, and text without an ESC takes the paths it always
+// took. While escapes are hidden (ANSI colours on) their bytes take no cell; a line end ends
+// any sequence, so lines are the same either way, and a switch marks stale the lines that hold
+// an ESC, as a change of encoding marks those beyond ASCII.
 #pragma once
 
 #include <QByteArrayView>
@@ -25,9 +32,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/receive/receive_area/ansi_escapes.h"
 #include "ui/receive/receive_area/byte_log.h"
 #include "ui/receive/receive_area/cell_widths.h"
 #include "ui/receive/receive_area/char_stream.h"
+#include "ui/receive/receive_area/text_style.h"
 
 namespace ui {
 
@@ -42,6 +51,7 @@ struct Cluster {
   int cells = 0;
   int count = 0;
   bool lineBreak = false;
+  TextStyle style;  // while escapes are hidden; the default style otherwise
   char16_t units[CharStream::kMaxOut] = {};
 };
 
@@ -58,7 +68,7 @@ class ReceiveText {
     // A chunk of one printable ASCII byte between characters, the common one, is taken here;
     // a longer one (a hexadecimal group, a stamp) as far as its plain ASCII goes.
     qsizetype taken = 0;
-    if (stream_.Clean()) {
+    if (stream_.Clean() && escapes_.Ground()) {
       taken = bytes.size() == 1 ? TakePlainAscii(static_cast<unsigned char>(bytes[0]), at + 1)
                                 : TakePlainAsciiRun(bytes, at);
       if (taken == bytes.size()) return;
@@ -84,6 +94,19 @@ class ReceiveText {
   // beyond ASCII when they are next walked.
   void SetEncoding(TextEncoding encoding);
   TextEncoding Encoding() const { return encoding_; }
+
+  // Whether escape sequences are hidden and their styles shown (true), or shown as characters;
+  // a change lays out anew the last line now and the other lines with an ESC when next walked.
+  void SetEscapesHidden(bool hidden);
+  bool EscapesHidden() const { return escapesHidden_; }
+  // Where the style changes: from `byte` on, text has `style` (until the next change).
+  struct StyleChange {
+    qint64 byte;
+    TextStyle style;
+  };
+  const std::vector<StyleChange>& StyleChanges() const { return styleChanges_; }
+  // The style of the text from a byte on.
+  TextStyle StyleAt(qint64 byte) const;
 
   // Row width in cells; a change recounts the rows of every line (once per resize).
   void SetColumns(int columns);
@@ -137,6 +160,9 @@ class ReceiveText {
 
     const ReceiveText* text_;
     CharStream stream_;
+    AnsiEscapes escapes_;        // only to pass over the sequences, while they are hidden
+    std::size_t nextStyle_ = 0;  // the next entry of styleChanges_
+    TextStyle style_;
     qint64 byte_ = 0;
     qint64 line_ = 0;
     qint64 cell_ = 0;
@@ -173,6 +199,9 @@ class ReceiveText {
   void NewRow(WrapState& state, qint64 byte, qint64 cell) const;
   // Decodes and indexes bytes that follow byte `at` of the log.
   void Index(QByteArrayView bytes, qint64 at);
+  // A byte of an escape sequence, or ESC, that ends byte `at` of the log; true when it is taken
+  // as no character (hidden).
+  bool TakeEscapeByte(char byte, qint64 at);
   void TakeCluster(const char16_t* units, int count, qint64 end);
   // What TakeCluster does for a printable ASCII character that opens no row and is due no
   // checkpoint, without its call: most received bytes are that. False, with nothing changed,
@@ -224,10 +253,15 @@ class ReceiveText {
   ByteLog log_;
   TextEncoding encoding_ = TextEncoding::System;
   CharStream stream_;
+  AnsiEscapes escapes_;  // at the log's end
+  bool escapesHidden_ = true;
+  std::vector<StyleChange> styleChanges_;  // in byte order, each a change from the one before
   qint64 shownEnd_ = 0;
   int columns_ = 80;
 
-  enum LineFlag : std::uint8_t { kBeyondAscii = 1, kStale = 2 };
+  enum LineFlag : std::uint8_t { kBeyondAscii = 1, kStale = 2, kHasEscape = 4 };
+  // Marks stale the lines with any of `flags` that are not yet; lays out the last line anew.
+  void MarkStale(std::uint8_t flags);
 
   std::vector<qint64> lineStart_{0};  // every line, the open (last) one included
   // Closed lines: cell where the last character starts, display rows, LineFlag bits.
@@ -243,6 +277,7 @@ class ReceiveText {
   qint64 openLastStart_ = 0;
   WrapState open_{&wrapRows_};
   bool openBeyondAscii_ = false;
+  bool openHasEscape_ = false;
   bool openHasChars_ = false;
   bool afterCr_ = false;  // an LF right after a CR ends no second line
 };
