@@ -9,6 +9,8 @@
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
 // - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
 //   capture that does not hold every byte is told.
+// - Bursts and paced runs of log lines coloured as ESP-IDF colours them (ANSI colours on, as
+//   at first).
 // - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s, 1.2 MB/s and 2.5 MB/s for a few seconds each,
 //   written in slices every 10 ms (or as given) (text lines as text, random bytes as hexadecimal,
 //   auto-clean on): the window's share of a core, the largest backlog (bytes written but not yet
@@ -103,6 +105,29 @@ std::vector<char> TextPayload(std::size_t size) {
     for (int i = 0; i < length && data.size() < size; ++i)
       data.push_back(static_cast<char>(' ' + random() % 95));
     for (char c : {'\r', '\n'})
+      if (data.size() < size) data.push_back(c);
+  }
+  return data;
+}
+
+// Log lines coloured as ESP-IDF colours them: "\x1b[0;32mI (123) tag: message\x1b[0m", a
+// warning in yellow now and then, an error in red more seldom.
+std::vector<char> ColouredLogPayload(std::size_t size) {
+  std::vector<char> data;
+  data.reserve(size);
+  std::mt19937 random(5);
+  static const char* const kTags[] = {"wifi", "main", "esp_netif", "httpd", "nvs"};
+  for (long tick = 0; data.size() < size; tick += 1 + static_cast<long>(random() % 50)) {
+    const unsigned level = random() % 16;
+    const char* const colour = level == 0 ? "31" : level < 3 ? "33" : "32";
+    const char letter = level == 0 ? 'E' : level < 3 ? 'W' : 'I';
+    std::string line = std::string("\x1b[0;") + colour + "m" + letter + " (" +
+                       std::to_string(tick) + ") " + kTags[random() % 5] + ": ";
+    const int length = 15 + static_cast<int>(random() % 50);
+    for (int i = 0; i < length; ++i)
+      line += static_cast<char>(' ' + random() % 95);
+    line += "\x1b[0m\r\n";
+    for (const char c : line)
       if (data.size() < size) data.push_back(c);
   }
   return data;
@@ -424,6 +449,7 @@ int main(int argc, char** argv) {
   const auto size = static_cast<std::size_t>(megabytes * 1e6);
   const std::vector<char> text = TextPayload(size);
   const std::vector<char> random = RandomPayload(size);
+  const std::vector<char> coloured = ColouredLogPayload(size);
 
   if (only != "paced") {
     std::printf("Bursts of %zu bytes into the window (one chunk per byte, as the window reads)\n\n",
@@ -461,6 +487,7 @@ int main(int argc, char** argv) {
         {"text lines, text, capture", &text, false, true, kCapture},
         {"text lines, text, timestamps+capture", &text, false, true, kStamps | kCapture},
         {"random bytes, hex, timestamps", &random, true, true, kStamps},
+        {"coloured log lines, text", &coloured, false, true},
     };
     for (const auto& burst : bursts) {
       // In burst mode a fourth argument picks the rows whose name holds it (for a profiler).
@@ -484,6 +511,7 @@ int main(int argc, char** argv) {
     const auto paced = static_cast<std::size_t>(rate * pacedSeconds) + 1;
     const std::vector<char> pacedText = TextPayload(paced);
     const std::vector<char> pacedRandom = RandomPayload(paced);
+    const std::vector<char> pacedColoured = ColouredLogPayload(paced);
     const PacedFigures p = PlainPaced(pacedRandom, rate, pacedSeconds, sliceMs);
     std::printf("%6.1f KB/s plain read() loop      %7.2f %6s %11s %11s %9.1f\n", rate / 1000,
                 p.corePercent, "-", "-", "-", p.writerLateMs);
@@ -491,12 +519,15 @@ int main(int argc, char** argv) {
       const char* name;
       bool hex;
       unsigned extras;
+      const std::vector<char>* data = nullptr;  // text lines, or random bytes in hexadecimal
     } runs[] = {{"text lines, text", false, kPlain},
                 {"random bytes, hex", true, kPlain},
-                {"text, stamps+capture", false, kStamps | kCapture}};
+                {"text, stamps+capture", false, kStamps | kCapture},
+                {"coloured log, text", false, kPlain, &pacedColoured}};
     for (const auto& run : runs) {
-      const PacedFigures f = WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate,
-                                         pacedSeconds, sliceMs, run.extras);
+      const std::vector<char>& data = run.data ? *run.data : run.hex ? pacedRandom : pacedText;
+      const PacedFigures f =
+          WindowPaced(data, run.hex, rate, pacedSeconds, sliceMs, run.extras);
       std::printf("%6.1f KB/s %-19s %7.2f %6.1f %11lld %11lld %9.1f %7.1fms %8.1f %5s %6s\n",
                   rate / 1000, run.name, f.corePercent, f.xCorePercent,
                   static_cast<long long>(f.backlogFirstHalf),
