@@ -113,7 +113,10 @@ void TReceiveLogView::SetAnsiColours(bool on) {
 
 void TReceiveLogView::AppendSentBytes(QByteArrayView bytes) {
   const qint64 from = text_.Size();
+  // What was sent is no part of the device's text: escapes in it set no style for what arrives.
+  const TextStyle received = text_.NextStyle();
   AppendBytes(bytes);
+  text_.ContinueWithStyle(received);
   if (!sent_.empty() && sent_.back().second == from)
     sent_.back().second = text_.Size();
   else

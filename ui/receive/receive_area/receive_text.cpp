@@ -71,6 +71,12 @@ bool ReceiveText::TakeEscapeByte(char byte, qint64 at) {
   return true;
 }
 
+void ReceiveText::ContinueWithStyle(const TextStyle& style) {
+  if (!escapes_.Ground() || escapes_.Style() == style) return;
+  escapes_ = AnsiEscapes(style);
+  styleChanges_.push_back({log_.Size(), style});
+}
+
 TextStyle ReceiveText::StyleAt(qint64 byte) const {
   const auto after = FirstAfter(styleChanges_, byte);
   return after == styleChanges_.begin() ? TextStyle() : std::prev(after)->style;

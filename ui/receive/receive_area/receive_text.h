@@ -107,6 +107,11 @@ class ReceiveText {
   const std::vector<StyleChange>& StyleChanges() const { return styleChanges_; }
   // The style of the text from a byte on.
   TextStyle StyleAt(qint64 byte) const;
+  // The style that text appended next has, and a change of it for what is appended next (bytes
+  // of another source in between, which end their lines, such as a send shown among what
+  // arrived). Nothing changes while a sequence is under way.
+  const TextStyle& NextStyle() const { return escapes_.Style(); }
+  void ContinueWithStyle(const TextStyle& style);
 
   // Row width in cells; a change recounts the rows of every line (once per resize).
   void SetColumns(int columns);

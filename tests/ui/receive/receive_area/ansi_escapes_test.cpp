@@ -15,6 +15,7 @@
 #include "ui/receive/receive_area/ansi_palette.h"
 #include "ui/receive/receive_area/cell_widths.h"
 #include "ui/receive/receive_area/lazy_text.h"
+#include "ui/receive/receive_area/receive_log_view.h"
 #include "ui/receive/receive_area/receive_text.h"
 
 namespace {
@@ -321,6 +322,17 @@ class AnsiEscapesTest : public QObject {
     model.text.Clear(ui::ReceiveText::ClearKind::Everything);
     model.text.Append("mstill red");
     QCOMPARE(Describe(RunsOf(model.text)), Describe({{"mstill red", Style(Ix(1))}}));
+  }
+
+  // A send shown among what arrived sets no style for the device's text, whatever it holds.
+  void aSendShownSetsNoStyleForWhatArrives() {
+    ui::TReceiveLogView area;
+    area.AppendBytes("\x1b[32mA\r\n");
+    area.AppendSentBytes("\x1b[31mS\r\n");
+    area.AppendBytes("B");
+    QCOMPARE(area.Text(), QStringLiteral("A\r\nS\r\nB"));
+    QCOMPARE(Describe(RunsOf(area.Content(), area.Content().Size() - 1)),
+             Describe({{"B", Style(Ix(2))}}));
   }
 
   // A copy too large to decode at once is decoded later, without the sequences (or with them,
