@@ -420,7 +420,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(texts("ViewMenu"),
              QStringList({QStringLiteral("记住窗口位置和大小"), QStringLiteral("-"),
                           QStringLiteral("时间戳"), QStringLiteral("十六进制分包间隔：20 ms…"),
-                          QStringLiteral("显示发送的数据"), QStringLiteral("编码")}));
+                          QStringLiteral("显示发送的数据"), QStringLiteral("ANSI 颜色"),
+                          QStringLiteral("编码")}));
     QCOMPARE(texts("CaptureMenu"),
              QStringList({QStringLiteral("开始捕获到文件"), QStringLiteral("停止捕获"),
                           QStringLiteral("-"), QStringLiteral("格式：原始字节"),
