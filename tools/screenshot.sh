@@ -3,6 +3,7 @@
 # (Xvfb), and saves it as docs/screenshot.png or the path given. tools/test.sh runs it after
 # the tests, with the program it built, so that the README's picture follows the window.
 #   bash tools/screenshot.sh [out.png [build folder]]
+# QT_SCALE_FACTOR=2 in the environment takes the window as a 200 % screen shows it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$top/docs/screenshot.png}")
@@ -55,5 +56,5 @@ inside_x() {  # program, output file
   return "$status"
 }
 # xvfb-run is a plain sh script, which drops exported functions: hand them over as text.
-xvfb-run -a -s "-screen 0 1024x768x24" \
+xvfb-run -a -s "-screen 0 2048x1536x24" \
   bash -c "$(declare -f capture inside_x)"'; inside_x "$@"' _ "$build/ui/serial-terminal" "$out"

@@ -158,8 +158,9 @@ void TFrmMain::BuildControls() {
   }
 
   // How the controls look and behave, beyond their bounds and captions.
-  ImageOn.setPixmap(PortOpenLamp());
-  ImageOff.setPixmap(PortClosedLamp());
+  const qreal density = ScreenPixelRatio();
+  ImageOn.setPixmap(PortOpenLamp(density));
+  ImageOff.setPixmap(PortClosedLamp(density));
   ImageOff.setAlignment(Qt::AlignCenter);
   ComboBox2.addItems({QStringLiteral("输入特定值"), "300", "600", "1200", "2400", "4800", "9600",
                       "10416", "19200", "38400", "56000", "57600", "115200"});
@@ -175,8 +176,8 @@ void TFrmMain::BuildControls() {
   edPath.setText(DefaultSaveFolder());
   for (QLineEdit* display : {&edPath, &edSendFile, &edStatus, &edRx, &edTx})
     MakeDisplay(*display, kOrange);
-  ImageList1.Add(NormalWindowGlyph());
-  ImageList1.Add(PinnedWindowGlyph());
+  ImageList1.Add(NormalWindowGlyph(density));
+  ImageList1.Add(PinnedWindowGlyph(density));
   QPixmap glyph;
   if (ImageList1.GetBitmap(0, glyph)) SpeedButton1.setIcon(glyph);
   SpeedButton1.setIconSize(QSize(16, 16));

@@ -393,7 +393,8 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(titles,
              QStringList({QStringLiteral("端口"), QStringLiteral("显示"), QStringLiteral("发送"),
-                          QStringLiteral("线路"), QStringLiteral("记录"), QStringLiteral("帮助")}));
+                          QStringLiteral("线路"), QStringLiteral("记录"), QStringLiteral("自动"),
+                          QStringLiteral("帮助")}));
 
     ui_test::ModalWatcher watcher(QStringLiteral("关于"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().last()).center());
@@ -476,7 +477,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->ImageOn.pixmap().size(), QSize(32, 32));
     QCOMPARE(window->ImageOff.pixmap().size(), QSize(32, 32));
     QVERIFY(Pixels(window->ImageOn.pixmap()) != Pixels(window->ImageOff.pixmap()));
-    QCOMPARE(ui::ExitGlyph().size(), QSize(16, 16));
+    QCOMPARE(ui::ExitGlyph().pixmap(QSize(16, 16)).size(), QSize(16, 16));
     QVERIFY(!window->BitBtn1.icon().isNull());
     QVERIFY(!ui::ProgramIcon().availableSizes().isEmpty());
   }
