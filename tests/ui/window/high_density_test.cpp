@@ -2,6 +2,7 @@
 // environment sets it): its pictures are drawn at the screen's density, not scaled up from
 // small bitmaps, and no stored control's text is wider than the control.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTest>
 #include <memory>
 
@@ -77,6 +78,9 @@ class HighDensityTest : public QObject {
   }
 
   void noStoredTextIsCutOff() {
+    // Wine's offscreen platform has no fonts at all: widths there are of stand-in glyphs.
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+      QSKIP("no font on this platform draws Chinese");
     auto window = MakeWindow();
     const QStringList cut = ui_test::TextsWiderThanControls(*window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
