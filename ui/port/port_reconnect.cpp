@@ -2,6 +2,7 @@
 
 #include "platform/open_problem.h"
 #include "ui/kit/setting_binders.h"
+#include "ui/kit/words.h"
 #include "ui/port/port_description.h"
 
 namespace ui {
@@ -33,7 +34,7 @@ PortReconnect::PortReconnect(QMenu& PortMenu, SettingsStore& Settings, const Por
       now_(std::move(Now)),
       autoReconnectAction_(this) {
   autoReconnectAction_.setObjectName(QStringLiteral("AutoReconnectAction"));
-  autoReconnectAction_.setText(QStringLiteral("自动重连"));
+  autoReconnectAction_.setText(Words::tr("自动重连"));
   BindSwitch(autoReconnectAction_, Settings, kAutoReconnect, true);
   PortMenu.addAction(&autoReconnectAction_);
 

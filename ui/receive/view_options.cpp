@@ -1,4 +1,5 @@
 #include "ui/receive/view_options.h"
+#include "ui/kit/words.h"
 
 #include <QInputDialog>
 #include <vector>
@@ -26,7 +27,7 @@ std::vector<Choice> EncodingChoices() {
 
 QString EncodingMenuText(TextEncoding encoding) {
   return encoding == TextEncoding::System
-             ? QStringLiteral("系统默认")
+             ? Words::tr("系统默认")
              : QString::fromLatin1(TextEncodingName(encoding)).replace(u'_', u'-');
 }
 
@@ -39,7 +40,7 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
       timestamps_(&menu),
       packetGap_(&menu),
       showSent_(&menu) {
-  timestamps_.setText(QStringLiteral("时间戳"));
+  timestamps_.setText(Words::tr("时间戳"));
   timestamps_.setObjectName(QStringLiteral("Timestamps"));
   BindSwitch(timestamps_, settings_, kTimestamps, false,
              [this](bool on) { display_.SetTimestamps(on); });
@@ -51,7 +52,7 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
   SetPacketGapText();
   connect(&packetGap_, &QAction::triggered, this, &ViewOptions::AskPacketGap);
 
-  showSent_.setText(QStringLiteral("显示发送的数据"));
+  showSent_.setText(Words::tr("显示发送的数据"));
   showSent_.setObjectName(QStringLiteral("ShowSent"));
   BindSwitch(showSent_, settings_, kShowSent, false, [this](bool on) { display_.SetShowSent(on); });
   display_.SetShowSent(showSent_.isChecked());
@@ -61,7 +62,7 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
   menu.addAction(&packetGap_);
   menu.addAction(&showSent_);
 
-  QMenu* encodings = menu.addMenu(QStringLiteral("编码"));
+  QMenu* encodings = menu.addMenu(Words::tr("编码"));
   encodings->setObjectName(QStringLiteral("EncodingMenu"));
   encodings_.emplace(*encodings, settings_, kEncoding, EncodingChoices(), [this](int index) {
     encoding_ = kTextEncodings[index];
@@ -82,14 +83,14 @@ void ViewOptions::SetPacketGap(int ms) {
 }
 
 void ViewOptions::SetPacketGapText() {
-  packetGap_.setText(QStringLiteral("十六进制分包间隔：%1 ms…").arg(display_.PacketGap()));
+  packetGap_.setText(Words::tr("十六进制分包间隔：%1 ms…").arg(display_.PacketGap()));
 }
 
 void ViewOptions::AskPacketGap() {
   bool ok = false;
   const int gap =
-      QInputDialog::getInt(&dialogParent_, QStringLiteral("十六进制分包间隔"),
-                           QStringLiteral("相隔超过此时间（毫秒）的数据另起一行并加时间戳："),
+      QInputDialog::getInt(&dialogParent_, Words::tr("十六进制分包间隔"),
+                           Words::tr("相隔超过此时间（毫秒）的数据另起一行并加时间戳："),
                            display_.PacketGap(), 1, 60000, 1, &ok);
   if (ok) SetPacketGap(gap);
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "ui/kit/conversions/integer_text.h"
+#include "ui/kit/words.h"
 #include "ui/port/serial_ports.h"
 #include "ui/window/notice_delivery.h"
 
@@ -88,7 +89,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
           [this](const QString& Port) { return ReopenPort(Port); }, this),
       WindowFeature(*this, Settings, *Menus.View,
                     [this](const QString& Text) {
-                      MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+                      MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
                     }),
       ExecuteOpenDialog1(std::move(Platform.ExecuteOpenDialog1)),
       SendOptionsFeature(*Menus.Send, Settings, Memo2, cbsendHex,
@@ -99,7 +100,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
             SendText(SendOptionsFeature.TextOutput(Command.content, Command.hex));
           },
           [this](const QString& Text) {
-            MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+            MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
           }),
       FileProgressFeature(*Menus.Send, *this, *statusBar(), FileSending, *Comm1,
                           [this] { StripFitting.Fit(); }),
@@ -142,7 +143,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
-  LivePortList.Refresh();  // the start's list again, now with what each port is
+  LivePortList.Refresh();        // the start's list again, now with what each port is
   ShareStatusStrip();
 }
 

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ui/kit/words.h"
 #include "ui/receive/receive_area/lazy_text.h"
 #include "ui/receive/receive_area/paint_bands.h"
 
@@ -608,11 +609,11 @@ void TReceiveLogView::keyPressEvent(QKeyEvent* event) {
 
 void TReceiveLogView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  QAction* copy = menu.addAction(QStringLiteral("复制(&C)"), this, &TReceiveLogView::Copy);
+  QAction* copy = menu.addAction(Words::tr("复制(&C)"), this, &TReceiveLogView::Copy);
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(SelStart() != SelEnd());
   menu.addSeparator();
-  QAction* all = menu.addAction(QStringLiteral("全选(&A)"), this, &TReceiveLogView::SelectAll);
+  QAction* all = menu.addAction(Words::tr("全选(&A)"), this, &TReceiveLogView::SelectAll);
   all->setShortcut(QKeySequence::SelectAll);
   all->setEnabled(text_.ShownEnd() > 0);
   menu.exec(event->globalPos());
