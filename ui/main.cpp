@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
+#include <optional>
 #include <string_view>
 
 #include "ui/window/frm_main.h"
+#include "ui/window/language.h"
 #include "ui/window/pictures.h"
 
 namespace {
@@ -64,7 +67,12 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.serialterminal.SerialTerminal"));
   ParseCommandLine(application);
   application.setWindowIcon(ui::ProgramIcon());
-  ui::TFrmMain FrmMain;
+  // The first window already speaks the user's language: the translator comes before it.
+  ui::TFrmMainPlatform platform;
+  const ui::LanguageTranslator language(ui::ChooseLanguage(
+      std::nullopt, ui::KeptLanguage(platform.SettingsFile), QLocale::system().uiLanguages()));
+  platform.WindowLanguage = language.InEffect();
+  ui::TFrmMain FrmMain(std::move(platform));
   FrmMain.show();
   return application.exec();
 }

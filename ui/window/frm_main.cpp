@@ -82,6 +82,11 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       AboutAction(this),
       Settings(Platform.SettingsFile),
       Menus(*menuBar()),
+      LanguageFeature(*Menus.Help, Settings, Platform.WindowLanguage,
+                      [this](const QString& Text) {
+                        MessageBox(Text, LanguageMenu::Title(), QMessageBox::Information);
+                      },
+                      this),
       LivePortList(ComboBox1, std::move(Platform.PortListSource), std::move(Platform.PortDescriber),
                    this),
       Reconnect(

@@ -63,6 +63,8 @@
 #include "ui/send/send_options.h"
 #include "ui/send/skipped_ticks.h"
 #include "ui/window/image_list.h"
+#include "ui/window/language.h"
+#include "ui/window/language_menu.h"
 #include "ui/window/rx_redraw.h"
 #include "ui/window/stored_layout.h"
 #include "ui/window/window_menus.h"
@@ -87,6 +89,7 @@ struct TFrmMainPlatform {
   std::function<platform::PortIdentity(const std::string& Source, const std::string& Name)>
       PortDescriber = platform::DescribePort;
   QString SettingsFile = SettingsStore::DefaultFile();  // where the added options are kept
+  Language WindowLanguage = Language::Chinese;  // what the installed translator makes it speak
   // Where saving and capturing meet the machine: the time that names their files, the save
   // folder's picker and the capture's file.
   std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
@@ -322,6 +325,7 @@ class TFrmMain : public QMainWindow {
   QAction AboutAction;
   SettingsStore Settings;
   WindowMenus Menus;  // made before the features that fill them
+  LanguageMenu LanguageFeature;  // the 帮助 menu's first item
   // The port box's live list, and reconnecting after an unplug (the 端口 menu's item); after
   // the box, the settings and the menus they are given.
   LivePorts LivePortList;

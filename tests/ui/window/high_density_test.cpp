@@ -1,6 +1,6 @@
 // The window on a dense screen (run at 100 %, 150 % and 200 %, QT_SCALE_FACTOR as the test's
 // environment sets it): its pictures are drawn at the screen's density, not scaled up from
-// small bitmaps, and no stored control's text is wider than the control.
+// small bitmaps, and no stored control's text is wider than the control, in either language.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
@@ -9,6 +9,7 @@
 #include "tests/ui/support/scratch_port_list.h"
 #include "tests/ui/support/text_fit.h"
 #include "ui/window/frm_main.h"
+#include "ui/window/language.h"
 #include "ui/window/pictures.h"
 
 namespace {
@@ -35,8 +36,9 @@ class HighDensityTest : public QObject {
 
   ui_test::ScratchPortList ports_;
 
-  std::unique_ptr<ui::TFrmMain> MakeWindow() {
+  std::unique_ptr<ui::TFrmMain> MakeWindow(ui::Language language = ui::Language::Chinese) {
     ui::TFrmMainPlatform platform;
+    platform.WindowLanguage = language;
     platform.PortListSource = ports_.Source();
     auto window = std::make_unique<ui::TFrmMain>(std::move(platform));
     window->show();
@@ -77,11 +79,19 @@ class HighDensityTest : public QObject {
     }
   }
 
+  void noStoredTextIsCutOff_data() {
+    QTest::addColumn<ui::Language>("language");
+    QTest::newRow("Chinese") << ui::Language::Chinese;
+    QTest::newRow("English") << ui::Language::English;
+  }
   void noStoredTextIsCutOff() {
+    QFETCH(ui::Language, language);
+    const ui::LanguageTranslator translator(language);
+    QCOMPARE(translator.InEffect(), language);
     // Wine's offscreen platform has no fonts at all: widths there are of stand-in glyphs.
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
       QSKIP("no font on this platform draws Chinese");
-    auto window = MakeWindow();
+    auto window = MakeWindow(language);
     const QStringList cut = ui_test::TextsWiderThanControls(*window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
   }

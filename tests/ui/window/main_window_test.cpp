@@ -400,7 +400,8 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().last()).center());
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
     QCOMPARE(watcher.menus.size(), std::size_t(1));
-    QCOMPARE(watcher.menus[0], QStringList({QStringLiteral("关于")}));
+    QCOMPARE(watcher.menus[0],
+             QStringList({QStringLiteral("语言 / Language"), QStringLiteral("关于")}));
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("关于"));
     QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     window->HandleSysCommand(ui::IDM_ABOUT);  // the same box as the command's

@@ -1,0 +1,781 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>Words</name>
+    <message>
+        <source>无法写入 %1</source>
+        <translation>Cannot write %1</translation>
+    </message>
+    <message>
+        <source>原设置文件无法读取，也无法改名移开</source>
+        <translation>The settings file could not be read, nor renamed out of the way</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>流控：</source>
+        <translation>Flow control: </translation>
+    </message>
+    <message>
+        <source>升起 DTR</source>
+        <translation>raise DTR</translation>
+    </message>
+    <message>
+        <source>落下 DTR</source>
+        <translation>lower DTR</translation>
+    </message>
+    <message>
+        <source>升起 RTS</source>
+        <translation>raise RTS</translation>
+    </message>
+    <message>
+        <source>落下 RTS</source>
+        <translation>lower RTS</translation>
+    </message>
+    <message>
+        <source>结束 Break</source>
+        <translation>end the Break</translation>
+    </message>
+    <message>
+        <source>发送 Break</source>
+        <translation>send a Break</translation>
+    </message>
+    <message>
+        <source>保持 Break</source>
+        <translation>Hold Break</translation>
+    </message>
+    <message>
+        <source>此设备没有调制解调器线路</source>
+        <translation>This device has no modem lines</translation>
+    </message>
+    <message>
+        <source>无法%1：%2</source>
+        <translation>Cannot %1: %2</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>无法读取调制解调器线路：</source>
+        <translation>Cannot read the modem lines: </translation>
+    </message>
+    <message>
+        <source>%1（%2）：串口未打开</source>
+        <translation>%1 (%2): the port is closed</translation>
+    </message>
+    <message>
+        <source>%1（%2）：%3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>有效</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>无效</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>本次打开串口以来收到的线路错误</source>
+        <translation>Line errors received since the port was opened</translation>
+    </message>
+    <message>
+        <source>发送 Break (250 ms)</source>
+        <translation>Send Break (250 ms)</translation>
+    </message>
+    <message>
+        <source>清除发送</source>
+        <translation>Clear To Send</translation>
+    </message>
+    <message>
+        <source>数据设备就绪</source>
+        <translation>Data Set Ready</translation>
+    </message>
+    <message>
+        <source>振铃指示</source>
+        <translation>Ring Indicator</translation>
+    </message>
+    <message>
+        <source>载波检测</source>
+        <translation>Carrier Detect</translation>
+    </message>
+    <message>
+        <source>此设备没有调制解调器线路，无法控制 %1</source>
+        <translation>This device has no modem lines; %1 cannot be set</translation>
+    </message>
+    <message>
+        <source>DTR（数据终端就绪）：串口未打开</source>
+        <translation>DTR (Data Terminal Ready): the port is closed</translation>
+    </message>
+    <message>
+        <source>RTS（请求发送）：串口未打开</source>
+        <translation>RTS (Request To Send): the port is closed</translation>
+    </message>
+    <message>
+        <source>DTR（数据终端就绪）：点击升起或落下</source>
+        <translation>DTR (Data Terminal Ready): click to raise or lower</translation>
+    </message>
+    <message>
+        <source>RTS（请求发送）：点击升起或落下</source>
+        <translation>RTS (Request To Send): click to raise or lower</translation>
+    </message>
+    <message>
+        <source>流控为 RTS/CTS：RTS 由驱动程序控制，不能手动切换</source>
+        <translation>Flow control is RTS/CTS: the driver drives RTS, it cannot be set by hand</translation>
+    </message>
+    <message>
+        <source>发送 250 ms 的 Break</source>
+        <translation>Send a 250 ms Break</translation>
+    </message>
+    <message>
+        <source>帧错误 %1  校验错误 %2  溢出 %3  Break %4</source>
+        <translation>Framing %1  Parity %2  Overrun %3  Break %4</translation>
+    </message>
+    <message>
+        <source>伪终端</source>
+        <translation>pseudo-terminal</translation>
+    </message>
+    <message>
+        <source>（已拔出）</source>
+        <translation> (unplugged)</translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation>Open port</translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <translation>Close port</translation>
+    </message>
+    <message>
+        <source>输入特定值</source>
+        <translation>Custom…</translation>
+    </message>
+    <message>
+        <source>波特率设定有误
+ 请重新输入</source>
+        <translation>The baud rate is not valid
+ Please enter it again</translation>
+    </message>
+    <message>
+        <source>无法打开串口 %1
+ %2</source>
+        <translation>Cannot open the port %1
+ %2</translation>
+    </message>
+    <message>
+        <source>没有选择串口：端口列表是空的，请接上设备后再试。</source>
+        <translation>No port chosen: the port list is empty. Plug in a device and try again.</translation>
+    </message>
+    <message>
+        <source>没有打开此设备的权限：请把用户加入设备所属的用户组（Debian 上是 dialout），然后重新登录。</source>
+        <translation>No permission to open this device: add your user to the group that owns it (dialout on Debian), then log in again.</translation>
+    </message>
+    <message>
+        <source>没有打开此设备的权限：设备属于用户组 %1，请把用户加入该组（sudo adduser $USER %1），然后重新登录。</source>
+        <translation>No permission to open this device: it belongs to the group %1. Add your user to that group (sudo adduser $USER %1), then log in again.</translation>
+    </message>
+    <message>
+        <source>%1（进程号 %2）</source>
+        <translation>%1 (process %2)</translation>
+    </message>
+    <message>
+        <source>设备正被其他程序使用，请先在那个程序里关闭它。</source>
+        <translation>Another program is using the device: close it there first.</translation>
+    </message>
+    <message>
+        <source>设备正被其他程序使用：%1，请先在那个程序里关闭它。</source>
+        <translation>Another program is using the device: %1. Close it there first.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>设备不存在，或已被拔出。</source>
+        <translation>The device does not exist, or was unplugged.</translation>
+    </message>
+    <message>
+        <source>无法读出设备的设置</source>
+        <translation>the device's settings cannot be read</translation>
+    </message>
+    <message>
+        <source>串口 %1 不接受所选的设置：
+ %2（%3）
+ 串口仍然打开，设备现在的设置是：%4</source>
+        <translation>The port %1 does not take the chosen settings:
+ %2 (%3)
+ The port stays open; the device is now set to: %4</translation>
+    </message>
+    <message>
+        <source>设备不接受波特率 %1</source>
+        <translation>The device does not take the baud rate %1</translation>
+    </message>
+    <message>
+        <source>设备不接受 %1 位数据位、%2 校验、%3 位停止位</source>
+        <translation>The device does not take %1 data bits, %2 parity, %3 stop bits</translation>
+    </message>
+    <message>
+        <source>1.5 位停止位只能配 5 位数据位，不能配 %1 位</source>
+        <translation>1.5 stop bits go with 5 data bits only, not with %1</translation>
+    </message>
+    <message>
+        <source>设备不接受 %1 位数据位配 %2 位停止位</source>
+        <translation>The device does not take %1 data bits with %2 stop bits</translation>
+    </message>
+    <message>
+        <source>设备不接受所选的流量控制或控制字符</source>
+        <translation>The device does not take the chosen flow control or control characters</translation>
+    </message>
+    <message>
+        <source> STATUS: %1 等待设备重新连接…</source>
+        <translation> STATUS: %1 waiting for the device to come back…</translation>
+    </message>
+    <message>
+        <source>（已试 %1 次）</source>
+        <translation> (%1 tries)</translation>
+    </message>
+    <message>
+        <source>自动重连</source>
+        <translation>Reconnect automatically</translation>
+    </message>
+    <message>
+        <source>开始捕获到文件</source>
+        <translation>Start capture to file</translation>
+    </message>
+    <message>
+        <source>停止捕获</source>
+        <translation>Stop capture</translation>
+    </message>
+    <message>
+        <source>格式：原始字节</source>
+        <translation>Form: raw bytes</translation>
+    </message>
+    <message>
+        <source>格式：与显示相同</source>
+        <translation>Form: as shown</translation>
+    </message>
+    <message>
+        <source>捕获已停止：%1</source>
+        <translation>Capture stopped: %1</translation>
+    </message>
+    <message>
+        <source>已收到的最后 %1 字节未能写入文件。
+</source>
+        <translation>The last %1 bytes received did not reach the file.
+</translation>
+    </message>
+    <message>
+        <source>捕获已停止：无法写入文件 %1
+%2
+%3 串口和接收区照常工作。</source>
+        <translation>Capture stopped: cannot write the file %1
+%2
+%3 The port and the receive area work on as usual.</translation>
+    </message>
+    <message>
+        <source>捕获 %1：%2</source>
+        <translation>Capture %1: %2</translation>
+    </message>
+    <message>
+        <source>文件已被删除或移走（%1）</source>
+        <translation>The file was deleted or moved (%1)</translation>
+    </message>
+    <message>
+        <source>文件已被删除或移走，原处现在是另一个文件</source>
+        <translation>The file was deleted or moved; another file is in its place now</translation>
+    </message>
+    <message>
+        <source>↓ 有新数据（按 End 回到末尾）</source>
+        <translation>↓ New data (End goes to the end)</translation>
+    </message>
+    <message>
+        <source>查找…</source>
+        <translation>Find…</translation>
+    </message>
+    <message>
+        <source>当前编码（%1）无法表示“%2”</source>
+        <translation>The current encoding (%1) cannot represent “%2”</translation>
+    </message>
+    <message>
+        <source>十六进制，如 0D 0A</source>
+        <translation>Hexadecimal, such as 0D 0A</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>下一个</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>上一个</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>找不到“%1”</source>
+        <translation>“%1” not found</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>全选(&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>停止显示</source>
+        <translation>Pause view</translation>
+    </message>
+    <message>
+        <source>继续显示</source>
+        <translation>Resume view</translation>
+    </message>
+    <message>
+        <source>请选择要保存接收数据的目录</source>
+        <translation>Choose the folder to save received data in</translation>
+    </message>
+    <message>
+        <source>
+
+	已保存</source>
+        <translation>
+
+	saved</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>系统默认</source>
+        <translation>System default</translation>
+    </message>
+    <message>
+        <source>时间戳</source>
+        <translation>Timestamps</translation>
+    </message>
+    <message>
+        <source>显示发送的数据</source>
+        <translation>Show sent data</translation>
+    </message>
+    <message>
+        <source>编码</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>十六进制分包间隔：%1 ms…</source>
+        <translation>Hex packet gap: %1 ms…</translation>
+    </message>
+    <message>
+        <source>十六进制分包间隔</source>
+        <translation>Hex packet gap</translation>
+    </message>
+    <message>
+        <source>相隔超过此时间（毫秒）的数据另起一行并加时间戳：</source>
+        <translation>Data after a pause longer than this (ms) starts a new line with a timestamp:</translation>
+    </message>
+    <message>
+        <source>取消发送文件</source>
+        <translation>Cancel file send</translation>
+    </message>
+    <message>
+        <source>发送文件 %1：%2 / %3 字节，剩余约 %4</source>
+        <translation>Sending %1: %2 / %3 bytes, about %4 left</translation>
+    </message>
+    <message>
+        <source>（之后还有 %1 个文件）</source>
+        <translation> (%1 more files after it)</translation>
+    </message>
+    <message>
+        <source> &lt;a href="cancel"&gt;取消&lt;/a&gt;</source>
+        <translation> &lt;a href="cancel"&gt;Cancel&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>快捷发送 (*.txt);;所有文件 (*)</source>
+        <translation>Quick sends (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>十六进制</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>快捷发送</source>
+        <translation>Quick sends</translation>
+    </message>
+    <message>
+        <source>文本，或十六进制如 01 03 00 00 00 0A</source>
+        <translation>Text, or hexadecimal such as 01 03 00 00 00 0A</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>导出快捷发送</source>
+        <translation>Export quick sends</translation>
+    </message>
+    <message>
+        <source>导入快捷发送</source>
+        <translation>Import quick sends</translation>
+    </message>
+    <message>
+        <source>命令 %1</source>
+        <translation>Command %1</translation>
+    </message>
+    <message>
+        <source>无法打开文件 %1：%2</source>
+        <translation>Cannot open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>文件 %1 无法导入。%2</source>
+        <translation>The file %1 cannot be imported. %2</translation>
+    </message>
+    <message>
+        <source>文件 %1 无法导入。
+%2</source>
+        <translation>The file %1 cannot be imported.
+%2</translation>
+    </message>
+    <message>
+        <source>文件 %1 中有 %2 行无法导入，其余 %3 条命令已导入。
+%4</source>
+        <translation>%2 lines of the file %1 cannot be imported; the other %3 commands were imported.
+%4</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>管理快捷发送…</source>
+        <translation>Manage quick sends…</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>快捷发送列表中有 %1 行无法读取，已保留其余 %2 条。
+%3
+</source>
+        <translation>%1 lines of the quick send list cannot be read; the other %2 were kept.
+%3
+</translation>
+    </message>
+    <message>
+        <source> 原列表已另存为：%1</source>
+        <translation> The list as it was is saved as: %1</translation>
+    </message>
+    <message>
+        <source> 原列表无法另存（%1），本次对快捷发送的修改不会保存，以免覆盖它。</source>
+        <translation> The list as it was cannot be saved aside (%1): changes to the quick sends in this run will not be saved, so as not to overwrite it.</translation>
+    </message>
+    <message>
+        <source># 快捷发送：类型&lt;TAB&gt;名称&lt;TAB&gt;内容
+</source>
+        <translation># Quick sends: type&lt;TAB&gt;name&lt;TAB&gt;content
+</translation>
+    </message>
+    <message>
+        <source>应为以 Tab 分开的三项：类型、名称、内容</source>
+        <translation>expected three fields separated by tabs: type, name, content</translation>
+    </message>
+    <message>
+        <source>类型应为 text 或 hex</source>
+        <translation>the type must be text or hex</translation>
+    </message>
+    <message>
+        <source>反斜杠后只能是 \\、\t、\r 或 \n</source>
+        <translation>a backslash must be followed by \\, \t, \r or \n</translation>
+    </message>
+    <message>
+        <source>名称为空</source>
+        <translation>the name is empty</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>文件大于 1 MiB，不像快捷发送列表。</source>
+        <translation>The file is larger than 1 MiB: it is not a quick send list.</translation>
+    </message>
+    <message>
+        <source>无法读取文件：%1</source>
+        <translation>Cannot read the file: %1</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是 UTF-8 文本；快捷发送文件应以 UTF-8 保存。</source>
+        <translation>Line %1 is not UTF-8 text; quick send files must be saved as UTF-8.</translation>
+    </message>
+    <message>
+        <source>
+……另有 %1 行</source>
+        <translation>
+… and %1 more lines</translation>
+    </message>
+    <message>
+        <source>行尾：%1</source>
+        <translation>Line ending: %1</translation>
+    </message>
+    <message>
+        <source>校验：%1</source>
+        <translation>Checksum: %1</translation>
+    </message>
+    <message>
+        <source>Ctrl+↑ / Ctrl+↓：翻看手动发送过的文本（最近 100 条；超过 4 KiB 的文本照常发送，但不存入历史）</source>
+        <translation>Ctrl+↑ / Ctrl+↓: walk through the texts sent by hand (the last 100; a text over 4 KiB is sent as usual but not kept)</translation>
+    </message>
+    <message>
+        <source>刚发送的文本超过 4 KiB，未存入历史。
+</source>
+        <translation>The text just sent is over 4 KiB and was not kept in the history.
+</translation>
+    </message>
+    <message>
+        <source>文件没有发送完：%1
+ %2 字节中的 %3 字节已交给串口，其余没有发送。
+ 串口关闭时仍在发送队列中的数据已丢弃。</source>
+        <translation>The file was not sent in full: %1
+ %3 of %2 bytes were handed to the port; the rest was not sent.
+ Data still queued for sending when the port closed was dropped.</translation>
+    </message>
+    <message>
+        <source>跳过 %1 次自动发送</source>
+        <translation>Skipped %1 auto sends</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>串口调试终端 V%1</source>
+        <translation>Serial Terminal V%1</translation>
+    </message>
+    <message>
+        <source>本版特点：</source>
+        <translation>In this version:</translation>
+    </message>
+    <message>
+        <source>    任意波特率，接收数据不丢失</source>
+        <translation>    any baud rate; no received byte is lost</translation>
+    </message>
+    <message>
+        <source>一款面向设备开发与测试的串口调试工具：</source>
+        <translation>A serial-port tool for developing and testing devices:</translation>
+    </message>
+    <message>
+        <source>    收发文本或十六进制数据，可定时发送，可发送文件</source>
+        <translation>    send and receive text or hexadecimal data, send on a timer, send files</translation>
+    </message>
+    <message>
+        <source>仅供学习和测试使用。</source>
+        <translation>For learning and testing only.</translation>
+    </message>
+    <message>
+        <source>制作：</source>
+        <translation>Made by:</translation>
+    </message>
+    <message>
+        <source>    串口调试终端项目组</source>
+        <translation>    the Serial Terminal project</translation>
+    </message>
+    <message>
+        <source>Varnok版串口调试软件V1.3B  任意波特率   </source>
+        <translation>Varnok Serial Debugger V1.3B  Any baud rate   </translation>
+    </message>
+    <message>
+        <source>端  口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud</translation>
+    </message>
+    <message>
+        <source>校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>接收区</source>
+        <translation>Receive</translation>
+    </message>
+    <message>
+        <source>清空接收区</source>
+        <translation>Clear Rx</translation>
+    </message>
+    <message>
+        <source>十六进制显示</source>
+        <translation>Show as hex</translation>
+    </message>
+    <message>
+        <source>自动清空</source>
+        <translation>Autoclear</translation>
+    </message>
+    <message>
+        <source>保存数据</source>
+        <translation>Save data</translation>
+    </message>
+    <message>
+        <source>更改路径</source>
+        <translation>Set folder</translation>
+    </message>
+    <message>
+        <source>自动发送周期</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>十六进制发送</source>
+        <translation>Send as hex</translation>
+    </message>
+    <message>
+        <source>自动发送</source>
+        <translation>Auto send</translation>
+    </message>
+    <message>
+        <source>清空重填</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>发送区</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>手动发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>选择发送文件</source>
+        <translation>Choose file…</translation>
+    </message>
+    <message>
+        <source>发送文件</source>
+        <translation>Send file</translation>
+    </message>
+    <message>
+        <source>还没有选择文件</source>
+        <translation>No file chosen yet</translation>
+    </message>
+    <message>
+        <source>计数清零</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>固定窗体</source>
+        <translation>Keep the window on top</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>线路</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automation</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>记住窗口位置和大小</source>
+        <translation>Remember the window's place and size</translation>
+    </message>
+    <message>
+        <source> 原文件已改名保存为：%1</source>
+        <translation> The file as it was is saved as: %1</translation>
+    </message>
+    <message>
+        <source> 原文件无法改名保存（%1），本次的设置不会保存，以免覆盖它。</source>
+        <translation> The file as it was cannot be renamed (%1): settings made in this run will not be saved, so as not to overwrite it.</translation>
+    </message>
+    <message>
+        <source>设置文件无法读取，本次使用默认设置。
+</source>
+        <translation>The settings file cannot be read; this run uses the defaults.
+</translation>
+    </message>
+    <message>
+        <source>设置无法保存：%1</source>
+        <translation>Settings cannot be saved: %1</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 无法写入，本次所作的选择在下次启动时不会保留。</source>
+        <translation>The settings file %1 cannot be written: the choices made in this run will not be kept for the next start.</translation>
+    </message>
+</context>
+</TS>
