@@ -153,7 +153,14 @@ void TFrmMain::BuildControls() {
     control.control.setGeometry(control.left, control.top, control.width, control.height);
     if (!control.caption) continue;
     const QString caption = Words::tr(control.caption);
-    if (auto* label = qobject_cast<QLabel*>(&control.control)) label->setText(caption);
+    if (auto* label = qobject_cast<QLabel*>(&control.control)) {
+      label->setText(caption);
+      // A translated caption: the stored heights fit the Chinese line, but a Latin line in the
+      // same face sits low in its tall line box and would lose its descenders (the "y" of
+      // "Parity"); at the box's foot it keeps them, and its capitals still clear the top.
+      if (caption != QString::fromUtf8(control.caption) && label->frameShape() == QFrame::NoFrame)
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(&control.control)) button->setText(caption);
     if (auto* edit = qobject_cast<QLineEdit*>(&control.control)) edit->setText(caption);
   }

@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -60,6 +63,48 @@ QString TextOf(const QWidget& control) {
 
 }  // namespace
 
+// How many pixels of a label's text are lost at its top or bottom: the label is drawn as it is
+// and again 40 px taller, where nothing of its text is cut, and the text's pixels are counted in
+// both. Only pixels at least half-way from the background to
+// the text count: the faint edge of a glyph's smoothing may touch the border, its strokes may
+// not.
+int InkPixels(const QImage& image) {
+  QHash<QRgb, int> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ++colours[image.pixel(x, y)];
+  QRgb background = 0;
+  int most = 0;
+  for (auto colour = colours.cbegin(); colour != colours.cend(); ++colour)
+    if (colour.value() > most) most = colour.value(), background = colour.key();
+  const auto distance = [background](QRgb pixel) {
+    return qAbs(qRed(pixel) - qRed(background)) + qAbs(qGreen(pixel) - qGreen(background)) +
+           qAbs(qBlue(pixel) - qBlue(background));
+  };
+  int farthest = 0;
+  for (auto colour = colours.cbegin(); colour != colours.cend(); ++colour)
+    farthest = qMax(farthest, distance(colour.key()));
+  int ink = 0;
+  for (auto colour = colours.cbegin(); colour != colours.cend(); ++colour)
+    if (farthest > 0 && 2 * distance(colour.key()) >= farthest) ink += colour.value();
+  return ink;
+}
+
+int LabelInkLost(QLabel& label) {  // grab() paints it anew; the size is put back
+  // Centred, the text moves down by 20 px in the taller label, whole. (A label that sets its
+  // text at its foot is not measured: a Latin line's strokes are a row taller than the stored
+  // 12 px labels, and at the foot they keep their descenders and may touch the top row.)
+  if (label.wordWrap() || label.frameShape() != QFrame::NoFrame ||
+      (label.alignment() & Qt::AlignVertical_Mask) != Qt::AlignVCenter)
+    return 0;
+  const QSize stored = label.size();
+  const int shown = InkPixels(label.grab().toImage());
+  label.resize(stored.width(), stored.height() + 40);
+  const int whole = InkPixels(label.grab().toImage());
+  label.resize(stored);
+  return qMax(0, whole - shown);
+}
+
 QStringList TextsWiderThanControls(const QWidget& root) {
   QStringList cut;
   for (const QWidget* control : root.findChildren<QWidget*>()) {
@@ -77,6 +122,11 @@ QStringList TextsWiderThanControls(const QWidget& root) {
                  .arg(control->objectName(), text)
                  .arg(needs)
                  .arg(room);
+    if (auto* label = qobject_cast<QLabel*>(const_cast<QWidget*>(control)))
+      if (const int lost = LabelInkLost(*label); lost > 0)
+        cut << QStringLiteral("%1: \"%2\" loses %3 px of its strokes at its top or bottom")
+                   .arg(control->objectName(), text)
+                   .arg(lost);
   }
   return cut;
 }

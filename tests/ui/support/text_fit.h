@@ -1,6 +1,7 @@
 // Finds the texts of a window that are wider than the controls that show them: each visible
 // label, button, check box and radio button under a widget, measured in its own font with the
-// room its style leaves for the text.
+// room its style leaves for the text; and the labels whose text's ink reaches past their top or
+// bottom.
 #pragma once
 
 #include <QStringList>
