@@ -15,6 +15,7 @@ NetworkPorts::NetworkPorts(QMenu& PortMenu, SettingsStore& Settings, QWidget& Wi
       heldPort_(std::move(HeldPort)),
       entries_(NetworkPortEntriesFromText(Settings.Value(kEntries).toString())),
       addAction_(this),
+      removeMenu_(&PortMenu),
       separator_(this) {
   addAction_.setObjectName(QStringLiteral("AddNetworkPortAction"));
   addAction_.setText(QStringLiteral("添加网络端口…"));
