@@ -777,5 +777,116 @@
         <source>设置文件 %1 无法写入，本次所作的选择在下次启动时不会保留。</source>
         <translation>The settings file %1 cannot be written: the choices made in this run will not be kept for the next start.</translation>
     </message>
+    <message>
+        <source>连接网络端口</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>正在连接 %1…</source>
+        <translation>Connecting to %1…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>连接被拒绝（refused）：这个地址的端口上没有服务在等连接，请检查端口号，以及服务器上的串口服务是否在运行。</source>
+        <translation>Connection refused: nothing listens on this port of the host. Check the port number, and that the serial server on the host is running.</translation>
+    </message>
+    <message>
+        <source>找不到主机（no such host）：请检查主机名的拼写和网络的域名设置。</source>
+        <translation>No such host: check the host name's spelling and the network's name service.</translation>
+    </message>
+    <message>
+        <source>连接超时（timed out）：主机在 5 秒内没有应答，请检查地址、网络和防火墙。</source>
+        <translation>Timed out: the host did not answer within 5 seconds. Check the address, the network and the firewall.</translation>
+    </message>
+    <message>
+        <source>无法到达主机（unreachable）：请检查网络连接和地址。</source>
+        <translation>Host unreachable: check the network connection and the address.</translation>
+    </message>
+    <message>
+        <source>连接被服务器关闭（closed by the server）：服务器的串口可能正被别的连接使用，或服务器不接受这个连接。</source>
+        <translation>Closed by the server: its serial port may be in use by another connection, or the server does not accept this one.</translation>
+    </message>
+    <message>
+        <source>地址无效：应为 rfc2217://主机:端口 或 tcp://主机:端口。</source>
+        <translation>Not a valid address: it must be rfc2217://host:port or tcp://host:port.</translation>
+    </message>
+    <message>
+        <source>添加网络端口</source>
+        <translation>Add network port</translation>
+    </message>
+    <message>
+        <source>rfc2217://主机:端口：带线路设置的串口服务器（RFC 2217）
+tcp://主机:端口：原样收发字节的 TCP 连接
+主机可以是主机名、IPv4 地址，或写在方括号里的 IPv6 地址</source>
+        <translation>rfc2217://host:port: a serial server with line settings (RFC 2217)
+tcp://host:port: a TCP connection that carries bytes as they are
+The host may be a host name, an IPv4 address, or an IPv6 address in brackets</translation>
+    </message>
+    <message>
+        <source>例如：机架 3 的开发板</source>
+        <translation>For example: board in rack 3</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>地址：</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>请输入地址，例如 tcp://192.168.1.20:4001</source>
+        <translation>Enter an address, such as tcp://192.168.1.20:4001</translation>
+    </message>
+    <message>
+        <source>地址要以 rfc2217:// 或 tcp:// 开头，例如 rfc2217://192.168.1.20:7000</source>
+        <translation>The address must start with rfc2217:// or tcp://, such as rfc2217://192.168.1.20:7000</translation>
+    </message>
+    <message>
+        <source>地址无效：应为 rfc2217://主机:端口 或 tcp://主机:端口，端口为 1–65535，IPv6 地址写在方括号里（tcp://[::1]:4001）</source>
+        <translation>Not a valid address: it must be rfc2217://host:port or tcp://host:port, the port 1–65535, an IPv6 address in brackets (tcp://[::1]:4001)</translation>
+    </message>
+    <message>
+        <source>添加网络端口…</source>
+        <translation>Add network port…</translation>
+    </message>
+    <message>
+        <source>移除网络端口</source>
+        <translation>Remove network port</translation>
+    </message>
+    <message>
+        <source>端口列表里已有这个地址</source>
+        <translation>This address is in the port list already</translation>
+    </message>
+    <message>
+        <source>端口列表里已有这个地址：%1</source>
+        <translation>This address is in the port list already: %1</translation>
+    </message>
+    <message>
+        <source>端口打开时不能移除</source>
+        <translation>Cannot be removed while the port is open</translation>
+    </message>
+    <message>
+        <source> STATUS: %1 Port lost: %2，等待重新连接…</source>
+        <translation> STATUS: %1 Port lost: %2, waiting to reconnect…</translation>
+    </message>
+    <message>
+        <source>连接已取消</source>
+        <translation>Connecting cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Words</name>
+    <message>
+        <source>原始 TCP 端口：字节原样收发，波特率、数据位、校验位、停止位和流量控制都不适用</source>
+        <translation>Raw TCP port: bytes go as they are; baud rate, data bits, parity, stop bits and flow control do not apply</translation>
+    </message>
 </context>
 </TS>

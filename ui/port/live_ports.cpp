@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/network_address.h"
 #include "platform/port_listing.h"
 #include "ui/port/port_description.h"
 #include "ui/port/serial_ports.h"
@@ -52,10 +53,12 @@ void LivePorts::MayHaveChanged() {
 }
 
 platform::PortIdentity LivePorts::Describe(const QString& Name) const {
+  if (platform::IsNetworkPortName(Name.toStdString())) return {};  // no device of this machine
   return describe_(source_, Name.toLocal8Bit().toStdString());
 }
 
 std::optional<bool> LivePorts::ListsNow(const QString& Name) const {
+  if (FindNetworkPort(added_, Name)) return true;
   const std::optional<std::vector<std::string>> names = platform::ListPortNames(source_);
   if (!names) return std::nullopt;
   return SortedPortNames(*names).contains(Name);
@@ -73,9 +76,14 @@ void LivePorts::Refresh() {
   const std::optional<std::vector<std::string>> names = platform::ListPortNames(source_);
   if (!names) return;  // a list that cannot be read leaves the box as it was
   const QStringList listed = SortedPortNames(*names);
+  QStringList addedNames;
+  for (const NetworkPortEntry& entry : added_)
+    if (!listed.contains(entry.address)) addedNames.append(entry.address);
   const QString chosen = box_.currentText();
 
-  if (!chosen.isEmpty() && !listed.contains(chosen) && missingChoice_ != chosen) {
+  const bool chosenListed = listed.contains(chosen) || addedNames.contains(chosen);
+  const bool chosenRemoved = platform::IsNetworkPortName(chosen.toStdString());
+  if (!chosen.isEmpty() && !chosenListed && !chosenRemoved && missingChoice_ != chosen) {
     missingChoice_ = chosen;
     missingChoiceDescription_ = box_.currentData(kPortDescriptionRole).toString();
   }
@@ -87,11 +95,18 @@ void LivePorts::Refresh() {
     missingAt = SortedPlace(items, missingChoice_);
     items.insert(missingAt, missingChoice_);
   }
+  const qsizetype firstAdded = items.size();
+  items.append(addedNames);
   box_.clear();
   box_.addItems(items);
   for (qsizetype i = 0; i < items.size(); ++i) {
-    const QString description = i == missingAt ? MarkedMissing(missingChoiceDescription_)
-                                               : PortDescription(Describe(items[i]));
+    QString description;
+    if (i == missingAt)
+      description = MarkedMissing(missingChoiceDescription_);
+    else if (i >= firstAdded)
+      description = FindNetworkPort(added_, items[i])->name;
+    else
+      description = PortDescription(Describe(items[i]));
     box_.setItemData(int(i), description, kPortDescriptionRole);
   }
 
@@ -100,6 +115,10 @@ void LivePorts::Refresh() {
   box_.setCurrentIndex(index >= 0 ? int(index) : 0);
   if (box_.currentText() != chosen) emit ChoiceMoved();
   emit ListRead();
+}
+
+void LivePorts::SetAddedPorts(NetworkPortEntries Added) {
+  added_ = std::move(Added);
 }
 
 void LivePorts::ForgetMissingChoice() {

@@ -3,11 +3,13 @@
 // Threads: see frm_main.h.
 #include <iterator>
 
+#include "platform/network_address.h"
 #include "platform/open_problem.h"
 #include "platform/port_holder.h"
 #include "ui/kit/conversions/integer_text.h"
 #include "ui/kit/input/digits_validator.h"
 #include "ui/kit/words.h"
+#include "ui/port/network_failure_text.h"
 #include "ui/window/frm_main.h"
 
 namespace ui {
@@ -97,6 +99,7 @@ void TFrmMain::btnSwitchClick() {
       return;
     case TPortState::Waiting:
       Reconnect.EndWait();
+      Connecting.Abandon();
       SetPortState(TPortState::Closed);
       return;
   }
@@ -104,6 +107,12 @@ void TFrmMain::btnSwitchClick() {
 
 void TFrmMain::OpenChosenPort() {
   if (!CheckBaudRate()) return;
+  // A network port is connected first, off the main thread; OpenNow follows (Connected).
+  if (Connecting.Start(ComboBox1.currentText(), true)) return;
+  OpenNow();
+}
+
+void TFrmMain::OpenNow() {
   QString thrown;
   try {
     Comm1->OpenPort();
@@ -117,13 +126,24 @@ void TFrmMain::OpenChosenPort() {
   // A port that did not open keeps the closed look, and the user is told why.
   QString reason = FromComm(Comm1->PortOpenError());
   if (reason.isEmpty()) reason = thrown;
-  SetPortState(TPortState::Closed, reason);
+  // A network port's status line says what went wrong in a word: refused, no such host...
+  const QString term =
+      platform::IsNetworkPortName(Comm1->CommName())
+          ? NetworkFailureTerm(platform::NetworkFailureOf(Comm1->PortOpenFailure()))
+          : QString();
+  SetPortState(TPortState::Closed, term.isEmpty() ? reason : reason + QStringLiteral(": ") + term);
   ReportFailedOpen(reason);
 }
 
-bool TFrmMain::ReopenPort(const QString& Port) {
+std::optional<bool> TFrmMain::ReopenPort(const QString& Port) {
   LivePortList.Choose(Port);  // the name the device is back under
   Comm1->SetCommName(Port.toLocal8Bit().toStdString());
+  // A network port connects off the main thread: OpenAgain follows (Connected).
+  if (Connecting.Start(Port, false)) return std::nullopt;
+  return OpenAgain();
+}
+
+bool TFrmMain::OpenAgain() {
   try {
     Comm1->OpenPort();
   } catch (const serial::ECommsError&) {
@@ -142,6 +162,7 @@ void TFrmMain::PortOpened() {
   LineInEffect.reset();
   Reconnect.Opened(ComboBox1.currentText());
   SetPortState(TPortState::Open);
+  RawTcpNotes.PortOpened(ComboBox1.currentText());
   CheckLineSettingsTaken();
 }
 
@@ -205,6 +226,8 @@ QString TFrmMain::OpenAdvice() const {
   // Without a port there is nothing the system could have been asked about.
   if (ComboBox1.currentText().isEmpty())
     return Words::tr("没有选择串口：端口列表是空的，请接上设备后再试。");
+  if (platform::IsNetworkPortName(Comm1->CommName()))
+    return NetworkFailureAdvice(platform::NetworkFailureOf(Comm1->PortOpenFailure()));
   switch (platform::ClassifyOpenFailure(Comm1->PortOpenFailure())) {
     case platform::OpenProblem::NoPermission: {
       const QString group = QString::fromLocal8Bit(platform::DeviceGroup(Comm1->CommName()));
@@ -279,18 +302,29 @@ void TFrmMain::UpdateStatus() {
                      ? QStringLiteral(" STATUS: COM Port Closed")
                      : QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), PortNote));
       return;
-    case TPortState::Open:
+    case TPortState::Open: {
+      // A raw TCP port has no settings to show; a device that refused some, what it runs at.
+      QString settings;
+      if (RawTcpNote::IsRawTcp(ComboBox1.currentText()))
+        settings = RawTcpNote::OpenedText();
+      else if (LineInEffect)
+        settings = LineSettingsText(*LineInEffect);
+      else
+        settings = QStringLiteral("%1 %2 %3 %4")
+                       .arg(QString::number(Comm1->BaudRate()), ComboBox3.currentText(),
+                            ComboBox4.currentText(), ComboBox5.currentText());
       ShowStatus(edStatus,
-                 QStringLiteral(" STATUS: %1 Opened %2")
-                     .arg(ComboBox1.currentText(),
-                          LineInEffect ? LineSettingsText(*LineInEffect)
-                                       : QStringLiteral("%1 %2 %3 %4")
-                                             .arg(QString::number(Comm1->BaudRate()),
-                                                  ComboBox3.currentText(), ComboBox4.currentText(),
-                                                  ComboBox5.currentText())));
+                 QStringLiteral(" STATUS: %1 Opened %2").arg(ComboBox1.currentText(), settings));
       return;
+    }
     case TPortState::Waiting: {
-      QString waiting = Words::tr(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText());
+      const std::optional<platform::Outcome>& loss = Reconnect.LossReason();
+      // A server is waited for with the reason its connection ended.
+      QString waiting =
+          platform::IsNetworkPortName(ComboBox1.currentText().toStdString()) && loss
+              ? Words::tr(" STATUS: %1 Port lost: %2，等待重新连接…")
+                    .arg(ComboBox1.currentText(), FromComm(loss->Message()))
+              : Words::tr(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText());
       if (Reconnect.Tries() > 0) waiting += Words::tr("（已试 %1 次）").arg(Reconnect.Tries());
       ShowStatus(edStatus, waiting);
       return;

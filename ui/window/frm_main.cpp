@@ -73,7 +73,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ComboBox3(&GroupBox1),
       ComboBox4(&GroupBox1),
       ComboBox5(&GroupBox1),
-      Comm1(std::make_unique<serial::TComm>(std::move(Platform.Comm))),
+      // Copied, not moved: Connecting opens network ports with the same opener.
+      Comm1(std::make_unique<serial::TComm>(ConnectAhead::Routed(Platform.Comm, Connecting))),
       ImageOff(&GroupBox1),
       ImageOn(&GroupBox1),
       SaveClock(std::move(Platform.SaveClock)),
@@ -92,6 +93,11 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       Reconnect(
           *Menus.Port, Settings, LivePortList,
           [this](const QString& Port) { return ReopenPort(Port); }, this),
+      NetworkPortsFeature(
+          *Menus.Port, Settings, *this,
+          [this] { return PortState == TPortState::Closed ? QString() : ComboBox1.currentText(); },
+          this),
+      Connecting(Platform.Comm.OpenDevice, *this, this),
       WindowFeature(*this, Settings, *Menus.View,
                     [this](const QString& Text) {
                       MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
@@ -148,7 +154,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
-  LivePortList.Refresh();        // the start's list again, now with what each port is
+  LivePortList.SetAddedPorts(NetworkPortsFeature.Entries());
+  LivePortList.Refresh();  // the start's list again, now with what each port is
   ShareStatusStrip();
 }
 

@@ -47,9 +47,12 @@
 #include "ui/kit/settings/settings_store.h"
 #include "ui/kit/traffic.h"
 #include "ui/line/line_signals.h"
+#include "ui/port/connect_ahead.h"
 #include "ui/port/live_ports.h"
+#include "ui/port/network_ports.h"
 #include "ui/port/port_combo_box.h"
 #include "ui/port/port_reconnect.h"
+#include "ui/port/raw_tcp_note.h"
 #include "ui/receive/capture/capture.h"
 #include "ui/receive/data_below_notice.h"
 #include "ui/receive/find/find_in_received.h"
@@ -259,8 +262,11 @@ class TFrmMain : public QMainWindow {
   void ShowPortState();  // the look, Timer1 and the status line
   void ShowPortLook();   // the button's caption, the lamps and which controls can be used
   void OpenChosenPort();
-  // Reconnecting's open of the device that came back, under Port; true when it opened.
-  bool ReopenPort(const QString& Port);
+  void OpenNow();  // Comm1's open of the chosen port, told as it went
+  // Reconnecting's open of the device that came back, under Port; true when it opened, nothing
+  // while a network port connects (OpenAgain follows).
+  std::optional<bool> ReopenPort(const QString& Port);
+  bool OpenAgain();
   // What follows every open that succeeded, the user's and reconnecting's.
   void PortOpened();
   void UpdateStatus();
@@ -330,6 +336,12 @@ class TFrmMain : public QMainWindow {
   // the box, the settings and the menus they are given.
   LivePorts LivePortList;
   PortReconnect Reconnect;
+  // The network ports the user keeps (the 端口 menu's first items; listed in the box after the
+  // local ports), the connect made before Comm1 opens one (Comm1's opener takes it), and the
+  // word on a raw TCP port's open.
+  NetworkPorts NetworkPortsFeature;
+  ConnectAhead Connecting;
+  RawTcpNote RawTcpNotes{*statusBar()};
   WindowOptions WindowFeature;  // the 显示 menu's first item
   std::function<std::optional<QString>()> ExecuteOpenDialog1;  // Button3's: see TFrmMainPlatform
   // The 发送 menu's features, in its order, and the skipped auto-send ticks in the status strip.

@@ -239,6 +239,25 @@ void TFrmMain::ConnectPortPanel() {
     // A file the loss cut short is told as such, and not resumed on the next open.
     FileSending.Stop();
   });
+  // The network ports: listed after the local ones, connected before Comm1 opens them.
+  connect(&NetworkPortsFeature, &NetworkPorts::EntriesChanged, this, [this] {
+    LivePortList.SetAddedPorts(NetworkPortsFeature.Entries());
+    LivePortList.Refresh();
+  });
+  connect(&NetworkPortsFeature, &NetworkPorts::Added, this, [this](const QString& Address) {
+    if (PortState != TPortState::Closed) return;
+    LivePortList.Choose(Address);
+    ComboBox1Change();
+  });
+  connect(&Connecting, &ConnectAhead::Connected, this, [this] {
+    if (PortState == TPortState::Closed) {
+      OpenNow();
+    } else if (PortState == TPortState::Waiting && !OpenAgain()) {
+      Reconnect.TryFailed();
+    }
+  });
+  connect(&Connecting, &ConnectAhead::Cancelled, this,
+          [this] { SetPortState(TPortState::Closed, Words::tr("连接已取消")); });
   connect(&SpeedButton1, &QToolButton::clicked, this, &TFrmMain::SpeedButton1Click);
   connect(&BitBtn1, &QPushButton::clicked, this, &TFrmMain::BitBtn1Click);
 }
