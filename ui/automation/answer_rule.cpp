@@ -101,11 +101,10 @@ AnswerRuleList AnswerRulesFromText(const QString& text, QStringList* badLines) {
     const ListLine line = ReadListLine(lines[number]);
     if (line.skipped) continue;
     AnswerRule rule;
-    QString why = line.why;
+    QString why;
     const QStringList& fields = line.fields;
     std::optional<PatternKind> kind;
-    if (!why.isEmpty()) {
-    } else if (fields.size() < 5) {
+    if (fields.size() < 5) {
       why = QStringLiteral("应为以 Tab 分开的开关、名称、类型、模式和至少一个动作");
     } else if (fields[0] != kOn && fields[0] != kOff) {
       why = QStringLiteral("开关应为 on 或 off");

@@ -24,30 +24,20 @@ QString EscapedField(const QString& field) {
   return out;
 }
 
-std::optional<QString> UnescapedField(const QString& field) {
+QString UnescapedField(const QString& field) {
   QString out;
+  out.reserve(field.size());
   for (qsizetype i = 0; i < field.size(); ++i) {
-    if (field[i] != u'\\') {
-      out += field[i];
+    const QChar next = i + 1 < field.size() ? field[i + 1] : QChar();
+    if (field[i] != u'\\' || (next != u'\\' && next != u't' && next != u'r' && next != u'n')) {
+      out += field[i];  // a backslash before anything else is itself (\d in an expression)
       continue;
     }
-    if (++i == field.size()) return std::nullopt;
-    switch (field[i].unicode()) {
-      case u'\\':
-        out += u'\\';
-        break;
-      case u't':
-        out += u'\t';
-        break;
-      case u'r':
-        out += u'\r';
-        break;
-      case u'n':
-        out += u'\n';
-        break;
-      default:
-        return std::nullopt;
-    }
+    ++i;
+    out += next == u't'   ? QChar(u'\t')
+           : next == u'r' ? QChar(u'\r')
+           : next == u'n' ? QChar(u'\n')
+                          : next;
   }
   return out;
 }
@@ -59,15 +49,8 @@ ListLine ReadListLine(QString line) {
     read.skipped = true;
     return read;
   }
-  for (const QString& field : line.split(u'\t')) {
-    const std::optional<QString> unescaped = UnescapedField(field);
-    if (!unescaped) {
-      read.why = QStringLiteral("反斜杠后只能是 \\\\、\\t、\\r 或 \\n");
-      read.fields.clear();
-      return read;
-    }
-    read.fields << *unescaped;
-  }
+  for (const QString& field : line.split(u'\t'))
+    read.fields << UnescapedField(field);
   return read;
 }
 

@@ -1,7 +1,8 @@
 // What the automation's file forms (answer rules, sequences) share with each other: one item or
 // step a line, fields split by tabs, with a backslash, tab, CR and LF inside a field written as
-// \\, \t, \r and \n (as the quick sends' file form writes them); comments (#) and empty lines
-// skipped; and reading such a file as UTF-8 text.
+// \\, \t, \r and \n (as the quick sends' file form writes them; a backslash before anything
+// else stands for itself, so that an expression's \d reads as written); comments (#) and empty
+// lines skipped; and reading such a file as UTF-8 text.
 //
 // Threads: any; the functions hold no state.
 #pragma once
@@ -9,20 +10,16 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace ui {
 
 QString EscapedField(const QString& field);
-// Nothing for a backslash that starts no known escape.
-std::optional<QString> UnescapedField(const QString& field);
+QString UnescapedField(const QString& field);
 
-// A line's tab-separated fields, unescaped; nothing (and Why) when a field does not unescape.
-// Null for a comment or an empty line.
+// A line's tab-separated fields, unescaped.
 struct ListLine {
   bool skipped = false;  // a comment or an empty line
   QStringList fields;
-  QString why;  // not empty: the line does not read
 };
 ListLine ReadListLine(QString line);
 

@@ -149,10 +149,6 @@ SequenceList SequencesFromText(const QString& text, QStringList* badLines) {
     const qsizetype number = index + 1;
     const ListLine line = ReadListLine(lines[index]);
     if (line.skipped) continue;
-    if (!line.why.isEmpty()) {
-      tell(number, line.why);
-      continue;
-    }
     const QStringList& fields = line.fields;
     if (fields[0] == kSequence) {
       close();
