@@ -4,6 +4,7 @@
 // they send, and the receive area shows what the board said, the rule's line highlighted. A wait
 // that times out stops its sequence with a message naming the step; a file with a bad line is
 // imported without it and the line is told; the rules and sequences are there after a restart.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -154,6 +155,40 @@ class AutomationWindowTest : public QObject {
     for (int y = 0; y < drawn.height(); ++y)
       rowsOfColour += drawn.pixelColor(drawn.width() - 4, y) == QColor(0xff, 0xe0, 0x80);
     QVERIFY2(rowsOfColour >= 8 && rowsOfColour <= 40, qPrintable(QString::number(rowsOfColour)));
+    QVERIFY(watcher_->boxes.empty());
+  }
+
+  // A frame split across reads is answered with its checksum, stops auto-send and starts the
+  // capture; a later text stops the capture, which holds what came between.
+  void rulesAnswerFramesAndDriveTheCaptureAndAutoSend() {
+    ui_test::ReceivingWindow window;
+    ui_test::ScratchFolder folder;
+    window->edPath.setText(QDir::toNativeSeparators(folder.Path()) + QDir::separator());
+    window->findChild<QAction*>(QStringLiteral("Checksum SUM-8"))->trigger();
+    window->SpinEdit1.setValue(60000);  // the tick never comes within the test
+    window->cbAutoSend.setChecked(true);
+    window->RulesFeature->SetRules(ui::AnswerRulesFromText(
+        QStringLiteral("on\tframe\thex\tAA ?? 55\treply-hex=06 07\tstop-auto-send\tcapture-start\n"
+                       "on\tend\ttext\tBYE\tcapture-stop\n")));
+    QCOMPARE(window->RulesFeature->Rules().size(), std::size_t(2));
+
+    test_support::PtyPair& device = window.Device();
+    QVERIFY(device.WriteToSlave("\xAA"));
+    QVERIFY(ui_test::ShowsRx(*window, 1));
+    QVERIFY(device.WriteToSlave("\x01\x55"));
+    Board board(device);
+    QCOMPARE(board.ReceivedWhen(3), std::string("\x06\x07\x0D"));  // 06 07 and their SUM-8
+    QVERIFY(QTest::qWaitFor([&] { return window->Capturing->Active(); }, 2000));
+    QVERIFY(!window->cbAutoSend.isChecked());
+    const QString captured = window->Capturing->FileName();
+
+    QVERIFY(device.WriteToSlave("data B"));
+    QVERIFY(ui_test::ShowsRx(*window, 9));
+    QVERIFY(device.WriteToSlave("YE"));
+    QVERIFY(QTest::qWaitFor([&] { return !window->Capturing->Active(); }, 2000));
+    QCOMPARE(ui_test::FileContents(captured), QByteArray("data BYE"));
+    QTest::qWait(100);
+    QCOMPARE(board.ReceivedWhen(0, 0), std::string("\x06\x07\x0D"));
     QVERIFY(watcher_->boxes.empty());
   }
 
