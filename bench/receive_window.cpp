@@ -15,7 +15,8 @@
 //   shown in "Rx:", which the window redraws ten times a second, so a tenth of a second's bytes is
 //   its floor) in the first and the second half of the run, the writer's worst lateness against its
 //   schedule (a pseudo-terminal holds a few KB, so a reader that falls behind blocks the writer),
-//   and how long after the last write "Rx:" showed the total. A run keeps up when the writer was
+//   and how long after the last write "Rx:" showed the total. Text lines go through ten answer
+//   rules as well (a row of their own beside the plain one). A run keeps up when the writer was
 //   never more than 2 % of the run late and everything was shown within 1 s of the last write.
 // - CPU is the whole process's less the writer thread's own (the device's work is not the
 //   window's). After the plain rows, "intact" tells whether "Rx:" counts every byte and the
@@ -56,6 +57,7 @@
 #include "bench/device_line.h"
 #include "bench/process_figures.h"
 #include "tests/support/pty_pair.h"
+#include "ui/automation/answer_rule.h"
 #include "ui/receive/receive_area/hex_text_display.h"
 #include "ui/window/frm_main.h"
 #ifndef _WIN32
@@ -143,7 +145,23 @@ class StallProbe {
 };
 
 // What the window does beside showing the bytes.
-enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2 };
+enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4 };
+
+// Ten answer rules of every kind, as a user's set might hold them: texts that seldom come,
+// bytes with wildcards, expressions over every line; the line ends are counted (every line
+// matches) and lines that start with a capital from A to C are highlighted (about one in
+// thirty). No reply: the bench's device reads nothing.
+const char* const kTenRules =
+    "on\terror\ttext\tERROR\tcount\n"
+    "on\tlogin\ttext\tlogin:\tcount\tbeep\n"
+    "on\tpassword\ttext\tPassword:\tcount\n"
+    "on\tprompt\ttext\troot@board:~# \tcount\n"
+    "on\tline ends\thex\t0D 0A\tcount\n"
+    "on\tframe\thex\t7E ?? ?? 7E\tcount\n"
+    "on\tlong frame\thex\tAA 55 ?? ?? ?? ?? 0D 0A\tcount\n"
+    "on\tcapitals\tregex\t^[A-C]\thighlight=#fff0a0\tcount\n"
+    "on\tnumbers\tregex\t\\d{3}$\tcount\n"
+    "on\tstatus\tregex\t^(OK|FAIL) \\w+=\\d+\tcount\n";
 
 struct Window {
   explicit Window(const PtyPair& pty, bool hex, bool autoClean, unsigned extras = kPlain) {
@@ -154,6 +172,10 @@ struct Window {
     window->cbRecHex.setChecked(hex);
     window->cbAutoClean.setChecked(autoClean);
     window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(extras & kStamps);
+    if (extras & kRules) {
+      window->RulesFeature->SetRules(ui::AnswerRulesFromText(QString::fromLatin1(kTenRules)));
+      if (window->RulesFeature->Rules().size() != 10) throw std::runtime_error("not ten rules");
+    }
     if (extras & kCapture) {
       window->edPath.setText(captureFolder.path() + QLatin1Char('/'));
       window->findChild<QAction*>(QStringLiteral("CaptureForm Raw"))->trigger();
@@ -384,7 +406,7 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   figures.catchUpMs = std::chrono::duration<double, std::milli>(end - lastWrite).count();
   figures.stallMs = probe.WorstMs();
   figures.keptUp = figures.writerLateMs <= 0.02 * 1000.0 * seconds && figures.catchUpMs <= 1000.0;
-  if (extras == kPlain) {
+  if (extras == kPlain || extras == kRules) {
     const std::vector<char> sentBytes(data.begin(), data.begin() + total);
     figures.intact = YesNo(w.Intact(sentBytes));
   }
@@ -493,7 +515,8 @@ int main(int argc, char** argv) {
       unsigned extras;
     } runs[] = {{"text lines, text", false, kPlain},
                 {"random bytes, hex", true, kPlain},
-                {"text, stamps+capture", false, kStamps | kCapture}};
+                {"text, stamps+capture", false, kStamps | kCapture},
+                {"text lines, ten rules", false, kRules}};
     for (const auto& run : runs) {
       const PacedFigures f = WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate,
                                          pacedSeconds, sliceMs, run.extras);

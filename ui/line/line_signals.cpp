@@ -9,7 +9,6 @@ namespace ui {
 namespace {
 
 const QString kFlowControl = QStringLiteral("line/flow-control");
-constexpr int kBreakMs = 250;
 
 // The flow control's items, in kFlowControls' order, each kept by its name.
 std::vector<Choice> FlowChoices() {
@@ -63,7 +62,7 @@ void LineSignals::ConnectSignalItems() {
     ReportLineCall(On ? Words::tr("升起 RTS") : Words::tr("落下 RTS"), comm_.SetRTS(On));
   });
   breakTimer_.setSingleShot(true);
-  breakTimer_.setInterval(kBreakMs);
+  breakTimer_.setInterval(LineSignals::kBreakMs);
   QObject::connect(&breakTimer_, &QTimer::timeout, &Panel, [this] {
     // Held for the user meanwhile (保持 Break stops this timer) or released by a close: not ours.
     if (comm_.PortOpen() && comm_.BreakHeld())

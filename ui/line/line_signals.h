@@ -25,6 +25,9 @@ namespace ui {
 
 class LineSignals {
  public:
+  // How long 发送 Break holds the line in the break state.
+  static constexpr int kBreakMs = 250;
+
   // How the window shows a message box: modal, one OK button.
   using MessageBoxCall =
       std::function<void(const QString& Text, const QString& Caption, QMessageBox::Icon Icon)>;

@@ -45,6 +45,9 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
     hex_ = On;
     Recheck();
   }
+  bool Hex() const { return hex_; }
+  // Whether received chunks reach the area now (the window's switch).
+  bool Showing() const { return shown_; }
   void SetAutoClean(bool On) { autoClean_ = On; }
   void SetTimestamps(bool On);
   bool Timestamps() const { return timestamps_; }

@@ -3,6 +3,7 @@
 // Threads: see frm_main.h.
 #include "ui/window/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -153,6 +154,44 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       this);
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
+  const auto sendAsQuickSend = [this](const QString& Content, bool Hex) {
+    SendText(SendOptionsFeature.TextOutput(Content, Hex));
+  };
+  const auto warn = [this](const QString& Text) {
+    MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+  };
+  RulesFeature.emplace(Settings, *Menus.Automation, *statusBar(), *this, Received, Display, Memo1,
+                       ViewFeature,
+                       AnswerRulesWindow{sendAsQuickSend,
+                                         [this] {
+                                           if (!Capturing->Active()) Capturing->Start();
+                                         },
+                                         [this] { Capturing->Stop(); },
+                                         [this] { cbAutoSend.setChecked(false); },
+                                         [] { QApplication::beep(); }, warn});
+  const auto setSignal = [](QAction& Item, bool On) {
+    if (Item.isEnabled() && Item.isChecked() != On) Item.trigger();
+  };
+  SequencesFeature.emplace(
+      Settings, *Menus.Automation, *statusBar(), *this, Received,
+      SequenceCalls{[this] { return Comm1->PortOpen(); }, sendAsQuickSend,
+                    [this](const QString& Name) {
+                      const QuickSendList& list = QuickSendsFeature.List();
+                      for (std::size_t i = 0; i < list.size(); ++i) {
+                        if (list[i].name != Name) continue;
+                        QuickSendsFeature.Send(int(i));
+                        return true;
+                      }
+                      return false;
+                    },
+                    [this, setSignal](bool On) { setSignal(LineFeature.Panel.DtrAction, On); },
+                    [this, setSignal](bool On) { setSignal(LineFeature.Panel.RtsAction, On); },
+                    [this] {
+                      LineFeature.Panel.SendBreakAction.trigger();
+                      return LineSignals::kBreakMs;
+                    },
+                    [this] { return ViewFeature.Encoding(); }},
+      warn);
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   LivePortList.SetAddedPorts(NetworkPortsFeature.Entries());
   LivePortList.Refresh();  // the start's list again, now with what each port is

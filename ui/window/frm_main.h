@@ -41,6 +41,8 @@
 #include "platform/port_identity.h"
 #include "platform/port_listing.h"
 #include "serial/comm.h"
+#include "ui/automation/answer_rules.h"
+#include "ui/automation/sequences.h"
 #include "ui/kit/files/folder_picker.h"
 #include "ui/kit/input/key_down_filter.h"
 #include "ui/kit/input/key_press_filter.h"
@@ -366,6 +368,10 @@ class TFrmMain : public QMainWindow {
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
   // Made after the 记录 menu's capture items: its item ends that menu.
   std::optional<FindInReceived> FindFeature;
+  // The 自动 menu's answer rules and sequences: made once the receive area's feed is among the
+  // consumers, so that a rule finds the matching line already in the area.
+  std::optional<AnswerRules> RulesFeature;
+  std::optional<Sequences> SequencesFeature;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)

@@ -109,6 +109,20 @@ void TReceiveLogView::AppendSentBytes(QByteArrayView bytes) {
     sent_.emplace_back(from, text_.Size());
 }
 
+void TReceiveLogView::HighlightLine(qint64 line, QColor colour) {
+  if (line < 0 || line >= text_.LogicalLineCount() || !colour.isValid()) return;
+  const qint64 start = text_.LineStart(line);
+  const auto at = std::lower_bound(
+      highlights_.begin(), highlights_.end(), start,
+      [](const std::pair<qint64, QRgb>& mark, qint64 byte) { return mark.first < byte; });
+  if (at != highlights_.end() && at->first == start)
+    at->second = colour.rgb();
+  else
+    highlights_.insert(at, {start, colour.rgb()});
+  repaintAll_ = true;
+  RequestFrame();
+}
+
 bool TReceiveLogView::EndsLine() const {
   if (text_.Size() == 0) return true;
   const char last = text_.Bytes().At(text_.Size() - 1);
@@ -123,6 +137,10 @@ void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
   for (const auto& [from, to] : sent_)
     if (to > keptFrom) kept.emplace_back(std::max(from, keptFrom) - keptFrom, to - keptFrom);
   sent_ = std::move(kept);
+  std::vector<std::pair<qint64, QRgb>> marks;
+  for (const auto& [start, colour] : highlights_)
+    if (start >= keptFrom) marks.emplace_back(start - keptFrom, colour);
+  highlights_ = std::move(marks);
   text_.Clear(kind);
   anchor_ = caret_ = 0;
   // Nothing is left to hold on to: the (empty) end is followed.
@@ -351,6 +369,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   qint64 runCell = 0;
   bool runSelected = false;
   bool runSent = false;
+  QColor runBack = base;
   auto flush = [&] {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
@@ -359,8 +378,24 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
                      runSelected ? selectedText
                      : runSent   ? sentColour
                                  : textColour,
-                     runSelected ? selectedBack : base);
+                     runSelected ? selectedBack : runBack);
     run.clear();
+  };
+  // The highlight of the line being painted (base: none), looked up as each line is met, and
+  // the last row whose background it filled.
+  qint64 backLine = -1;
+  QColor back = base;
+  qint64 filledRow = -1;
+  const auto backOf = [&](qint64 ofLine) {
+    if (ofLine == backLine) return;
+    backLine = ofLine;
+    back = base;
+    if (highlights_.empty()) return;
+    const qint64 start = text_.LineStart(ofLine);
+    const auto at = std::lower_bound(
+        highlights_.begin(), highlights_.end(), start,
+        [](const std::pair<qint64, QRgb>& mark, qint64 byte) { return mark.first < byte; });
+    if (at != highlights_.end() && at->first == start) back = QColor::fromRgb(at->second);
   };
 
   Cluster c;
@@ -372,19 +407,27 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     const qint64 row = lineFirstRow + c.row;
     if (row > lastRow) break;
     painted = std::max(painted, c.end);
+    backOf(c.line);
+    if (back != base && row != filledRow) {
+      flush();  // drawn before the row's fill would cover it
+      filledRow = row;
+      painter.fillRect(kMargin, kMargin + static_cast<int>(row - topRow) * rowPx,
+                       viewport()->width() - 2 * kMargin, rowPx, back);
+    }
     if (c.lineBreak || c.cells == 0) continue;
     const qint64 cell = c.rowCell;
     const bool selected = c.begin >= selFrom && c.end <= selTo && selFrom < selTo;
     const bool sent = !sent_.empty() && isSent(c);
     if (IsPlainAscii(c)) {
       if (!run.isEmpty() && (row != runRow || cell != runCell + run.size() ||
-                             selected != runSelected || sent != runSent))
+                             selected != runSelected || sent != runSent || back != runBack))
         flush();
       if (run.isEmpty()) {
         runRow = row;
         runCell = cell;
         runSelected = selected;
         runSent = sent;
+        runBack = back;
       }
       run.append(QChar(c.units[0]));
       continue;
