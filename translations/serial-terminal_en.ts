@@ -881,6 +881,298 @@ The host may be a host name, an IPv4 address, or an IPv6 address in brackets</tr
         <source>连接已取消</source>
         <translation>Connecting cancelled</translation>
     </message>
+    <message>
+        <source>%1 后应有 = 和要发送的内容</source>
+        <translation>%1 must be followed by = and what to send</translation>
+    </message>
+    <message>
+        <source>一条规则只能有一个回复</source>
+        <translation>a rule can have one reply only</translation>
+    </message>
+    <message>
+        <source>回复不是十六进制字节：%1</source>
+        <translation>the reply is not hexadecimal bytes: %1</translation>
+    </message>
+    <message>
+        <source>“%1”不是颜色</source>
+        <translation>“%1” is not a colour</translation>
+    </message>
+    <message>
+        <source>未知的动作“%1”</source>
+        <translation>unknown action “%1”</translation>
+    </message>
+    <message>
+        <source># 应答规则：开关&lt;TAB&gt;名称&lt;TAB&gt;类型&lt;TAB&gt;模式&lt;TAB&gt;动作…
+</source>
+        <translation># Answer rules: on/off&lt;TAB&gt;name&lt;TAB&gt;type&lt;TAB&gt;pattern&lt;TAB&gt;action…
+</translation>
+    </message>
+    <message>
+        <source>应为以 Tab 分开的开关、名称、类型、模式和至少一个动作</source>
+        <translation>expected tab-separated fields: on/off, name, type, pattern and at least one action</translation>
+    </message>
+    <message>
+        <source>开关应为 on 或 off</source>
+        <translation>the switch must be on or off</translation>
+    </message>
+    <message>
+        <source>类型应为 text、regex 或 hex</source>
+        <translation>the type must be text, regex or hex</translation>
+    </message>
+    <message>
+        <source>每行一条规则，各项以 Tab 分开：开关（on/off）、名称、类型（text 文本 / regex 整行表达式 / hex 十六进制，?? 为任意字节）、模式、动作…
+动作：reply=文本、reply-hex=十六进制、highlight=颜色、count、beep、capture-start、capture-stop、stop-auto-send。以 # 开头的行为注释。</source>
+        <translation>One rule a line, its fields separated by tabs: on/off, name, type (text / regex for a whole line / hex, ?? for any byte), pattern, action…
+Actions: reply=text, reply-hex=hexadecimal, highlight=colour, count, beep, capture-start, capture-stop, stop-auto-send. A line starting with # is a comment.</translation>
+    </message>
+    <message>
+        <source>保存的应答规则中有 %1 行无法读取，已保留其余 %2 条；在应答规则中应用后才会覆盖原列表。
+%3</source>
+        <translation>%1 lines of the saved answer rules cannot be read; the other %2 were kept. The saved list is only overwritten when the rules are applied.
+%3</translation>
+    </message>
+    <message>
+        <source>应答规则…</source>
+        <translation>Answer rules…</translation>
+    </message>
+    <message>
+        <source>应答规则的匹配次数（自规则上次应用起）</source>
+        <translation>How often each answer rule matched (since the rules were last applied)</translation>
+    </message>
+    <message>
+        <source>规则计数：</source>
+        <translation>Rule counts: </translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>应答规则</source>
+        <translation>Answer Rules</translation>
+    </message>
+    <message>
+        <source>文件大于 1 MiB，不像%1列表。</source>
+        <translation>The file is larger than 1 MiB: it is not a list of %1.</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是 UTF-8 文本；%2文件应以 UTF-8 保存。</source>
+        <translation>Line %1 is not UTF-8 text; files of %2 must be saved as UTF-8.</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>导出%1</source>
+        <translation>Export %1</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>导入%1</source>
+        <translation>Import %1</translation>
+    </message>
+    <message>
+        <source>有 %1 行无法读取，未应用：
+%2</source>
+        <translation>%1 lines cannot be read; nothing was applied:
+%2</translation>
+    </message>
+    <message>
+        <source>文件 %1 中有 %2 行无法导入，其余 %3 项已导入。
+%4</source>
+        <translation>%2 lines of the file %1 cannot be imported; the other %3 were imported.
+%4</translation>
+    </message>
+    <message>
+        <source>十六进制模式为空</source>
+        <translation>the hexadecimal pattern is empty</translation>
+    </message>
+    <message>
+        <source>十六进制模式应为成对的数字或 ??</source>
+        <translation>a hexadecimal pattern must be pairs of digits or ??</translation>
+    </message>
+    <message>
+        <source>“%1”不是十六进制字节或 ??</source>
+        <translation>“%1” is not a hexadecimal byte or ??</translation>
+    </message>
+    <message>
+        <source>文本模式为空</source>
+        <translation>the text pattern is empty</translation>
+    </message>
+    <message>
+        <source>表达式为空</source>
+        <translation>the expression is empty</translation>
+    </message>
+    <message>
+        <source>表达式有误：%1</source>
+        <translation>the expression is wrong: %1</translation>
+    </message>
+    <message>
+        <source>文本“%1”</source>
+        <translation>text “%1”</translation>
+    </message>
+    <message>
+        <source>表达式“%1”</source>
+        <translation>expression “%1”</translation>
+    </message>
+    <message>
+        <source>字节“%1”</source>
+        <translation>bytes “%1”</translation>
+    </message>
+    <message>
+        <source>%1 后应有一项内容</source>
+        <translation>%1 must be followed by one field</translation>
+    </message>
+    <message>
+        <source>“%1”不是十六进制字节</source>
+        <translation>“%1” is not hexadecimal bytes</translation>
+    </message>
+    <message>
+        <source>wait 后应为 0 到 86400000 之间的毫秒数</source>
+        <translation>wait must be followed by milliseconds from 0 to 86400000</translation>
+    </message>
+    <message>
+        <source>expect 后应为类型、模式和超时毫秒数</source>
+        <translation>expect must be followed by a type, a pattern and a time-out in milliseconds</translation>
+    </message>
+    <message>
+        <source>超时应为 1 到 86400000 之间的毫秒数</source>
+        <translation>the time-out must be milliseconds from 1 to 86400000</translation>
+    </message>
+    <message>
+        <source>%1 后应为 on 或 off</source>
+        <translation>%1 must be followed by on or off</translation>
+    </message>
+    <message>
+        <source>break 后没有其他项</source>
+        <translation>break takes nothing after it</translation>
+    </message>
+    <message>
+        <source>未知的步骤“%1”</source>
+        <translation>unknown step “%1”</translation>
+    </message>
+    <message>
+        <source># 序列：sequence&lt;TAB&gt;名称&lt;TAB&gt;轮数（数字或 forever），其后每行一步
+</source>
+        <translation># Sequences: sequence&lt;TAB&gt;name&lt;TAB&gt;rounds (a number or forever), then one step a line
+</translation>
+    </message>
+    <message>
+        <source>序列“%1”没有步骤</source>
+        <translation>the sequence “%1” has no steps</translation>
+    </message>
+    <message>
+        <source>sequence 后应为名称和轮数</source>
+        <translation>sequence must be followed by a name and a number of rounds</translation>
+    </message>
+    <message>
+        <source>轮数应为正整数或 forever</source>
+        <translation>the rounds must be a positive whole number or forever</translation>
+    </message>
+    <message>
+        <source>所属的序列行无法读取</source>
+        <translation>the sequence line it belongs to cannot be read</translation>
+    </message>
+    <message>
+        <source>步骤之前应有 sequence 行</source>
+        <translation>a step must come after a sequence line</translation>
+    </message>
+    <message>
+        <source>发送“%1”</source>
+        <translation>send “%1”</translation>
+    </message>
+    <message>
+        <source>发送十六进制“%1”</source>
+        <translation>send hex “%1”</translation>
+    </message>
+    <message>
+        <source>快捷发送“%1”</source>
+        <translation>quick send “%1”</translation>
+    </message>
+    <message>
+        <source>等待 %1 ms</source>
+        <translation>wait %1 ms</translation>
+    </message>
+    <message>
+        <source>等待%1</source>
+        <translation>wait for %1</translation>
+    </message>
+    <message>
+        <source>第 %1 步（%2）%3</source>
+        <translation>step %1 (%2) %3</translation>
+    </message>
+    <message>
+        <source>未能进行：端口未打开</source>
+        <translation>could not run: the port is closed</translation>
+    </message>
+    <message>
+        <source>未能进行：没有这个名称的快捷发送</source>
+        <translation>could not run: no quick send has this name</translation>
+    </message>
+    <message>
+        <source>在 %1 ms 内未等到</source>
+        <translation>got nothing within %1 ms</translation>
+    </message>
+    <message>
+        <source>每个序列以一行 sequence&lt;Tab&gt;名称&lt;Tab&gt;轮数（数字或 forever）开始，其后每行一步，各项以 Tab 分开：
+send 文本 · send-hex 十六进制 · quick 快捷发送名称 · wait 毫秒 · expect 类型（text/regex/hex） 模式 超时毫秒 · dtr on/off · rts on/off · break。以 # 开头的行为注释。</source>
+        <translation>Each sequence starts with a line sequence&lt;Tab&gt;name&lt;Tab&gt;rounds (a number or forever), then one step a line, its fields separated by tabs:
+send text · send-hex hexadecimal · quick quick-send name · wait ms · expect type (text/regex/hex) pattern time-out ms · dtr on/off · rts on/off · break. A line starting with # is a comment.</translation>
+    </message>
+    <message>
+        <source>第 %1 轮（直到停止）</source>
+        <translation>round %1 (until stopped)</translation>
+    </message>
+    <message>
+        <source>第 %1/%2 轮</source>
+        <translation>round %1/%2</translation>
+    </message>
+    <message>
+        <source>保存的序列中有 %1 行无法读取，已保留其余 %2 个序列。
+%3</source>
+        <translation>%1 lines of the saved sequences cannot be read; the other %2 sequences were kept.
+%3</translation>
+    </message>
+    <message>
+        <source>序列…</source>
+        <translation>Sequences…</translation>
+    </message>
+    <message>
+        <source>运行序列</source>
+        <translation>Run sequence</translation>
+    </message>
+    <message>
+        <source>停止序列</source>
+        <translation>Stop sequence</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>序列“%1”：第 %2/%3 步 %4，%5</source>
+        <translation>Sequence “%1”: step %2/%3 %4, %5</translation>
+    </message>
+    <message>
+        <source>序列“%1”已完成</source>
+        <translation>Sequence “%1” finished</translation>
+    </message>
+    <message>
+        <source>序列“%1”已停止</source>
+        <translation>Sequence “%1” stopped</translation>
+    </message>
+    <message>
+        <source>序列“%1”已停止：%2</source>
+        <translation>Sequence “%1” stopped: %2</translation>
+    </message>
+    <message>
+        <source>序列</source>
+        <translation>Sequences</translation>
+    </message>
 </context>
 <context>
     <name>ui::Words</name>

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ui/automation/list_file.h"
+#include "ui/kit/words.h"
 
 namespace ui {
 namespace {
@@ -44,25 +45,24 @@ QString TakeAction(const QString& field, RuleActions& actions) {
   const QString word = equals < 0 ? field : field.left(equals);
   const QString value = equals < 0 ? QString() : field.mid(equals + 1);
   if (word == u"reply" || word == u"reply-hex") {
-    if (equals < 0 || value.isEmpty())
-      return QStringLiteral("%1 后应有 = 和要发送的内容").arg(word);
-    if (!actions.reply.isEmpty()) return QStringLiteral("一条规则只能有一个回复");
+    if (equals < 0 || value.isEmpty()) return Words::tr("%1 后应有 = 和要发送的内容").arg(word);
+    if (!actions.reply.isEmpty()) return Words::tr("一条规则只能有一个回复");
     actions.replyHex = word == u"reply-hex";
     if (actions.replyHex) {
       QString why;
       if (!ParseHexPattern(value, &why) || value.contains(u'?'))
-        return QStringLiteral("回复不是十六进制字节：%1").arg(value);
+        return Words::tr("回复不是十六进制字节：%1").arg(value);
     }
     actions.reply = value;
     return {};
   }
   if (word == u"highlight") {
     const QColor colour = QColor::fromString(value);
-    if (!colour.isValid()) return QStringLiteral("“%1”不是颜色").arg(value);
+    if (!colour.isValid()) return Words::tr("“%1”不是颜色").arg(value);
     actions.highlight = colour;
     return {};
   }
-  if (equals >= 0) return QStringLiteral("未知的动作“%1”").arg(field);
+  if (equals >= 0) return Words::tr("未知的动作“%1”").arg(field);
   if (word == u"count")
     actions.count = true;
   else if (word == u"beep")
@@ -74,14 +74,14 @@ QString TakeAction(const QString& field, RuleActions& actions) {
   else if (word == u"stop-auto-send")
     actions.stopAutoSend = true;
   else
-    return QStringLiteral("未知的动作“%1”").arg(field);
+    return Words::tr("未知的动作“%1”").arg(field);
   return {};
 }
 
 }  // namespace
 
 QString AnswerRulesToText(const AnswerRuleList& rules) {
-  QString text = QStringLiteral("# 应答规则：开关<TAB>名称<TAB>类型<TAB>模式<TAB>动作…\n");
+  QString text = Words::tr("# 应答规则：开关<TAB>名称<TAB>类型<TAB>模式<TAB>动作…\n");
   for (const AnswerRule& rule : rules) {
     QStringList fields{rule.enabled ? kOn : kOff, rule.name, KindName(rule.pattern.kind),
                        rule.pattern.source};
@@ -105,13 +105,13 @@ AnswerRuleList AnswerRulesFromText(const QString& text, QStringList* badLines) {
     const QStringList& fields = line.fields;
     std::optional<PatternKind> kind;
     if (fields.size() < 5) {
-      why = QStringLiteral("应为以 Tab 分开的开关、名称、类型、模式和至少一个动作");
+      why = Words::tr("应为以 Tab 分开的开关、名称、类型、模式和至少一个动作");
     } else if (fields[0] != kOn && fields[0] != kOff) {
-      why = QStringLiteral("开关应为 on 或 off");
+      why = Words::tr("开关应为 on 或 off");
     } else if (fields[1].isEmpty()) {
-      why = QStringLiteral("名称为空");
+      why = Words::tr("名称为空");
     } else if (!(kind = KindNamed(fields[2]))) {
-      why = QStringLiteral("类型应为 text、regex 或 hex");
+      why = Words::tr("类型应为 text、regex 或 hex");
     } else {
       rule.enabled = fields[0] == kOn;
       rule.name = fields[1];

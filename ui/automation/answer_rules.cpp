@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "ui/kit/words.h"
 #include "ui/send/quick_sends.h"
 
 namespace ui {
@@ -11,7 +12,7 @@ namespace {
 
 const QString kRulesKey = QStringLiteral("automation/rules");
 
-const QString kRulesNote = QStringLiteral(
+const QString kRulesNote = Words::tr(
     "每行一条规则，各项以 Tab 分开：开关（on/off）、名称、类型（text 文本 / regex 整行表达式 / "
     "hex 十六进制，?? 为任意字节）、模式、动作…\n"
     "动作：reply=文本、reply-hex=十六进制、highlight=颜色、count、beep、capture-start、"
@@ -36,7 +37,7 @@ AnswerRules::AnswerRules(SettingsStore& Settings, QMenu& Menu, QStatusBar& Strip
   const QString stored = settings_.Value(kRulesKey).toString();
   rules_ = AnswerRulesFromText(stored, &bad);
   if (!bad.isEmpty()) {
-    const QString message = QStringLiteral(
+    const QString message = Words::tr(
                                 "保存的应答规则中有 %1 行无法读取，已保留其余 %2 "
                                 "条；在应答规则中应用后才会覆盖原列表。\n%3")
                                 .arg(bad.size())
@@ -45,12 +46,12 @@ AnswerRules::AnswerRules(SettingsStore& Settings, QMenu& Menu, QStatusBar& Strip
     QTimer::singleShot(0, this, [this, message] { calls_.Warn(message); });
   }
   counts_.assign(rules_.size(), 0);
-  dialogAction_.setText(QStringLiteral("应答规则…"));
+  dialogAction_.setText(Words::tr("应答规则…"));
   dialogAction_.setObjectName(QStringLiteral("AnswerRules"));
   connect(&dialogAction_, &QAction::triggered, this, &AnswerRules::OpenDialog);
   Menu.addAction(&dialogAction_);
   countLabel_.setObjectName(QStringLiteral("RuleCountLabel"));
-  countLabel_.setToolTip(QStringLiteral("应答规则的匹配次数（自规则上次应用起）"));
+  countLabel_.setToolTip(Words::tr("应答规则的匹配次数（自规则上次应用起）"));
   countRedraw_.setSingleShot(true);
   countRedraw_.setInterval(kCountRedrawMs);
   connect(&countRedraw_, &QTimer::timeout, this, &AnswerRules::ShowCounts);
@@ -154,7 +155,7 @@ void AnswerRules::ShowCounts() {
     countLabel_.hide();
     return;
   }
-  countLabel_.setText(QStringLiteral("规则计数：") + parts.join(QStringLiteral("，")));
+  countLabel_.setText(Words::tr("规则计数：") + parts.join(Words::tr("，")));
   if (countLabel_.parent() != &strip_) strip_.addWidget(&countLabel_);
   countLabel_.show();
 }
@@ -162,7 +163,7 @@ void AnswerRules::ShowCounts() {
 void AnswerRules::OpenDialog() {
   if (!dialog_) {
     ListTextForm form;
-    form.kind = QStringLiteral("应答规则");
+    form.kind = Words::tr("应答规则");
     form.note = kRulesNote;
     form.text = [this] { return AnswerRulesToText(rules_); };
     form.apply = [this](const QString& Text) {

@@ -1,5 +1,6 @@
 // Threads: see list_file.h.
 #include "ui/automation/list_file.h"
+#include "ui/kit/words.h"
 
 #include <QFileDevice>
 #include <QStringDecoder>
@@ -55,7 +56,7 @@ ListLine ReadListLine(QString line) {
 }
 
 QString BadLineText(qsizetype number, const QString& why) {
-  return QStringLiteral("第 %1 行：%2").arg(number).arg(why);
+  return Words::tr("第 %1 行：%2").arg(number).arg(why);
 }
 
 ListFileText ReadListFile(QIODevice& file, const QString& Kind) {
@@ -63,12 +64,12 @@ ListFileText ReadListFile(QIODevice& file, const QString& Kind) {
   // One byte past the bound tells a larger file, also one whose size the system does not know.
   const QByteArray bytes = file.read(kMaxListFileBytes + 1);
   if (bytes.size() > kMaxListFileBytes) {
-    read.refused = QStringLiteral("文件大于 1 MiB，不像%1列表。").arg(Kind);
+    read.refused = Words::tr("文件大于 1 MiB，不像%1列表。").arg(Kind);
     return read;
   }
   if (const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
       onDisk && onDisk->error() != QFileDevice::NoError) {
-    read.refused = QStringLiteral("无法读取文件：%1").arg(file.errorString());
+    read.refused = Words::tr("无法读取文件：%1").arg(file.errorString());
     return read;
   }
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -84,7 +85,7 @@ ListFileText ReadListFile(QIODevice& file, const QString& Kind) {
     }
     read.text.clear();
     read.refused =
-        QStringLiteral("第 %1 行不是 UTF-8 文本；%2文件应以 UTF-8 保存。").arg(number).arg(Kind);
+        Words::tr("第 %1 行不是 UTF-8 文本；%2文件应以 UTF-8 保存。").arg(number).arg(Kind);
   }
   return read;
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/automation/list_file.h"
+#include "ui/kit/words.h"
 #include "ui/send/quick_sends.h"
 
 namespace ui {
@@ -18,10 +19,10 @@ ListTextDialog::ListTextDialog(ListTextForm Form, QWidget* parent)
       Note(this),
       TextEdit(this),
       Problems(this),
-      ApplyButton(QStringLiteral("应用"), this),
-      ImportButton(QStringLiteral("导入…"), this),
-      ExportButton(QStringLiteral("导出…"), this),
-      CloseButton(QStringLiteral("关闭"), this),
+      ApplyButton(Words::tr("应用"), this),
+      ImportButton(Words::tr("导入…"), this),
+      ExportButton(Words::tr("导出…"), this),
+      CloseButton(Words::tr("关闭"), this),
       form_(std::move(Form)) {
   setWindowTitle(form_.kind);
   Note.setText(form_.note);
@@ -49,12 +50,12 @@ ListTextDialog::ListTextDialog(ListTextForm Form, QWidget* parent)
   connect(&ExportButton, &QPushButton::clicked, this, &ListTextDialog::Export);
   connect(&CloseButton, &QPushButton::clicked, this, &QDialog::close);
   ChooseExportFile = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("导出%1").arg(form_.kind), QString(),
-                                        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    return QFileDialog::getSaveFileName(this, Words::tr("导出%1").arg(form_.kind), QString(),
+                                        Words::tr("文本文件 (*.txt);;所有文件 (*)"));
   };
   ChooseImportFile = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("导入%1").arg(form_.kind), QString(),
-                                        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    return QFileDialog::getOpenFileName(this, Words::tr("导入%1").arg(form_.kind), QString(),
+                                        Words::tr("文本文件 (*.txt);;所有文件 (*)"));
   };
   Refresh();
 }
@@ -71,25 +72,24 @@ bool ListTextDialog::Apply() {
     return true;
   }
   Problems.setText(
-      QStringLiteral("有 %1 行无法读取，未应用：\n%2").arg(bad.size()).arg(BadLinesText(bad)));
+      Words::tr("有 %1 行无法读取，未应用：\n%2").arg(bad.size()).arg(BadLinesText(bad)));
   Problems.show();
   return false;
 }
 
 void ListTextDialog::Import() {
-  const QString title = QStringLiteral("导入%1").arg(form_.kind);
+  const QString title = Words::tr("导入%1").arg(form_.kind);
   const QString name = ChooseImportFile();
   if (name.isEmpty()) return;
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
     QMessageBox::warning(this, title,
-                         QStringLiteral("无法打开文件 %1：%2").arg(name, file.errorString()));
+                         Words::tr("无法打开文件 %1：%2").arg(name, file.errorString()));
     return;
   }
   const ListFileText read = ReadListFile(file, form_.kind);
   if (!read.refused.isEmpty()) {
-    QMessageBox::warning(this, title,
-                         QStringLiteral("文件 %1 无法导入。%2").arg(name, read.refused));
+    QMessageBox::warning(this, title, Words::tr("文件 %1 无法导入。%2").arg(name, read.refused));
     return;
   }
   qsizetype taken = 0;
@@ -98,13 +98,12 @@ void ListTextDialog::Import() {
   if (bad.isEmpty()) return;
   const QString lines = BadLinesText(bad);
   QMessageBox::warning(this, title,
-                       taken == 0
-                           ? QStringLiteral("文件 %1 无法导入。\n%2").arg(name, lines)
-                           : QStringLiteral("文件 %1 中有 %2 行无法导入，其余 %3 项已导入。\n%4")
-                                 .arg(name)
-                                 .arg(bad.size())
-                                 .arg(taken)
-                                 .arg(lines));
+                       taken == 0 ? Words::tr("文件 %1 无法导入。\n%2").arg(name, lines)
+                                  : Words::tr("文件 %1 中有 %2 行无法导入，其余 %3 项已导入。\n%4")
+                                        .arg(name)
+                                        .arg(bad.size())
+                                        .arg(taken)
+                                        .arg(lines));
 }
 
 void ListTextDialog::Export() {
@@ -114,8 +113,8 @@ void ListTextDialog::Export() {
   const QByteArray text = form_.text().toUtf8();
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() ||
       !file.flush()) {
-    QMessageBox::warning(this, QStringLiteral("导出%1").arg(form_.kind),
-                         QStringLiteral("无法写入文件 %1：%2").arg(name, file.errorString()));
+    QMessageBox::warning(this, Words::tr("导出%1").arg(form_.kind),
+                         Words::tr("无法写入文件 %1：%2").arg(name, file.errorString()));
   }
 }
 

@@ -1,5 +1,6 @@
 // Threads: see match_pattern.h.
 #include "ui/automation/match_pattern.h"
+#include "ui/kit/words.h"
 
 #include <QRegularExpression>
 
@@ -24,8 +25,8 @@ std::optional<BytePattern> ParseHexPattern(const QString& text, QString* why) {
     if (why) *why = reason;
     return std::nullopt;
   };
-  if (compact.isEmpty()) return refuse(QStringLiteral("十六进制模式为空"));
-  if (compact.size() % 2 != 0) return refuse(QStringLiteral("十六进制模式应为成对的数字或 ??"));
+  if (compact.isEmpty()) return refuse(Words::tr("十六进制模式为空"));
+  if (compact.size() % 2 != 0) return refuse(Words::tr("十六进制模式应为成对的数字或 ??"));
   for (qsizetype i = 0; i < compact.size(); i += 2) {
     if (compact[i] == u'?' && compact[i + 1] == u'?') {
       bytes.push_back(kAnyByte);
@@ -34,7 +35,7 @@ std::optional<BytePattern> ParseHexPattern(const QString& text, QString* why) {
     const int high = HexDigit(compact[i]);
     const int low = HexDigit(compact[i + 1]);
     if (high < 0 || low < 0)
-      return refuse(QStringLiteral("“%1”不是十六进制字节或 ??").arg(compact.mid(i, 2)));
+      return refuse(Words::tr("“%1”不是十六进制字节或 ??").arg(compact.mid(i, 2)));
     bytes.push_back(static_cast<std::int16_t>(high * 16 + low));
   }
   return bytes;
@@ -52,12 +53,12 @@ BytePattern TextBytePattern(const QString& text, TextEncoding encoding) {
 QString PatternProblem(const MatchPattern& pattern) {
   switch (pattern.kind) {
     case PatternKind::Text:
-      return pattern.source.isEmpty() ? QStringLiteral("文本模式为空") : QString();
+      return pattern.source.isEmpty() ? Words::tr("文本模式为空") : QString();
     case PatternKind::Expression: {
-      if (pattern.source.isEmpty()) return QStringLiteral("表达式为空");
+      if (pattern.source.isEmpty()) return Words::tr("表达式为空");
       const QRegularExpression expression(pattern.source);
       return expression.isValid() ? QString()
-                                  : QStringLiteral("表达式有误：%1").arg(expression.errorString());
+                                  : Words::tr("表达式有误：%1").arg(expression.errorString());
     }
     case PatternKind::Hex: {
       QString why;
@@ -70,11 +71,11 @@ QString PatternProblem(const MatchPattern& pattern) {
 QString PatternDescription(const MatchPattern& pattern) {
   switch (pattern.kind) {
     case PatternKind::Text:
-      return QStringLiteral("文本“%1”").arg(pattern.source);
+      return Words::tr("文本“%1”").arg(pattern.source);
     case PatternKind::Expression:
-      return QStringLiteral("表达式“%1”").arg(pattern.source);
+      return Words::tr("表达式“%1”").arg(pattern.source);
     case PatternKind::Hex:
-      return QStringLiteral("字节“%1”").arg(pattern.source);
+      return Words::tr("字节“%1”").arg(pattern.source);
   }
   return {};
 }

@@ -5,6 +5,7 @@
 
 #include "ui/automation/list_file.h"
 #include "ui/kit/conversions/integer_text.h"
+#include "ui/kit/words.h"
 
 namespace ui {
 namespace {
@@ -61,31 +62,30 @@ QString ReadStep(const QStringList& fields, SequenceStep& step) {
   const QString& word = fields[0];
   const auto argumentsAre = [&](qsizetype count) { return fields.size() == count + 1; };
   if (word == u"send" || word == u"send-hex" || word == u"quick") {
-    if (!argumentsAre(1) || fields[1].isEmpty())
-      return QStringLiteral("%1 后应有一项内容").arg(word);
+    if (!argumentsAre(1) || fields[1].isEmpty()) return Words::tr("%1 后应有一项内容").arg(word);
     step.kind = word == u"send"       ? StepKind::SendText
                 : word == u"send-hex" ? StepKind::SendHex
                                       : StepKind::QuickSend;
     step.text = fields[1];
     if (step.kind == StepKind::SendHex) {
       if (!ParseHexPattern(step.text) || step.text.contains(u'?'))
-        return QStringLiteral("“%1”不是十六进制字节").arg(step.text);
+        return Words::tr("“%1”不是十六进制字节").arg(step.text);
     }
     return {};
   }
   if (word == u"wait") {
     const std::optional<int> ms = argumentsAre(1) ? Milliseconds(fields[1]) : std::nullopt;
-    if (!ms) return QStringLiteral("wait 后应为 0 到 86400000 之间的毫秒数");
+    if (!ms) return Words::tr("wait 后应为 0 到 86400000 之间的毫秒数");
     step.kind = StepKind::Wait;
     step.ms = *ms;
     return {};
   }
   if (word == u"expect") {
-    if (!argumentsAre(3)) return QStringLiteral("expect 后应为类型、模式和超时毫秒数");
+    if (!argumentsAre(3)) return Words::tr("expect 后应为类型、模式和超时毫秒数");
     const std::optional<PatternKind> kind = KindNamed(fields[1]);
-    if (!kind) return QStringLiteral("类型应为 text、regex 或 hex");
+    if (!kind) return Words::tr("类型应为 text、regex 或 hex");
     const std::optional<int> ms = Milliseconds(fields[3]);
-    if (!ms || *ms == 0) return QStringLiteral("超时应为 1 到 86400000 之间的毫秒数");
+    if (!ms || *ms == 0) return Words::tr("超时应为 1 到 86400000 之间的毫秒数");
     step.kind = StepKind::Expect;
     step.pattern = {*kind, fields[2]};
     step.ms = *ms;
@@ -93,24 +93,23 @@ QString ReadStep(const QStringList& fields, SequenceStep& step) {
   }
   if (word == u"dtr" || word == u"rts") {
     if (!argumentsAre(1) || (fields[1] != u"on" && fields[1] != u"off"))
-      return QStringLiteral("%1 后应为 on 或 off").arg(word);
+      return Words::tr("%1 后应为 on 或 off").arg(word);
     step.kind = word == u"dtr" ? StepKind::Dtr : StepKind::Rts;
     step.on = fields[1] == u"on";
     return {};
   }
   if (word == u"break") {
-    if (!argumentsAre(0)) return QStringLiteral("break 后没有其他项");
+    if (!argumentsAre(0)) return Words::tr("break 后没有其他项");
     step.kind = StepKind::Break;
     return {};
   }
-  return QStringLiteral("未知的步骤“%1”").arg(word);
+  return Words::tr("未知的步骤“%1”").arg(word);
 }
 
 }  // namespace
 
 QString SequencesToText(const SequenceList& list) {
-  QString text =
-      QStringLiteral("# 序列：sequence<TAB>名称<TAB>轮数（数字或 forever），其后每行一步\n");
+  QString text = Words::tr("# 序列：sequence<TAB>名称<TAB>轮数（数字或 forever），其后每行一步\n");
   for (const Sequence& sequence : list) {
     QStringList head{
         kSequence, sequence.name,
@@ -139,7 +138,7 @@ SequenceList SequencesFromText(const QString& text, QStringList* badLines) {
   bool inBadSequence = false;
   const auto close = [&] {
     if (openLine != 0 && list.back().steps.empty()) {
-      tell(openLine, QStringLiteral("序列“%1”没有步骤").arg(list.back().name));
+      tell(openLine, Words::tr("序列“%1”没有步骤").arg(list.back().name));
       list.pop_back();
     }
     openLine = 0;
@@ -155,11 +154,11 @@ SequenceList SequencesFromText(const QString& text, QStringList* badLines) {
       inBadSequence = true;
       int rounds = 0;
       if (fields.size() != 3) {
-        tell(number, QStringLiteral("sequence 后应为名称和轮数"));
+        tell(number, Words::tr("sequence 后应为名称和轮数"));
       } else if (fields[1].isEmpty()) {
-        tell(number, QStringLiteral("名称为空"));
+        tell(number, Words::tr("名称为空"));
       } else if (fields[2] != kForever && (!TryStrToInt(fields[2], rounds) || rounds < 1)) {
-        tell(number, QStringLiteral("轮数应为正整数或 forever"));
+        tell(number, Words::tr("轮数应为正整数或 forever"));
       } else {
         inBadSequence = false;
         list.push_back({fields[1], fields[2] == kForever ? Sequence::kUntilStopped : rounds, {}});
@@ -168,8 +167,8 @@ SequenceList SequencesFromText(const QString& text, QStringList* badLines) {
       continue;
     }
     if (openLine == 0) {
-      tell(number, inBadSequence ? QStringLiteral("所属的序列行无法读取")
-                                 : QStringLiteral("步骤之前应有 sequence 行"));
+      tell(number, inBadSequence ? Words::tr("所属的序列行无法读取")
+                                 : Words::tr("步骤之前应有 sequence 行"));
       continue;
     }
     SequenceStep step;
@@ -187,21 +186,21 @@ SequenceList SequencesFromText(const QString& text, QStringList* badLines) {
 QString StepDescription(const SequenceStep& step) {
   switch (step.kind) {
     case StepKind::SendText:
-      return QStringLiteral("发送“%1”").arg(step.text);
+      return Words::tr("发送“%1”").arg(step.text);
     case StepKind::SendHex:
-      return QStringLiteral("发送十六进制“%1”").arg(step.text);
+      return Words::tr("发送十六进制“%1”").arg(step.text);
     case StepKind::QuickSend:
-      return QStringLiteral("快捷发送“%1”").arg(step.text);
+      return Words::tr("快捷发送“%1”").arg(step.text);
     case StepKind::Wait:
-      return QStringLiteral("等待 %1 ms").arg(step.ms);
+      return Words::tr("等待 %1 ms").arg(step.ms);
     case StepKind::Expect:
-      return QStringLiteral("等待%1").arg(PatternDescription(step.pattern));
+      return Words::tr("等待%1").arg(PatternDescription(step.pattern));
     case StepKind::Dtr:
-      return step.on ? QStringLiteral("升起 DTR") : QStringLiteral("落下 DTR");
+      return step.on ? Words::tr("升起 DTR") : Words::tr("落下 DTR");
     case StepKind::Rts:
-      return step.on ? QStringLiteral("升起 RTS") : QStringLiteral("落下 RTS");
+      return step.on ? Words::tr("升起 RTS") : Words::tr("落下 RTS");
     case StepKind::Break:
-      return QStringLiteral("发送 Break");
+      return Words::tr("发送 Break");
   }
   return {};
 }

@@ -1,5 +1,6 @@
 // Threads: see sequence_runner.h.
 #include "ui/automation/sequence_runner.h"
+#include "ui/kit/words.h"
 
 #include <utility>
 
@@ -56,7 +57,7 @@ void SequenceRunner::Finish(SequenceEnd How, const QString& Why) {
 }
 
 void SequenceRunner::Fail(const QString& Why) {
-  Finish(SequenceEnd::Failed, QStringLiteral("第 %1 步（%2）%3")
+  Finish(SequenceEnd::Failed, Words::tr("第 %1 步（%2）%3")
                                   .arg(StepNumber())
                                   .arg(StepDescription(sequence_.steps[std::size_t(step_)]), Why));
 }
@@ -71,7 +72,7 @@ void SequenceRunner::Go() {
     emit Progress();
     const bool sends = step.kind != StepKind::Wait && step.kind != StepKind::Expect;
     if (sends && !calls_.PortOpen()) {
-      Fail(QStringLiteral("未能进行：端口未打开"));
+      Fail(Words::tr("未能进行：端口未打开"));
       return;
     }
     switch (step.kind) {
@@ -81,7 +82,7 @@ void SequenceRunner::Go() {
         break;
       case StepKind::QuickSend:
         if (!calls_.SendQuick(step.text)) {
-          Fail(QStringLiteral("未能进行：没有这个名称的快捷发送"));
+          Fail(Words::tr("未能进行：没有这个名称的快捷发送"));
           return;
         }
         break;
@@ -170,7 +171,7 @@ void SequenceRunner::WaitMet() {
 void SequenceRunner::TimedOut() {
   const int ms = sequence_.steps[std::size_t(step_)].ms;
   expecting_.reset();
-  Fail(QStringLiteral("在 %1 ms 内未等到").arg(ms));
+  Fail(Words::tr("在 %1 ms 内未等到").arg(ms));
 }
 
 }  // namespace ui

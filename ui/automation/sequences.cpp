@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "ui/kit/words.h"
 #include "ui/send/quick_sends.h"
 
 namespace ui {
@@ -13,7 +14,7 @@ namespace {
 
 const QString kSequencesKey = QStringLiteral("automation/sequences");
 
-const QString kSequencesNote = QStringLiteral(
+const QString kSequencesNote = Words::tr(
     "每个序列以一行 sequence<Tab>名称<Tab>轮数（数字或 forever）开始，其后每行一步，各项以 Tab "
     "分开：\n"
     "send 文本 · send-hex 十六进制 · quick 快捷发送名称 · wait 毫秒 · expect 类型（text/regex/hex）"
@@ -22,8 +23,8 @@ const QString kSequencesNote = QStringLiteral(
 QString RoundsText(const SequenceRunner& runner) {
   const int rounds = runner.Current().rounds;
   return rounds == Sequence::kUntilStopped
-             ? QStringLiteral("第 %1 轮（直到停止）").arg(runner.RoundNumber())
-             : QStringLiteral("第 %1/%2 轮").arg(runner.RoundNumber()).arg(rounds);
+             ? Words::tr("第 %1 轮（直到停止）").arg(runner.RoundNumber())
+             : Words::tr("第 %1/%2 轮").arg(runner.RoundNumber()).arg(rounds);
 }
 
 }  // namespace
@@ -42,21 +43,20 @@ Sequences::Sequences(SettingsStore& Settings, QMenu& Menu, QStatusBar& Strip, QW
   QStringList bad;
   list_ = SequencesFromText(settings_.Value(kSequencesKey).toString(), &bad);
   if (!bad.isEmpty()) {
-    const QString message =
-        QStringLiteral("保存的序列中有 %1 行无法读取，已保留其余 %2 个序列。\n%3")
-            .arg(bad.size())
-            .arg(list_.size())
-            .arg(BadLinesText(bad));
+    const QString message = Words::tr("保存的序列中有 %1 行无法读取，已保留其余 %2 个序列。\n%3")
+                                .arg(bad.size())
+                                .arg(list_.size())
+                                .arg(BadLinesText(bad));
     QTimer::singleShot(0, this, [this, message] { warn_(message); });
   }
   if (!Menu.isEmpty()) Menu.addSeparator();
-  dialogAction_.setText(QStringLiteral("序列…"));
+  dialogAction_.setText(Words::tr("序列…"));
   dialogAction_.setObjectName(QStringLiteral("Sequences"));
   connect(&dialogAction_, &QAction::triggered, this, &Sequences::OpenDialog);
   Menu.addAction(&dialogAction_);
-  runMenu_ = Menu.addMenu(QStringLiteral("运行序列"));
+  runMenu_ = Menu.addMenu(Words::tr("运行序列"));
   runMenu_->setObjectName(QStringLiteral("RunSequenceMenu"));
-  stopAction_.setText(QStringLiteral("停止序列"));
+  stopAction_.setText(Words::tr("停止序列"));
   stopAction_.setObjectName(QStringLiteral("StopSequence"));
   stopAction_.setEnabled(false);
   connect(&stopAction_, &QAction::triggered, this, &Sequences::Stop);
@@ -65,8 +65,8 @@ Sequences::Sequences(SettingsStore& Settings, QMenu& Menu, QStatusBar& Strip, QW
   StripPart.setObjectName(QStringLiteral("SequenceStrip"));
   StateLabel.setObjectName(QStringLiteral("SequenceState"));
   StopButton.setObjectName(QStringLiteral("SequenceStop"));
-  StopButton.setText(QStringLiteral("停止"));
-  StopButton.setToolTip(QStringLiteral("停止序列"));
+  StopButton.setText(Words::tr("停止"));
+  StopButton.setToolTip(Words::tr("停止序列"));
   auto* layout = new QHBoxLayout(&StripPart);  // owned by the part
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(&StateLabel);
@@ -97,7 +97,7 @@ void Sequences::FillMenu() {
     if (index < 9)
       item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_1 + int(index))));
   }
-  if (list_.empty()) runMenu_->addAction(QStringLiteral("（无）"))->setEnabled(false);
+  if (list_.empty()) runMenu_->addAction(Words::tr("（无）"))->setEnabled(false);
 }
 
 void Sequences::Start(int Index) {
@@ -111,7 +111,7 @@ void Sequences::ShowProgress() {
   const Sequence& sequence = runner_.Current();
   const int step = std::min(runner_.StepNumber(), int(sequence.steps.size()));
   StateLabel.setText(
-      QStringLiteral("序列“%1”：第 %2/%3 步 %4，%5")
+      Words::tr("序列“%1”：第 %2/%3 步 %4，%5")
           .arg(sequence.name)
           .arg(step)
           .arg(sequence.steps.size())
@@ -126,10 +126,10 @@ void Sequences::Ended(SequenceEnd How, const QString& Why) {
   StopButton.hide();
   if (How == SequenceEnd::Replaced) return;  // the next one's progress follows
   const QString name = runner_.Current().name;
-  const QString text = How == SequenceEnd::Completed ? QStringLiteral("序列“%1”已完成").arg(name)
+  const QString text = How == SequenceEnd::Completed ? Words::tr("序列“%1”已完成").arg(name)
                        : How == SequenceEnd::Stopped
-                           ? QStringLiteral("序列“%1”已停止").arg(name)
-                           : QStringLiteral("序列“%1”已停止：%2").arg(name, Why);
+                           ? Words::tr("序列“%1”已停止").arg(name)
+                           : Words::tr("序列“%1”已停止：%2").arg(name, Why);
   StateLabel.setText(text);
   if (StripPart.parent() != &strip_) strip_.addWidget(&StripPart);
   StripPart.show();
@@ -139,7 +139,7 @@ void Sequences::Ended(SequenceEnd How, const QString& Why) {
 void Sequences::OpenDialog() {
   if (!dialog_) {
     ListTextForm form;
-    form.kind = QStringLiteral("序列");
+    form.kind = Words::tr("序列");
     form.note = kSequencesNote;
     form.text = [this] { return SequencesToText(list_); };
     form.apply = [this](const QString& Text) {

@@ -84,11 +84,12 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       AboutAction(this),
       Settings(Platform.SettingsFile),
       Menus(*menuBar()),
-      LanguageFeature(*Menus.Help, Settings, Platform.WindowLanguage,
-                      [this](const QString& Text) {
-                        MessageBox(Text, LanguageMenu::Title(), QMessageBox::Information);
-                      },
-                      this),
+      LanguageFeature(
+          *Menus.Help, Settings, Platform.WindowLanguage,
+          [this](const QString& Text) {
+            MessageBox(Text, LanguageMenu::Title(), QMessageBox::Information);
+          },
+          this),
       LivePortList(ComboBox1, std::move(Platform.PortListSource), std::move(Platform.PortDescriber),
                    this),
       Reconnect(
@@ -158,17 +159,16 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
     SendText(SendOptionsFeature.TextOutput(Content, Hex));
   };
   const auto warn = [this](const QString& Text) {
-    MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+    MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
   };
-  RulesFeature.emplace(Settings, *Menus.Automation, *statusBar(), *this, Received, Display, Memo1,
-                       ViewFeature,
-                       AnswerRulesWindow{sendAsQuickSend,
-                                         [this] {
-                                           if (!Capturing->Active()) Capturing->Start();
-                                         },
-                                         [this] { Capturing->Stop(); },
-                                         [this] { cbAutoSend.setChecked(false); },
-                                         [] { QApplication::beep(); }, warn});
+  RulesFeature.emplace(
+      Settings, *Menus.Automation, *statusBar(), *this, Received, Display, Memo1, ViewFeature,
+      AnswerRulesWindow{sendAsQuickSend,
+                        [this] {
+                          if (!Capturing->Active()) Capturing->Start();
+                        },
+                        [this] { Capturing->Stop(); }, [this] { cbAutoSend.setChecked(false); },
+                        [] { QApplication::beep(); }, warn});
   const auto setSignal = [](QAction& Item, bool On) {
     if (Item.isEnabled() && Item.isChecked() != On) Item.trigger();
   };
