@@ -141,6 +141,10 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       this);
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
+  Plotting.emplace(Settings, *Menus.View, Received, *this,
+                   PlotWindowCalls{std::move(Platform.PlotSaveDialog), [this](const QString& Text) {
+                                     MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+                                   }});
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   LivePortList.Refresh();  // the start's list again, now with what each port is
   ShareStatusStrip();

@@ -47,6 +47,7 @@
 #include "ui/kit/settings/settings_store.h"
 #include "ui/kit/traffic.h"
 #include "ui/line/line_signals.h"
+#include "ui/plot/plot.h"
 #include "ui/port/live_ports.h"
 #include "ui/port/port_combo_box.h"
 #include "ui/port/port_reconnect.h"
@@ -95,6 +96,7 @@ struct TFrmMainPlatform {
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Empty: the window's OpenDialog1.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
+  PlotFileDialog PlotSaveDialog = SystemPlotFileDialog;  // where the plot's exports go
 };
 
 class TFrmMain : public QMainWindow {
@@ -350,6 +352,8 @@ class TFrmMain : public QMainWindow {
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
   // Made after the 记录 menu's capture items: its item ends that menu.
   std::optional<FindInReceived> FindFeature;
+  // The plot (the 显示 menu's last item and its window); after Settings and the consumer list.
+  std::optional<Plot> Plotting;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
