@@ -11,6 +11,7 @@ Plot::Plot(SettingsStore& settings, QMenu& menu, ReceivedConsumers& received, QW
       item_(QStringLiteral("绘图"), &menu),
       window_(settings, store_, feed_, std::move(calls), &window) {
   item_.setObjectName(QStringLiteral("Plot"));
+  menu.addSeparator();
   menu.addAction(&item_);
   window_.RestorePlace();
   BindSwitch(item_, settings, QStringLiteral("plot/shown"), false, [this](bool on) {
