@@ -211,9 +211,12 @@ class PlotWindowTest : public QObject {
     QTest::mouseClick(Child<QPushButton>(plot, "PlotPause"), Qt::LeftButton);
     QVERIFY(plot.Paused());
     QVERIFY(Print(window, WaveLines(202, 301), 301));
-    const QImage held = Frame(plot, map);
-    QCOMPARE(map.range.x1, 201.0);
-    QVERIFY(held == image);
+    const ui::PlotRange before = map.range;
+    image = Frame(plot, map);
+    QCOMPARE(map.range.x0, before.x0);
+    QCOMPARE(map.range.x1, before.x1);
+    wrong = CheckCurve(image, map, Wave(Sine, 2, 201), sine);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
     // Zoomed in about the middle: two steps of the wheel.
     const QPoint middle = plot.View().PlotArea().center();
