@@ -121,10 +121,12 @@ void PlotWindow::BuildControls() {
     const QSignalBlocker blockHigh(high_);
     low_.setValue(low);
     high_.setValue(high);
-    autoscale_.setChecked(false);
-    settings_.SetValue(kLowKey, low);
-    settings_.SetValue(kHighKey, high);
-    settings_.Sync();
+    {
+      const QSignalBlocker blockAutoscale(autoscale_);
+      autoscale_.setChecked(false);
+    }
+    ApplyLimits();
+    KeepChoices();
   });
 }
 
@@ -144,27 +146,51 @@ void PlotWindow::RestoreChoices() {
   ApplyLimits();
   ApplyFormat();
 
+  // What the user changes is kept at once; what was restored is not written again.
   connect(&axis_, &QComboBox::currentIndexChanged, this, [this](int index) {
     view_.SetAxis(index == 1 ? PlotAxis::Line : PlotAxis::Time);
-    settings_.SetValue(kAxisKey, index == 1 ? QStringLiteral("line") : QStringLiteral("time"));
-    settings_.Sync();
+    KeepChoices();
   });
-  connect(&windowLength_, &QDoubleSpinBox::valueChanged, this, [this] { ApplyWindowSpan(); });
-  connect(&windowUnit_, &QComboBox::currentIndexChanged, this, [this] { ApplyWindowSpan(); });
-  connect(&autoscale_, &QCheckBox::toggled, this, [this] { ApplyLimits(); });
-  connect(&low_, &QDoubleSpinBox::valueChanged, this, [this] { ApplyLimits(); });
-  connect(&high_, &QDoubleSpinBox::valueChanged, this, [this] { ApplyLimits(); });
-  connect(&format_, &QComboBox::currentIndexChanged, this, [this] { ApplyFormat(); });
-  connect(&expression_, &QLineEdit::editingFinished, this, [this] { ApplyFormat(); });
+  const auto span = [this] {
+    ApplyWindowSpan();
+    KeepChoices();
+  };
+  connect(&windowLength_, &QDoubleSpinBox::valueChanged, this, span);
+  connect(&windowUnit_, &QComboBox::currentIndexChanged, this, span);
+  const auto limits = [this] {
+    ApplyLimits();
+    KeepChoices();
+  };
+  connect(&autoscale_, &QCheckBox::toggled, this, limits);
+  connect(&low_, &QDoubleSpinBox::valueChanged, this, limits);
+  connect(&high_, &QDoubleSpinBox::valueChanged, this, limits);
+  const auto format = [this] {
+    ApplyFormat();
+    KeepChoices();
+  };
+  connect(&format_, &QComboBox::currentIndexChanged, this, format);
+  connect(&expression_, &QLineEdit::editingFinished, this, format);
+}
+
+void PlotWindow::KeepChoices() {
+  settings_.SetValue(kAxisKey,
+                     axis_.currentIndex() == 1 ? QStringLiteral("line") : QStringLiteral("time"));
+  settings_.SetValue(kLengthKey, windowLength_.value());
+  settings_.SetValue(kUnitKey, windowUnit_.currentIndex() == 1 ? QStringLiteral("lines")
+                                                               : QStringLiteral("seconds"));
+  settings_.SetValue(kAutoscaleKey, autoscale_.isChecked());
+  settings_.SetValue(kLowKey, low_.value());
+  settings_.SetValue(kHighKey, high_.value());
+  settings_.SetValue(kFormatKey, format_.currentIndex() == 1 ? QStringLiteral("expression")
+                                                             : QStringLiteral("columns"));
+  settings_.SetValue(kExpressionKey, expression_.text());
+  settings_.Sync();
 }
 
 void PlotWindow::ApplyWindowSpan() {
   const bool lines = windowUnit_.currentIndex() == 1;
   live_.SetWindow(
       {lines ? PlotWindowSpan::Unit::Lines : PlotWindowSpan::Unit::Seconds, windowLength_.value()});
-  settings_.SetValue(kLengthKey, windowLength_.value());
-  settings_.SetValue(kUnitKey, lines ? QStringLiteral("lines") : QStringLiteral("seconds"));
-  settings_.Sync();
 }
 
 void PlotWindow::ApplyLimits() {
@@ -173,10 +199,6 @@ void PlotWindow::ApplyLimits() {
   high_.setEnabled(!autoscale);
   view_.SetAutoscale(autoscale);
   view_.SetLimits(low_.value(), high_.value());
-  settings_.SetValue(kAutoscaleKey, autoscale);
-  settings_.SetValue(kLowKey, low_.value());
-  settings_.SetValue(kHighKey, high_.value());
-  settings_.Sync();
 }
 
 void PlotWindow::ApplyFormat() {
@@ -187,10 +209,6 @@ void PlotWindow::ApplyFormat() {
   expression_.setStyleSheet(parser.Valid() ? QString() : QStringLiteral("color: red"));
   expression_.setToolTip(parser.Valid() ? QString() : parser.Error());
   feed_.SetParser(std::move(parser));
-  settings_.SetValue(kFormatKey,
-                     expression ? QStringLiteral("expression") : QStringLiteral("columns"));
-  settings_.SetValue(kExpressionKey, expression_.text());
-  settings_.Sync();
 }
 
 void PlotWindow::SetPaused(bool paused) {

@@ -74,6 +74,7 @@ class PlotWindow : public QWidget {
   void ApplyWindowSpan();
   void ApplyFormat();
   void ApplyLimits();
+  void KeepChoices();
   void SetVisible(int Index, bool Visible);
   void Clear();
 
