@@ -145,6 +145,8 @@ class PlotWindowTest : public QObject {
 
   ui::TFrmMainPlatform Platform() {
     ui::TFrmMainPlatform platform;
+    // A settings file of each test's own (on Windows the settings folder is the program's).
+    platform.SettingsFile = settings_->Path() + QStringLiteral("/settings.ini");
     platform.PlotSaveDialog = [this](QWidget*, const QString& caption, const QString& suggested,
                                      const QString&) -> std::optional<QString> {
       asked_.push_back(caption);
@@ -174,7 +176,6 @@ class PlotWindowTest : public QObject {
     settings_.emplace();
     files_.emplace();
     asked_.clear();
-    qputenv("XDG_CONFIG_HOME", settings_->Path().toUtf8());
   }
 
   void curvesLieWhereTheValuesSayAfterPauseZoomAndResume() {
@@ -316,7 +317,7 @@ class PlotWindowTest : public QObject {
   }
 
   void theWindowAndItsChoicesAreKeptBetweenRuns() {
-    const QRect place(40, 60, 700, 420);
+    const QRect place(40, 60, 900, 500);  // over the controls' least width on either system
     {
       ui::TFrmMain window(Platform());
       window.findChild<QAction*>(QStringLiteral("Plot"))->trigger();
