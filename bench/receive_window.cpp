@@ -305,6 +305,8 @@ BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean
   const double cpu = ProcessCpuSeconds() - cpu0 - writerCpu;
   const long peak = bench::PeakResidentKb();
   const double mb = static_cast<double>(data.size()) / 1e6;
+  if ((extras & kPlot) && w.window->Plotting->Series().Series().size() != 8)
+    std::printf("  THE PLOT DID NOT READ ITS EIGHT SERIES\n");
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return {mb / seconds,
@@ -420,6 +422,8 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
     const std::vector<char> sentBytes(data.begin(), data.begin() + total);
     figures.intact = YesNo(w.Intact(sentBytes));
   }
+  if ((extras & kPlot) && w.window->Plotting->Series().Series().size() != 8)
+    std::printf("  THE PLOT DID NOT READ ITS EIGHT SERIES\n");
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return figures;
