@@ -18,6 +18,8 @@
 //   and how long after the last write "Rx:" showed the total. Text lines go through ten answer
 //   rules as well (a row of their own beside the plain one). A run keeps up when the writer was
 //   never more than 2 % of the run late and everything was shown within 1 s of the last write.
+//   From 200 KB/s up, text lines with a line of eight numbers ("a:1.234 b:...") 1,000 times a
+//   second among them, without the plot and with the plot's window open.
 // - CPU is the whole process's less the writer thread's own (the device's work is not the
 //   window's). After the plain rows, "intact" tells whether "Rx:" counts every byte and the
 //   receive area holds exactly the tail of what was sent (auto-clean keeps only the tail).
@@ -43,6 +45,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +113,34 @@ std::vector<char> TextPayload(std::size_t size) {
   return data;
 }
 
+// Text lines without numbers with, every `every` bytes, a line of eight named values for the plot.
+std::vector<char> PlotPayload(std::size_t size, std::size_t every) {
+  std::vector<char> data;
+  data.reserve(size + 128);
+  std::mt19937 random(5);
+  std::size_t next = 0;
+  int line = 0;
+  while (data.size() < size) {
+    if (data.size() >= next) {
+      char values[160];
+      const double t = ++line / 1000.0;
+      const int length = std::snprintf(
+          values, sizeof values, "a:%.3f b:%.3f c:%.3f d:%.3f e:%.3f f:%.3f g:%.3f h:%.3f\r\n",
+          std::sin(t), std::cos(t), t, -t, std::sin(3 * t), std::fmod(t, 1.0), 0.5, -0.5);
+      data.insert(data.end(), values, values + length);
+      next += every;
+      continue;
+    }
+    const int length = 20 + static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i)
+      data.push_back(static_cast<char>('a' + random() % 26));
+    data.push_back('\r');
+    data.push_back('\n');
+  }
+  data.resize(size);
+  return data;
+}
+
 std::vector<char> RandomPayload(std::size_t size) {
   std::vector<char> data(size);
   std::mt19937 random(11);
@@ -145,7 +176,7 @@ class StallProbe {
 };
 
 // What the window does beside showing the bytes.
-enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4 };
+enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4, kPlot = 8 };
 
 // Ten answer rules of every kind, as a user's set might hold them: texts that seldom come,
 // bytes with wildcards, expressions over every line; the line ends are counted (every line
@@ -183,6 +214,7 @@ struct Window {
       if (!window->Capturing->Active()) throw std::runtime_error("the capture did not start");
     }
     window->show();
+    if (extras & kPlot) window->findChild<QAction*>(QStringLiteral("Plot"))->trigger();
     window->btnSwitchClick();
     if (!window->Comm1->PortOpen()) throw std::runtime_error("the window did not open the port");
     // The first showing loads fonts and lays the window out; that is not receiving, so it is
@@ -295,6 +327,8 @@ BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean
   const double cpu = ProcessCpuSeconds() - cpu0 - writerCpu;
   const long peak = bench::PeakResidentKb();
   const double mb = static_cast<double>(data.size()) / 1e6;
+  if ((extras & kPlot) && w.window->Plotting->Series().Series().size() != 8)
+    std::printf("  THE PLOT DID NOT READ ITS EIGHT SERIES\n");
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return {mb / seconds,
@@ -406,10 +440,12 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   figures.catchUpMs = std::chrono::duration<double, std::milli>(end - lastWrite).count();
   figures.stallMs = probe.WorstMs();
   figures.keptUp = figures.writerLateMs <= 0.02 * 1000.0 * seconds && figures.catchUpMs <= 1000.0;
-  if (extras == kPlain || extras == kRules) {
+  if ((extras & ~kPlot) == kPlain || extras == kRules) {
     const std::vector<char> sentBytes(data.begin(), data.begin() + total);
     figures.intact = YesNo(w.Intact(sentBytes));
   }
+  if ((extras & kPlot) && w.window->Plotting->Series().Series().size() != 8)
+    std::printf("  THE PLOT DID NOT READ ITS EIGHT SERIES\n");
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return figures;
@@ -513,13 +549,20 @@ int main(int argc, char** argv) {
       const char* name;
       bool hex;
       unsigned extras;
+      bool plotLines = false;
     } runs[] = {{"text lines, text", false, kPlain},
                 {"random bytes, hex", true, kPlain},
                 {"text, stamps+capture", false, kStamps | kCapture},
-                {"text lines, ten rules", false, kRules}};
+                {"text lines, ten rules", false, kRules},
+                {"plot lines, text", false, kPlain, true},
+                {"plot lines + plot", false, kPlot, true}};
+    // 1,000 plot lines a second among the text from 200 KB/s up (below, they would be most of it).
+    const std::vector<char> pacedPlot =
+        rate >= 200'000 ? PlotPayload(paced, static_cast<std::size_t>(rate / 1000)) : pacedText;
     for (const auto& run : runs) {
-      const PacedFigures f = WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate,
-                                         pacedSeconds, sliceMs, run.extras);
+      if (run.plotLines && rate < 200'000) continue;
+      const std::vector<char>& data = run.hex ? pacedRandom : run.plotLines ? pacedPlot : pacedText;
+      const PacedFigures f = WindowPaced(data, run.hex, rate, pacedSeconds, sliceMs, run.extras);
       std::printf("%6.1f KB/s %-19s %7.2f %6.1f %11lld %11lld %9.1f %7.1fms %8.1f %5s %6s\n",
                   rate / 1000, run.name, f.corePercent, f.xCorePercent,
                   static_cast<long long>(f.backlogFirstHalf),

@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>无法读出设备的设置</source>
-        <translation>the device's settings cannot be read</translation>
+        <translation>the device&apos;s settings cannot be read</translation>
     </message>
     <message>
         <source>串口 %1 不接受所选的设置：
@@ -398,8 +398,8 @@
         <translation> (%1 more files after it)</translation>
     </message>
     <message>
-        <source> &lt;a href="cancel"&gt;取消&lt;/a&gt;</source>
-        <translation> &lt;a href="cancel"&gt;Cancel&lt;/a&gt;</translation>
+        <source> &lt;a href=&quot;cancel&quot;&gt;取消&lt;/a&gt;</source>
+        <translation> &lt;a href=&quot;cancel&quot;&gt;Cancel&lt;/a&gt;</translation>
     </message>
     <message>
         <source>快捷发送 (*.txt);;所有文件 (*)</source>
@@ -753,7 +753,7 @@
     </message>
     <message>
         <source>记住窗口位置和大小</source>
-        <translation>Remember the window's place and size</translation>
+        <translation>Remember the window&apos;s place and size</translation>
     </message>
     <message>
         <source> 原文件已改名保存为：%1</source>
@@ -795,7 +795,7 @@
     </message>
     <message>
         <source>找不到主机（no such host）：请检查主机名的拼写和网络的域名设置。</source>
-        <translation>No such host: check the host name's spelling and the network's name service.</translation>
+        <translation>No such host: check the host name&apos;s spelling and the network&apos;s name service.</translation>
     </message>
     <message>
         <source>连接超时（timed out）：主机在 5 秒内没有应答，请检查地址、网络和防火墙。</source>
@@ -1172,6 +1172,118 @@ send text · send-hex hexadecimal · quick quick-send name · wait ms · expect 
     <message>
         <source>序列</source>
         <translation>Sequences</translation>
+    </message>
+    <message>
+        <source>绘图</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>单击隐藏或显示这条曲线</source>
+        <translation>Click to hide or show this curve</translation>
+    </message>
+    <message>
+        <source>表达式中没有捕获组</source>
+        <translation>the expression has no capture group</translation>
+    </message>
+    <message>
+        <source>列%1</source>
+        <translation>column %1</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>暂停画面，接收照常进行</source>
+        <translation>Freeze the picture; receiving goes on</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>横轴</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Line number</translation>
+    </message>
+    <message>
+        <source>窗口</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>lines</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>导出 PNG…</source>
+        <translation>Export PNG…</translation>
+    </message>
+    <message>
+        <source>自动缩放</source>
+        <translation>Autoscale</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>分隔符</source>
+        <translation>Separators</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>分隔符：数值以空格、逗号、分号或制表符分开，name:value 或 name=value 命名曲线</source>
+        <translation>Separators: values separated by spaces, commas, semicolons or tabs; name:value or name=value names a curve</translation>
+    </message>
+    <message>
+        <source>每个捕获组一条曲线，如 T=(\S+) H=(\S+)</source>
+        <translation>One curve per capture group, such as T=(\S+) H=(\S+)</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>导出 PNG</source>
+        <translation>Export PNG</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
     </message>
 </context>
 <context>

@@ -192,6 +192,10 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                     },
                     [this] { return ViewFeature.Encoding(); }},
       warn);
+  Plotting.emplace(Settings, *Menus.View, Received, *this,
+                   PlotWindowCalls{std::move(Platform.PlotSaveDialog), [this](const QString& Text) {
+                                     MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
+                                   }});
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   LivePortList.SetAddedPorts(NetworkPortsFeature.Entries());
   LivePortList.Refresh();  // the start's list again, now with what each port is

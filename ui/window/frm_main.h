@@ -50,6 +50,7 @@
 #include "ui/kit/traffic.h"
 #include "ui/line/line_signals.h"
 #include "ui/port/connect_ahead.h"
+#include "ui/plot/plot.h"
 #include "ui/port/live_ports.h"
 #include "ui/port/network_ports.h"
 #include "ui/port/port_combo_box.h"
@@ -103,6 +104,7 @@ struct TFrmMainPlatform {
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Empty: the window's OpenDialog1.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
+  PlotFileDialog PlotSaveDialog = SystemPlotFileDialog;  // where the plot's exports go
 };
 
 class TFrmMain : public QMainWindow {
@@ -372,6 +374,8 @@ class TFrmMain : public QMainWindow {
   // consumers, so that a rule finds the matching line already in the area.
   std::optional<AnswerRules> RulesFeature;
   std::optional<Sequences> SequencesFeature;
+  // The plot (the 显示 menu's last item and its window); after Settings and the consumer list.
+  std::optional<Plot> Plotting;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
