@@ -75,7 +75,8 @@ void LivePorts::Refresh() {
   const QStringList listed = SortedPortNames(*names);
   const QString chosen = box_.currentText();
 
-  if (!chosen.isEmpty() && !listed.contains(chosen) && missingChoice_ != chosen) {
+  if (!chosen.isEmpty() && !listed.contains(chosen) && missingChoice_ != chosen &&
+      chosen != given_) {
     missingChoice_ = chosen;
     missingChoiceDescription_ = box_.currentData(kPortDescriptionRole).toString();
   }
@@ -87,10 +88,16 @@ void LivePorts::Refresh() {
     missingAt = SortedPlace(items, missingChoice_);
     items.insert(missingAt, missingChoice_);
   }
+  qsizetype givenAt = -1;
+  if (!given_.isEmpty() && !listed.contains(given_)) {
+    givenAt = items.size();
+    items.append(given_);
+  }
   box_.clear();
   box_.addItems(items);
   for (qsizetype i = 0; i < items.size(); ++i) {
     const QString description = i == missingAt ? MarkedMissing(missingChoiceDescription_)
+                                : i == givenAt ? givenDescription_
                                                : PortDescription(Describe(items[i]));
     box_.setItemData(int(i), description, kPortDescriptionRole);
   }
@@ -107,6 +114,20 @@ void LivePorts::ForgetMissingChoice() {
   const int index = FindExactly(box_, missingChoice_);
   missingChoice_.clear();
   if (index >= 0) box_.removeItem(index);
+}
+
+void LivePorts::Give(const QString& Name, const QString& Description) {
+  // A listed port is chosen as any other, and marked as any other when it goes away.
+  if (ListsNow(Name) != true) {
+    given_ = Name;
+    givenDescription_ = Description;
+  }
+  Refresh();
+  if (FindExactly(box_, Name) < 0) {  // a list that cannot be read left the box as it was
+    box_.addItem(Name);
+    box_.setItemData(box_.count() - 1, Description, kPortDescriptionRole);
+  }
+  Choose(Name);
 }
 
 void LivePorts::Choose(const QString& Name) {

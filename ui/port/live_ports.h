@@ -54,6 +54,10 @@ class LivePorts : public QObject, public PortList {
   void ForgetMissingChoice();
   // Chooses the listed port Name in the box (the missing choice then leaves it).
   void Choose(const QString& Name);
+  // Chooses the port the user named at start (the command line), listed or not: one the list
+  // does not name then stays in the box, after the listed ports and described as Description,
+  // for the whole run.
+  void Give(const QString& Name, const QString& Description);
 
   QStringList Listed() const override;
   std::optional<bool> ListsNow(const QString& Name) const override;
@@ -72,6 +76,10 @@ class LivePorts : public QObject, public PortList {
   // The chosen port the list no longer names, and what the box said of it while it was there.
   QString missingChoice_;
   QString missingChoiceDescription_;
+  // The port named at start (see Give), and what the box says of it while the list does not
+  // name it.
+  QString given_;
+  QString givenDescription_;
   QTimer delay_;                    // one read for a burst of changes
   PopupOpeningFilter popupFilter_;  // the drop-down reads the list first
   std::unique_ptr<platform::PortWatch> watch_;
