@@ -25,6 +25,12 @@ QStringList Items(const QComboBox& box) {
   return items;
 }
 
+// Opens the drop-down, which reads the list first, and closes it again.
+void ReadTheListAgain(QComboBox& box) {
+  QTest::keyClick(&box, Qt::Key_F4);
+  box.hidePopup();
+}
+
 QString ChosenDescription(const QComboBox& box) {
   return box.currentData(ui::kPortDescriptionRole).toString();
 }
@@ -193,9 +199,10 @@ class StartSettingsTest : public QObject {
     QCOMPARE(ChosenDescription(window->ComboBox1), description);
     QCOMPARE(window->Comm1->CommName(), port.toStdString());
 
-    // The list read again (the port watch sees the new device) keeps it, chosen and described.
+    // The list read again (the drop-down reads it as it opens) keeps it, chosen and described.
     ports_->Add(QStringLiteral("ttyA"));
-    QTRY_COMPARE_WITH_TIMEOUT(Items(window->ComboBox1), QStringList({"ttyA", "ttyZ", port}), 10000);
+    ReadTheListAgain(window->ComboBox1);
+    QCOMPARE(Items(window->ComboBox1), QStringList({"ttyA", "ttyZ", port}));
     QCOMPARE(window->ComboBox1.currentText(), port);
     QCOMPARE(ChosenDescription(window->ComboBox1), description);
     // The user picks another port: it is still there to go back to.
@@ -204,8 +211,8 @@ class StartSettingsTest : public QObject {
       QTest::keyClick(&window->ComboBox1, Qt::Key_Up);
     QCOMPARE(window->Comm1->CommName(), std::string("ttyA"));
     ports_->Add(QStringLiteral("ttyB"));
-    QTRY_COMPARE_WITH_TIMEOUT(Items(window->ComboBox1), QStringList({"ttyA", "ttyB", "ttyZ", port}),
-                              10000);
+    ReadTheListAgain(window->ComboBox1);
+    QCOMPARE(Items(window->ComboBox1), QStringList({"ttyA", "ttyB", "ttyZ", port}));
     QCOMPARE(window->ComboBox1.currentText(), QStringLiteral("ttyA"));
   }
 
