@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>无法读出设备的设置</source>
-        <translation>the device&apos;s settings cannot be read</translation>
+        <translation>the device's settings cannot be read</translation>
     </message>
     <message>
         <source>串口 %1 不接受所选的设置：
@@ -398,8 +398,8 @@
         <translation> (%1 more files after it)</translation>
     </message>
     <message>
-        <source> &lt;a href=&quot;cancel&quot;&gt;取消&lt;/a&gt;</source>
-        <translation> &lt;a href=&quot;cancel&quot;&gt;Cancel&lt;/a&gt;</translation>
+        <source> &lt;a href="cancel"&gt;取消&lt;/a&gt;</source>
+        <translation> &lt;a href="cancel"&gt;Cancel&lt;/a&gt;</translation>
     </message>
     <message>
         <source>快捷发送 (*.txt);;所有文件 (*)</source>
@@ -753,7 +753,7 @@
     </message>
     <message>
         <source>记住窗口位置和大小</source>
-        <translation>Remember the window&apos;s place and size</translation>
+        <translation>Remember the window's place and size</translation>
     </message>
     <message>
         <source> 原文件已改名保存为：%1</source>
@@ -795,7 +795,7 @@
     </message>
     <message>
         <source>找不到主机（no such host）：请检查主机名的拼写和网络的域名设置。</source>
-        <translation>No such host: check the host name&apos;s spelling and the network&apos;s name service.</translation>
+        <translation>No such host: check the host name's spelling and the network's name service.</translation>
     </message>
     <message>
         <source>连接超时（timed out）：主机在 5 秒内没有应答，请检查地址、网络和防火墙。</source>
@@ -1284,6 +1284,14 @@ send text · send-hex hexadecimal · quick quick-send name · wait ms · expect 
     <message>
         <source>PNG 图片 (*.png)</source>
         <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>网络端口（RFC 2217）</source>
+        <translation>network port (RFC 2217)</translation>
+    </message>
+    <message>
+        <source>网络端口（TCP）</source>
+        <translation>network port (TCP)</translation>
     </message>
 </context>
 <context>

@@ -99,8 +99,17 @@ QAction& LineSignals::FlowItem(FlowControl Flow) const {
   return *flowItems_.Item(index);
 }
 
+void LineSignals::UseFlowForRun(FlowControl Flow) {
+  int index = 0;
+  while (kFlowControls[index] != Flow)
+    ++index;
+  flowItems_.ChooseForRun(index);
+  FlowChosen();
+}
+
 void LineSignals::FlowChosen() {
-  // Kept by the items already; the component takes it at once on an open port.
+  // Kept by the items already (or chosen for the run); the component takes it at once on an
+  // open port.
   ApplyFlowControl(comm_, Flow());
   if (open_ && flowChangedWhileOpen_) flowChangedWhileOpen_();
   ShowSignals();

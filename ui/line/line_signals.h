@@ -46,6 +46,9 @@ class LineSignals {
   void PortStateChanged(bool Open, quint64 OpenNumber);
 
   FlowControl Flow() const;
+  // The flow control the command line chose: for this run, not kept (the menu's kept choice
+  // stays for the next run).
+  void UseFlowForRun(FlowControl Flow);
   QAction& FlowItem(FlowControl Flow) const;  // the 线路 menu's item
 
   // The strip's lamps, switches, error counts and flow control; its actions are the signals'

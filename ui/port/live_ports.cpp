@@ -83,7 +83,8 @@ void LivePorts::Refresh() {
 
   const bool chosenListed = listed.contains(chosen) || addedNames.contains(chosen);
   const bool chosenRemoved = platform::IsNetworkPortName(chosen.toStdString());
-  if (!chosen.isEmpty() && !chosenListed && !chosenRemoved && missingChoice_ != chosen) {
+  if (!chosen.isEmpty() && !chosenListed && !chosenRemoved && missingChoice_ != chosen &&
+      chosen != given_) {
     missingChoice_ = chosen;
     missingChoiceDescription_ = box_.currentData(kPortDescriptionRole).toString();
   }
@@ -97,12 +98,20 @@ void LivePorts::Refresh() {
   }
   const qsizetype firstAdded = items.size();
   items.append(addedNames);
+  // The port named at start, where neither list holds it.
+  qsizetype givenAt = -1;
+  if (!given_.isEmpty() && !items.contains(given_)) {
+    givenAt = items.size();
+    items.append(given_);
+  }
   box_.clear();
   box_.addItems(items);
   for (qsizetype i = 0; i < items.size(); ++i) {
     QString description;
     if (i == missingAt)
       description = MarkedMissing(missingChoiceDescription_);
+    else if (i == givenAt)
+      description = givenDescription_;
     else if (i >= firstAdded)
       description = FindNetworkPort(added_, items[i])->name;
     else
@@ -126,6 +135,20 @@ void LivePorts::ForgetMissingChoice() {
   const int index = FindExactly(box_, missingChoice_);
   missingChoice_.clear();
   if (index >= 0) box_.removeItem(index);
+}
+
+void LivePorts::Give(const QString& Name, const QString& Description) {
+  // A listed port is chosen as any other, and marked as any other when it goes away.
+  if (ListsNow(Name) != true) {
+    given_ = Name;
+    givenDescription_ = Description;
+  }
+  Refresh();
+  if (FindExactly(box_, Name) < 0) {  // a list that cannot be read left the box as it was
+    box_.addItem(Name);
+    box_.setItemData(box_.count() - 1, Description, kPortDescriptionRole);
+  }
+  Choose(Name);
 }
 
 void LivePorts::Choose(const QString& Name) {

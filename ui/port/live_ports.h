@@ -61,6 +61,10 @@ class LivePorts : public QObject, public PortList {
   // The ports listed after the machine's from the next Refresh on. One that is no longer
   // there and was chosen leaves the box, unmarked: it was removed, not unplugged.
   void SetAddedPorts(NetworkPortEntries Added);
+  // Chooses the port the user named at start (the command line), listed or not: one the list
+  // does not name then stays in the box, after the listed ports and described as Description,
+  // for the whole run.
+  void Give(const QString& Name, const QString& Description);
 
   QStringList Listed() const override;
   std::optional<bool> ListsNow(const QString& Name) const override;
@@ -80,6 +84,10 @@ class LivePorts : public QObject, public PortList {
   // The chosen port the list no longer names, and what the box said of it while it was there.
   QString missingChoice_;
   QString missingChoiceDescription_;
+  // The port named at start (see Give), and what the box says of it while the list does not
+  // name it.
+  QString given_;
+  QString givenDescription_;
   QTimer delay_;                    // one read for a burst of changes
   PopupOpeningFilter popupFilter_;  // the drop-down reads the list first
   std::unique_ptr<platform::PortWatch> watch_;

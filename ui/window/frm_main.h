@@ -68,6 +68,7 @@
 #include "ui/send/quick_send_menu.h"
 #include "ui/send/send_options.h"
 #include "ui/send/skipped_ticks.h"
+#include "ui/window/command_line.h"
 #include "ui/window/image_list.h"
 #include "ui/window/language.h"
 #include "ui/window/language_menu.h"
@@ -174,6 +175,8 @@ class TFrmMain : public QMainWindow {
 
   // Startup (frm_main.cpp).
   void FormCreate();
+  // What the command line chose, taken once the window shows (start_settings.cpp).
+  void UseStartSettings(const StartSettings& Start);
   // Window commands: the About item (about.cpp), stay on top (stay_on_top.cpp), exit.
   void HandleSysCommand(quint32 CmdType);
   void SpeedButton1Click();
