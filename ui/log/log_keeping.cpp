@@ -35,8 +35,10 @@ QStringList MadeLogFiles::Began(const QString& Name, const QRegularExpression& P
                                 LogLimits Limits, const QDateTime& Now) {
   if (!Limits.Any()) {
     // Without a limit the record would only grow; files made meanwhile are never removed.
-    settings_.SetValue(kMadeKey, QStringList());
-    settings_.Sync();
+    if (settings_.Value(kMadeKey).isValid()) {
+      settings_.SetValue(kMadeKey, QStringList());
+      settings_.Sync();
+    }
     return {};
   }
   QStringList record = settings_.Value(kMadeKey).toStringList();

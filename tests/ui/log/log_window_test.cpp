@@ -64,7 +64,7 @@ class LogWindowTest : public QObject {
     QVERIFY(window->Logging->Active());
     const QString port = ui::SafePortName(window->ComboBox1.currentText());
     const QString name = port + QStringLiteral("_20250102_030405.txt");
-    QCOMPARE(window->Logging->FileName(), logs.Path() + u'/' + name);
+    QCOMPARE(QDir::fromNativeSeparators(window->Logging->FileName()), logs.Path() + u'/' + name);
     QVERIFY2(LogStatus(*window).startsWith(QStringLiteral("日志 ") + name + u'：'),
              qPrintable(LogStatus(*window)));
 
@@ -89,7 +89,7 @@ class LogWindowTest : public QObject {
     // Opened again by the user: a new file, its name taken anew.
     window->btnSwitchClick();
     QVERIFY(window->Logging->Active());
-    QCOMPARE(window->Logging->FileName(),
+    QCOMPARE(QDir::fromNativeSeparators(window->Logging->FileName()),
              logs.Path() + u'/' + port + QStringLiteral("_20250102_030405-1.txt"));
   }
 
@@ -122,7 +122,8 @@ class LogWindowTest : public QObject {
       dialog->accept();
       // Turned on while the port is open: the log begins now.
       QVERIFY(window->Logging->Active());
-      QVERIFY(window->Logging->FileName().startsWith(logs.Path() + u'/'));
+      QVERIFY(
+          QDir::fromNativeSeparators(window->Logging->FileName()).startsWith(logs.Path() + u'/'));
       QVERIFY(window->Logging->FileName().endsWith(QStringLiteral("_001.txt")));
     }
     ui::LogSettings expected;
