@@ -8,7 +8,9 @@
 //   memory growth per received byte (VmHWM, reset before the run, against the RSS before it);
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
 // - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
-//   capture that does not hold every byte is told.
+//   capture that does not hold every byte is told. A paced run with the log (text form, a new
+//   file at each MB) beside the same run without it: "intact" there tells whether the files, in
+//   order and without their stamps, hold every byte sent.
 // - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s, 1.2 MB/s and 2.5 MB/s for a few seconds each,
 //   written in slices every 10 ms (or as given) (text lines as text, random bytes as hexadecimal,
 //   auto-clean on): the window's share of a core, the largest backlog (bytes written but not yet
@@ -58,6 +60,7 @@
 #include <vector>
 
 #include "bench/device_line.h"
+#include "bench/log_text_files.h"
 #include "bench/process_figures.h"
 #include "tests/support/pty_pair.h"
 #include "ui/automation/answer_rule.h"
@@ -176,7 +179,7 @@ class StallProbe {
 };
 
 // What the window does beside showing the bytes.
-enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4, kPlot = 8 };
+enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4, kPlot = 8, kLog = 16 };
 
 // Ten answer rules of every kind, as a user's set might hold them: texts that seldom come,
 // bytes with wildcards, expressions over every line; the line ends are counted (every line
@@ -213,10 +216,21 @@ struct Window {
       window->findChild<QAction*>(QStringLiteral("StartCapture"))->trigger();
       if (!window->Capturing->Active()) throw std::runtime_error("the capture did not start");
     }
+    if (extras & kLog) {
+      ui::LogSettings log;
+      log.StartWithPort = true;
+      log.Folder = logFolder.path();
+      log.Pattern = QStringLiteral("%n");
+      log.Text = true;
+      log.MaxBytes = 1024 * 1024;
+      window->Logging->SetSettings(log);
+    }
     window->show();
     if (extras & kPlot) window->findChild<QAction*>(QStringLiteral("Plot"))->trigger();
     window->btnSwitchClick();
     if (!window->Comm1->PortOpen()) throw std::runtime_error("the window did not open the port");
+    if ((extras & kLog) && !window->Logging->Active())
+      throw std::runtime_error("the log did not start");
     // The first showing loads fonts and lays the window out; that is not receiving, so it is
     // done before anything is measured.
     QEventLoop settle;
@@ -232,6 +246,15 @@ struct Window {
     return QFileInfo(name).size();
   }
   QTemporaryDir captureFolder;
+  // Whether the log's files, in order and without their stamps, hold exactly `sent`.
+  const char* LogIntact(const std::vector<char>& sent, int& files) {
+    window->Logging->Stop();
+    bool ok = false;
+    const QByteArray held = bench::UnstampedLogText(logFolder.path(), files, ok);
+    return ok && held == QByteArray(sent.data(), static_cast<qsizetype>(sent.size())) ? "yes"
+                                                                                        : "no";
+  }
+  QTemporaryDir logFolder;
   bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
   // Whether "Rx:" counts the `sent` bytes and the area holds what they show as, or its tail:
   // nothing lost, doubled or out of order. Text mode leaves zero bytes out.
@@ -276,6 +299,7 @@ struct BurstFigures {
   double stallMs = 0;
   double xCorePercent = 0;
   const char* intact = "-";
+  int logFiles = 0;  // with the log: the files it wrote
 };
 
 const char* YesNo(bool yes) {
@@ -349,6 +373,7 @@ struct PacedFigures {
   double stallMs = 0;
   bool keptUp = false;
   const char* intact = "-";
+  int logFiles = 0;  // with the log: the files it wrote
 };
 
 // What the writer thread reports: its own CPU, and how late its worst slice was done against
@@ -448,6 +473,10 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
     std::printf("  THE PLOT DID NOT READ ITS EIGHT SERIES\n");
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
+  if (extras & kLog) {
+    const std::vector<char> sentBytes(data.begin(), data.begin() + total);
+    figures.intact = w.LogIntact(sentBytes, figures.logFiles);
+  }
   return figures;
 }
 
@@ -555,7 +584,8 @@ int main(int argc, char** argv) {
                 {"text, stamps+capture", false, kStamps | kCapture},
                 {"text lines, ten rules", false, kRules},
                 {"plot lines, text", false, kPlain, true},
-                {"plot lines + plot", false, kPlot, true}};
+                {"plot lines + plot", false, kPlot, true},
+                {"text, log 1 MB", false, kLog}};
     // 1,000 plot lines a second among the text from 200 KB/s up (below, they would be most of it).
     const std::vector<char> pacedPlot =
         rate >= 200'000 ? PlotPayload(paced, static_cast<std::size_t>(rate / 1000)) : pacedText;
@@ -568,6 +598,7 @@ int main(int argc, char** argv) {
                   static_cast<long long>(f.backlogFirstHalf),
                   static_cast<long long>(f.backlogSecondHalf), f.writerLateMs, f.catchUpMs,
                   f.stallMs, YesNo(f.keptUp), f.intact);
+      if (run.extras & kLog) std::printf("  (the log wrote %d files)\n", f.logFiles);
       std::fflush(stdout);
     }
   }

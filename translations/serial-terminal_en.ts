@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>无法读出设备的设置</source>
-        <translation>the device's settings cannot be read</translation>
+        <translation>the device&apos;s settings cannot be read</translation>
     </message>
     <message>
         <source>串口 %1 不接受所选的设置：
@@ -258,28 +258,6 @@
     <message>
         <source>格式：与显示相同</source>
         <translation>Form: as shown</translation>
-    </message>
-    <message>
-        <source>捕获已停止：%1</source>
-        <translation>Capture stopped: %1</translation>
-    </message>
-    <message>
-        <source>已收到的最后 %1 字节未能写入文件。
-</source>
-        <translation>The last %1 bytes received did not reach the file.
-</translation>
-    </message>
-    <message>
-        <source>捕获已停止：无法写入文件 %1
-%2
-%3 串口和接收区照常工作。</source>
-        <translation>Capture stopped: cannot write the file %1
-%2
-%3 The port and the receive area work on as usual.</translation>
-    </message>
-    <message>
-        <source>捕获 %1：%2</source>
-        <translation>Capture %1: %2</translation>
     </message>
     <message>
         <source>文件已被删除或移走（%1）</source>
@@ -398,8 +376,8 @@
         <translation> (%1 more files after it)</translation>
     </message>
     <message>
-        <source> &lt;a href="cancel"&gt;取消&lt;/a&gt;</source>
-        <translation> &lt;a href="cancel"&gt;Cancel&lt;/a&gt;</translation>
+        <source> &lt;a href=&quot;cancel&quot;&gt;取消&lt;/a&gt;</source>
+        <translation> &lt;a href=&quot;cancel&quot;&gt;Cancel&lt;/a&gt;</translation>
     </message>
     <message>
         <source>快捷发送 (*.txt);;所有文件 (*)</source>
@@ -753,7 +731,7 @@
     </message>
     <message>
         <source>记住窗口位置和大小</source>
-        <translation>Remember the window's place and size</translation>
+        <translation>Remember the window&apos;s place and size</translation>
     </message>
     <message>
         <source> 原文件已改名保存为：%1</source>
@@ -795,7 +773,7 @@
     </message>
     <message>
         <source>找不到主机（no such host）：请检查主机名的拼写和网络的域名设置。</source>
-        <translation>No such host: check the host name's spelling and the network's name service.</translation>
+        <translation>No such host: check the host name&apos;s spelling and the network&apos;s name service.</translation>
     </message>
     <message>
         <source>连接超时（timed out）：主机在 5 秒内没有应答，请检查地址、网络和防火墙。</source>
@@ -1292,6 +1270,138 @@ send text · send-hex hexadecimal · quick quick-send name · wait ms · expect 
     <message>
         <source>网络端口（TCP）</source>
         <translation>network port (TCP)</translation>
+    </message>
+    <message>
+        <source>端口打开时开始记录（重连后接着写同一个文件）</source>
+        <translation>Start when the port opens (and go on in the same file after a reconnect)</translation>
+    </message>
+    <message>
+        <source>每天零点换新文件</source>
+        <translation>A new file every day at midnight</translation>
+    </message>
+    <message>
+        <source>日志设置</source>
+        <translation>Log settings</translation>
+    </message>
+    <message>
+        <source>与保存文件夹相同</source>
+        <translation>The same as the save folder</translation>
+    </message>
+    <message>
+        <source>%port 端口，%Y 年，%y 年的后两位，%m 月，%d 日，%H 时，%M 分，%S 秒，%n 序号，%% 百分号</source>
+        <translation>%port port, %Y year, %y year&apos;s last two digits, %m month, %d day, %H hour, %M minute, %S second, %n counter, %% percent sign</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>No limit</translation>
+    </message>
+    <message>
+        <source>原始字节（只有收到的数据）</source>
+        <translation>Raw bytes (received data only)</translation>
+    </message>
+    <message>
+        <source>文本（每行带时间戳，含发送的数据）</source>
+        <translation>Text (each line stamped, sent data included)</translation>
+    </message>
+    <message>
+        <source> 个文件</source>
+        <translation> files</translation>
+    </message>
+    <message>
+        <source> 天</source>
+        <translation> days</translation>
+    </message>
+    <message>
+        <source>文件夹：</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>文件名：</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>文件达到此大小时换新文件：</source>
+        <translation>New file at this size:</translation>
+    </message>
+    <message>
+        <source>格式：</source>
+        <translation>Form:</translation>
+    </message>
+    <message>
+        <source>最多保留：</source>
+        <translation>Keep at most:</translation>
+    </message>
+    <message>
+        <source>最多保留最近：</source>
+        <translation>Keep at most the last:</translation>
+    </message>
+    <message>
+        <source>例如：</source>
+        <translation>For example: </translation>
+    </message>
+    <message>
+        <source>日志文件夹</source>
+        <translation>Log folder</translation>
+    </message>
+    <message>
+        <source>开始记录日志</source>
+        <translation>Start log</translation>
+    </message>
+    <message>
+        <source>停止记录日志</source>
+        <translation>Stop log</translation>
+    </message>
+    <message>
+        <source>日志设置…</source>
+        <translation>Log settings…</translation>
+    </message>
+    <message>
+        <source>打开日志文件夹</source>
+        <translation>Open log folder</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>无法打开日志文件夹 %1</source>
+        <translation>Cannot open the log folder %1</translation>
+    </message>
+    <message>
+        <source>最后 %1 字节未能写入文件。</source>
+        <translation>The last %1 bytes did not reach the file.</translation>
+    </message>
+    <message>
+        <source>捕获</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>已收到的最后 %1 字节未能写入文件。</source>
+        <translation>The last %1 bytes received did not reach the file.</translation>
+    </message>
+    <message>
+        <source>%1 %2：%3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation> stopped</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1：无法写入文件 %2
+%3
+%4 串口和接收区照常工作。</source>
+        <translation>%1: cannot write the file %2
+%3
+%4 The port and the receive area work on as usual.</translation>
+    </message>
+    <message>
+        <source>时间戳显示间隔</source>
+        <translation>Timestamps with gaps</translation>
     </message>
 </context>
 <context>

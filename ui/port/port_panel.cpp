@@ -176,6 +176,8 @@ void TFrmMain::SetPortState(TPortState State, QString Note) {
 void TFrmMain::ShowPortState() {
   ShowPortLook();
   LineFeature.PortStateChanged(PortState == TPortState::Open, OpenNumber);
+  if (Logging)
+    Logging->PortStateChanged(PortState == TPortState::Open, PortState != TPortState::Closed);
   SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
 }

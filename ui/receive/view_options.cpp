@@ -8,6 +8,7 @@ namespace ui {
 namespace {
 
 const QString kTimestamps = QStringLiteral("view/timestamps");
+const QString kStampGap = QStringLiteral("view/stamp-gap");
 const QString kPacketGap = QStringLiteral("view/packet-gap-ms");
 const QString kShowSent = QStringLiteral("view/show-sent");
 const QString kEncoding = QStringLiteral("view/encoding");
@@ -38,6 +39,7 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
       display_(display),
       area_(area),
       timestamps_(&menu),
+      stampGap_(&menu),
       packetGap_(&menu),
       showSent_(&menu) {
   timestamps_.setText(Words::tr("时间戳"));
@@ -45,6 +47,10 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
   BindSwitch(timestamps_, settings_, kTimestamps, false,
              [this](bool on) { display_.SetTimestamps(on); });
   display_.SetTimestamps(timestamps_.isChecked());
+  stampGap_.setText(Words::tr("时间戳显示间隔"));
+  stampGap_.setObjectName(QStringLiteral("StampGap"));
+  BindSwitch(stampGap_, settings_, kStampGap, false, [this](bool on) { display_.SetStampGap(on); });
+  display_.SetStampGap(stampGap_.isChecked());
 
   const int kept = settings_.Value(kPacketGap, ReceiveDisplay::kDefaultPacketGapMs).toInt();
   display_.SetPacketGap(kept < 1 ? ReceiveDisplay::kDefaultPacketGapMs : kept);
@@ -59,6 +65,7 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
 
   menu.addSeparator();
   menu.addAction(&timestamps_);
+  menu.addAction(&stampGap_);
   menu.addAction(&packetGap_);
   menu.addAction(&showSent_);
 

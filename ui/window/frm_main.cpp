@@ -153,6 +153,13 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                     },
                     [this](const QString& Text) { ShowErrorBox(Text); }},
       this);
+  Logging.emplace(Settings, *Menus.Capture, *statusBar(), Received, Sent, *this,
+                  LogWindow{[this] { return edPath.text(); }, [this] { return SaveClock(); },
+                            [this] { return ComboBox1.currentText(); },
+                            std::move(Platform.ShowLogFolder), FolderPicker,
+                            [this](const QString& Text, const QString& Caption,
+                                   QMessageBox::Icon Icon) { MessageBox(Text, Caption, Icon); }},
+                  this);
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
   const auto sendAsQuickSend = [this](const QString& Content, bool Hex) {

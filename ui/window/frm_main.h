@@ -51,6 +51,7 @@
 #include "ui/line/line_signals.h"
 #include "ui/port/connect_ahead.h"
 #include "ui/plot/plot.h"
+#include "ui/log/port_log.h"
 #include "ui/port/live_ports.h"
 #include "ui/port/network_ports.h"
 #include "ui/port/port_combo_box.h"
@@ -102,6 +103,7 @@ struct TFrmMainPlatform {
   std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
   FolderDialog FolderPicker = SystemFolderDialog;
   CaptureFileOpener OpenCaptureFile = OpenStampedCaptureFile;
+  std::function<bool(const QString& Folder)> ShowLogFolder = ShowInFileManager;  // 打开日志文件夹
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Empty: the window's OpenDialog1.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
@@ -215,6 +217,8 @@ class TFrmMain : public QMainWindow {
   // The capture to a file: the 记录 menu's first items, made once the menus are. Declared after
   // the list and the display it joins, so that it leaves them before they go.
   std::optional<Capture> Capturing;
+  // The log: after the capture's items in the 记录 menu, and after the lists it joins.
+  std::optional<PortLog> Logging;
 
   // Comm1's events. A chunk of one byte shown as text with nothing else to do, the chunk of a
   // flood, is handled here, inline, without the call and the register saves of the whole handler

@@ -67,18 +67,21 @@ class ViewOptionsTest : public QObject {
   void theItemsFollowTheOnesBeforeInTheirOrder() {
     Rig rig(File());
     const QList<QAction*> items = rig.menu.actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 7);
     QCOMPARE(items[0]->text(), QStringLiteral("before"));
     QVERIFY(items[1]->isSeparator());
     QCOMPARE(items[2], rig.Item(QStringLiteral("Timestamps")));
     QCOMPARE(items[2]->text(), QStringLiteral("时间戳"));
     QVERIFY(items[2]->isCheckable());
-    QCOMPARE(items[3], rig.Item(QStringLiteral("PacketGap")));
-    QCOMPARE(items[3]->text(), QStringLiteral("十六进制分包间隔：20 ms…"));
-    QCOMPARE(items[4], rig.Item(QStringLiteral("ShowSent")));
-    QCOMPARE(items[4]->text(), QStringLiteral("显示发送的数据"));
-    QVERIFY(items[4]->isCheckable());
-    QMenu* encodings = items[5]->menu();
+    QCOMPARE(items[3], rig.Item(QStringLiteral("StampGap")));
+    QCOMPARE(items[3]->text(), QStringLiteral("时间戳显示间隔"));
+    QVERIFY(items[3]->isCheckable());
+    QCOMPARE(items[4], rig.Item(QStringLiteral("PacketGap")));
+    QCOMPARE(items[4]->text(), QStringLiteral("十六进制分包间隔：20 ms…"));
+    QCOMPARE(items[5], rig.Item(QStringLiteral("ShowSent")));
+    QCOMPARE(items[5]->text(), QStringLiteral("显示发送的数据"));
+    QVERIFY(items[5]->isCheckable());
+    QMenu* encodings = items[6]->menu();
     QVERIFY(encodings);
     QCOMPARE(encodings->title(), QStringLiteral("编码"));
     QCOMPARE(encodings->objectName(), QStringLiteral("EncodingMenu"));
