@@ -1,4 +1,6 @@
 #include "ui/port/network_ports.h"
+
+#include <QSettings>
 #include "ui/kit/words.h"
 
 namespace ui {
@@ -7,6 +9,12 @@ namespace {
 const QString kEntries = QStringLiteral("network-ports/entries");
 
 }  // namespace
+
+NetworkPortEntries NetworkPorts::KeptIn(const QString& SettingsFile) {
+  const QSettings settings(SettingsFile, QSettings::IniFormat);
+  if (settings.status() != QSettings::NoError) return {};
+  return NetworkPortEntriesFromText(settings.value(kEntries).toString());
+}
 
 NetworkPorts::NetworkPorts(QMenu& PortMenu, SettingsStore& Settings, QWidget& Window,
                            std::function<QString()> HeldPort, QObject* parent)

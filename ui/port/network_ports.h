@@ -25,6 +25,10 @@ class NetworkPorts : public QObject {
   Q_OBJECT
 
  public:
+  // The entries a settings file keeps, read without the settings store (the command line's
+  // --list, which makes no window); none when the file cannot be read.
+  static NetworkPortEntries KeptIn(const QString& SettingsFile);
+
   // The items go first in PortMenu; the dialog is Window's. HeldPort: the port the window holds
   // (open, or waited for), empty when none.
   NetworkPorts(QMenu& PortMenu, SettingsStore& Settings, QWidget& Window,

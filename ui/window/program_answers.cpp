@@ -7,6 +7,8 @@
 #include "platform/desktop_session.h"
 #include "platform/port_identity.h"
 #include "platform/port_listing.h"
+#include "ui/kit/settings/settings_store.h"
+#include "ui/port/network_ports.h"
 #include "ui/port/port_list_text.h"
 
 namespace ui {
@@ -43,7 +45,8 @@ std::optional<int> AnswerWithoutWindow(const CommandLine& Line) {
       return Say(stdout, VersionText(), 0);
     case CommandAction::ListPorts: {
       const std::string source = platform::DefaultPortListSource();
-      const std::optional<std::string> text = PortListText(source, platform::DescribePort);
+      const std::optional<std::string> text = PortListText(
+          source, platform::DescribePort, NetworkPorts::KeptIn(SettingsStore::DefaultFile()));
       if (!text) return Say(stderr, "serial-terminal: cannot read the list of serial ports\n", 1);
       return Say(stdout, *text, 0);
     }

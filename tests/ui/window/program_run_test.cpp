@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/port_identity.h"
@@ -23,9 +25,10 @@ struct Run {
 // Seconds against a hang, not a measure of speed.
 constexpr int kWithin = 20000;
 
-Run RunProgram(const QStringList& arguments) {
+Run RunProgram(const QStringList& arguments, const QString& configFolder = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (!configFolder.isEmpty()) environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "WINEQT_QPA_PLATFORM"})
     environment.remove(QString::fromLatin1(name));
   process.setProcessEnvironment(environment);
@@ -83,6 +86,34 @@ class ProgramRunTest : public QObject {
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, Bytes(*expected));
     QCOMPARE(run.err, QByteArray());
+  }
+
+  // The network ports the user added come after the machine's, with the names given them.
+  void listsTheAddedNetworkPortsToo() {
+#ifdef Q_OS_WIN
+    QSKIP("the settings' folder on Windows is not moved by XDG_CONFIG_HOME");
+#else
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("serial-terminal")));
+    {
+      QSettings settings(config.path() + QStringLiteral("/serial-terminal/settings.ini"),
+                         QSettings::IniFormat);
+      settings.setValue(QStringLiteral("network-ports/entries"),
+                        QStringLiteral("rfc2217://lab-pi:7000 rack 3\ntcp://[::1]:4001"));
+    }
+    const std::optional<std::string> local =
+        ui::PortListText(platform::DefaultPortListSource(), platform::DescribePort);
+    QVERIFY(local.has_value());
+    const Run run = RunProgram({"--list"}, config.path());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.startsWith(Bytes(*local).split('\n').first()), run.out.constData());
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QVERIFY(lines.size() >= 2);
+    QVERIFY2(lines[lines.size() - 2].startsWith("rfc2217://lab-pi:7000") &&
+                 lines[lines.size() - 2].endsWith("rack 3"),
+             lines[lines.size() - 2].constData());
+    QCOMPARE(lines.last(), QByteArray("tcp://[::1]:4001"));
+#endif
   }
 
   void refusesABadArgumentInOneLine_data() {
