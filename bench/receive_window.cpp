@@ -8,7 +8,9 @@
 //   memory growth per received byte (VmHWM, reset before the run, against the RSS before it);
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
 // - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
-//   capture that does not hold every byte is told.
+//   capture that does not hold every byte is told. A paced run with the log (text form, a new
+//   file at each MB) beside the same run without it: "intact" there tells whether the files, in
+//   order and without their stamps, hold every byte sent.
 // - Bursts and paced runs of log lines coloured as ESP-IDF colours them (ANSI colours on, as
 //   at first).
 // - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s, 1.2 MB/s and 2.5 MB/s for a few seconds each,
@@ -17,8 +19,11 @@
 //   shown in "Rx:", which the window redraws ten times a second, so a tenth of a second's bytes is
 //   its floor) in the first and the second half of the run, the writer's worst lateness against its
 //   schedule (a pseudo-terminal holds a few KB, so a reader that falls behind blocks the writer),
-//   and how long after the last write "Rx:" showed the total. A run keeps up when the writer was
+//   and how long after the last write "Rx:" showed the total. Text lines go through ten answer
+//   rules as well (a row of their own beside the plain one). A run keeps up when the writer was
 //   never more than 2 % of the run late and everything was shown within 1 s of the last write.
+//   From 200 KB/s up, text lines with a line of eight numbers ("a:1.234 b:...") 1,000 times a
+//   second among them, without the plot and with the plot's window open.
 // - CPU is the whole process's less the writer thread's own (the device's work is not the
 //   window's). After the plain rows, "intact" tells whether "Rx:" counts every byte and the
 //   receive area holds exactly the tail of what was sent (auto-clean keeps only the tail).
@@ -44,6 +49,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,8 +62,10 @@
 #include <vector>
 
 #include "bench/device_line.h"
+#include "bench/log_text_files.h"
 #include "bench/process_figures.h"
 #include "tests/support/pty_pair.h"
+#include "ui/automation/answer_rule.h"
 #include "ui/receive/receive_area/hex_text_display.h"
 #include "ui/window/frm_main.h"
 #ifndef _WIN32
@@ -133,6 +141,34 @@ std::vector<char> ColouredLogPayload(std::size_t size) {
   return data;
 }
 
+// Text lines without numbers with, every `every` bytes, a line of eight named values for the plot.
+std::vector<char> PlotPayload(std::size_t size, std::size_t every) {
+  std::vector<char> data;
+  data.reserve(size + 128);
+  std::mt19937 random(5);
+  std::size_t next = 0;
+  int line = 0;
+  while (data.size() < size) {
+    if (data.size() >= next) {
+      char values[160];
+      const double t = ++line / 1000.0;
+      const int length = std::snprintf(
+          values, sizeof values, "a:%.3f b:%.3f c:%.3f d:%.3f e:%.3f f:%.3f g:%.3f h:%.3f\r\n",
+          std::sin(t), std::cos(t), t, -t, std::sin(3 * t), std::fmod(t, 1.0), 0.5, -0.5);
+      data.insert(data.end(), values, values + length);
+      next += every;
+      continue;
+    }
+    const int length = 20 + static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i)
+      data.push_back(static_cast<char>('a' + random() % 26));
+    data.push_back('\r');
+    data.push_back('\n');
+  }
+  data.resize(size);
+  return data;
+}
+
 std::vector<char> RandomPayload(std::size_t size) {
   std::vector<char> data(size);
   std::mt19937 random(11);
@@ -168,7 +204,23 @@ class StallProbe {
 };
 
 // What the window does beside showing the bytes.
-enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2 };
+enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4, kPlot = 8, kLog = 16 };
+
+// Ten answer rules of every kind, as a user's set might hold them: texts that seldom come,
+// bytes with wildcards, expressions over every line; the line ends are counted (every line
+// matches) and lines that start with a capital from A to C are highlighted (about one in
+// thirty). No reply: the bench's device reads nothing.
+const char* const kTenRules =
+    "on\terror\ttext\tERROR\tcount\n"
+    "on\tlogin\ttext\tlogin:\tcount\tbeep\n"
+    "on\tpassword\ttext\tPassword:\tcount\n"
+    "on\tprompt\ttext\troot@board:~# \tcount\n"
+    "on\tline ends\thex\t0D 0A\tcount\n"
+    "on\tframe\thex\t7E ?? ?? 7E\tcount\n"
+    "on\tlong frame\thex\tAA 55 ?? ?? ?? ?? 0D 0A\tcount\n"
+    "on\tcapitals\tregex\t^[A-C]\thighlight=#fff0a0\tcount\n"
+    "on\tnumbers\tregex\t\\d{3}$\tcount\n"
+    "on\tstatus\tregex\t^(OK|FAIL) \\w+=\\d+\tcount\n";
 
 struct Window {
   explicit Window(const PtyPair& pty, bool hex, bool autoClean, unsigned extras = kPlain) {
@@ -179,15 +231,31 @@ struct Window {
     window->cbRecHex.setChecked(hex);
     window->cbAutoClean.setChecked(autoClean);
     window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(extras & kStamps);
+    if (extras & kRules) {
+      window->RulesFeature->SetRules(ui::AnswerRulesFromText(QString::fromLatin1(kTenRules)));
+      if (window->RulesFeature->Rules().size() != 10) throw std::runtime_error("not ten rules");
+    }
     if (extras & kCapture) {
       window->edPath.setText(captureFolder.path() + QLatin1Char('/'));
       window->findChild<QAction*>(QStringLiteral("CaptureForm Raw"))->trigger();
       window->findChild<QAction*>(QStringLiteral("StartCapture"))->trigger();
       if (!window->Capturing->Active()) throw std::runtime_error("the capture did not start");
     }
+    if (extras & kLog) {
+      ui::LogSettings log;
+      log.StartWithPort = true;
+      log.Folder = logFolder.path();
+      log.Pattern = QStringLiteral("%n");
+      log.Text = true;
+      log.MaxBytes = 1024 * 1024;
+      window->Logging->SetSettings(log);
+    }
     window->show();
+    if (extras & kPlot) window->findChild<QAction*>(QStringLiteral("Plot"))->trigger();
     window->btnSwitchClick();
     if (!window->Comm1->PortOpen()) throw std::runtime_error("the window did not open the port");
+    if ((extras & kLog) && !window->Logging->Active())
+      throw std::runtime_error("the log did not start");
     // The first showing loads fonts and lays the window out; that is not receiving, so it is
     // done before anything is measured.
     QEventLoop settle;
@@ -203,6 +271,15 @@ struct Window {
     return QFileInfo(name).size();
   }
   QTemporaryDir captureFolder;
+  // Whether the log's files, in order and without their stamps, hold exactly `sent`.
+  const char* LogIntact(const std::vector<char>& sent, int& files) {
+    window->Logging->Stop();
+    bool ok = false;
+    const QByteArray held = bench::UnstampedLogText(logFolder.path(), files, ok);
+    return ok && held == QByteArray(sent.data(), static_cast<qsizetype>(sent.size())) ? "yes"
+                                                                                        : "no";
+  }
+  QTemporaryDir logFolder;
   bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
   // Whether "Rx:" counts the `sent` bytes and the area holds what they show as, or its tail:
   // nothing lost, doubled or out of order. Text mode leaves zero bytes out.
@@ -247,6 +324,7 @@ struct BurstFigures {
   double stallMs = 0;
   double xCorePercent = 0;
   const char* intact = "-";
+  int logFiles = 0;  // with the log: the files it wrote
 };
 
 const char* YesNo(bool yes) {
@@ -298,6 +376,8 @@ BurstFigures WindowBurst(const std::vector<char>& data, bool hex, bool autoClean
   const double cpu = ProcessCpuSeconds() - cpu0 - writerCpu;
   const long peak = bench::PeakResidentKb();
   const double mb = static_cast<double>(data.size()) / 1e6;
+  if ((extras & kPlot) && w.window->Plotting->Series().Series().size() != 8)
+    std::printf("  THE PLOT DID NOT READ ITS EIGHT SERIES\n");
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
   return {mb / seconds,
@@ -318,6 +398,7 @@ struct PacedFigures {
   double stallMs = 0;
   bool keptUp = false;
   const char* intact = "-";
+  int logFiles = 0;  // with the log: the files it wrote
 };
 
 // What the writer thread reports: its own CPU, and how late its worst slice was done against
@@ -409,12 +490,18 @@ PacedFigures WindowPaced(const std::vector<char>& data, bool hex, double rate, d
   figures.catchUpMs = std::chrono::duration<double, std::milli>(end - lastWrite).count();
   figures.stallMs = probe.WorstMs();
   figures.keptUp = figures.writerLateMs <= 0.02 * 1000.0 * seconds && figures.catchUpMs <= 1000.0;
-  if (extras == kPlain) {
+  if ((extras & ~kPlot) == kPlain || extras == kRules) {
     const std::vector<char> sentBytes(data.begin(), data.begin() + total);
     figures.intact = YesNo(w.Intact(sentBytes));
   }
+  if ((extras & kPlot) && w.window->Plotting->Series().Series().size() != 8)
+    std::printf("  THE PLOT DID NOT READ ITS EIGHT SERIES\n");
   if ((extras & kCapture) && w.StopCapture() != total)
     std::printf("  THE CAPTURE DOES NOT HOLD EVERY BYTE\n");
+  if (extras & kLog) {
+    const std::vector<char> sentBytes(data.begin(), data.begin() + total);
+    figures.intact = w.LogIntact(sentBytes, figures.logFiles);
+  }
   return figures;
 }
 
@@ -520,19 +607,31 @@ int main(int argc, char** argv) {
       bool hex;
       unsigned extras;
       const std::vector<char>* data = nullptr;  // text lines, or random bytes in hexadecimal
+      bool plotLines = false;                   // text lines with the plot's lines among them
     } runs[] = {{"text lines, text", false, kPlain},
                 {"random bytes, hex", true, kPlain},
                 {"text, stamps+capture", false, kStamps | kCapture},
-                {"coloured log, text", false, kPlain, &pacedColoured}};
+                {"coloured log, text", false, kPlain, &pacedColoured},
+                {"text lines, ten rules", false, kRules},
+                {"plot lines, text", false, kPlain, nullptr, true},
+                {"plot lines + plot", false, kPlot, nullptr, true},
+                {"text, log 1 MB", false, kLog}};
+    // 1,000 plot lines a second among the text from 200 KB/s up (below, they would be most of it).
+    const std::vector<char> pacedPlot =
+        rate >= 200'000 ? PlotPayload(paced, static_cast<std::size_t>(rate / 1000)) : pacedText;
     for (const auto& run : runs) {
-      const std::vector<char>& data = run.data ? *run.data : run.hex ? pacedRandom : pacedText;
-      const PacedFigures f =
-          WindowPaced(data, run.hex, rate, pacedSeconds, sliceMs, run.extras);
+      if (run.plotLines && rate < 200'000) continue;
+      const std::vector<char>& data = run.data       ? *run.data
+                                      : run.hex      ? pacedRandom
+                                      : run.plotLines ? pacedPlot
+                                                      : pacedText;
+      const PacedFigures f = WindowPaced(data, run.hex, rate, pacedSeconds, sliceMs, run.extras);
       std::printf("%6.1f KB/s %-19s %7.2f %6.1f %11lld %11lld %9.1f %7.1fms %8.1f %5s %6s\n",
                   rate / 1000, run.name, f.corePercent, f.xCorePercent,
                   static_cast<long long>(f.backlogFirstHalf),
                   static_cast<long long>(f.backlogSecondHalf), f.writerLateMs, f.catchUpMs,
                   f.stallMs, YesNo(f.keptUp), f.intact);
+      if (run.extras & kLog) std::printf("  (the log wrote %d files)\n", f.logFiles);
       std::fflush(stdout);
     }
   }

@@ -3,6 +3,9 @@
 # (Xvfb), and saves it as docs/screenshot.png or the path given. tools/test.sh runs it after
 # the tests, with the program it built, so that the README's picture follows the window.
 #   bash tools/screenshot.sh [out.png [build folder]]
+# QT_SCALE_FACTOR=2 in the environment takes the window as a 200 % screen shows it; the window
+# speaks Chinese, or the language SCREENSHOT_LANGUAGE names (en: English), as a system in that
+# language would have it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$top/docs/screenshot.png}")
@@ -36,7 +39,8 @@ inside_x() {  # program, output file
   local program=$1 out=$2 work id="" pid status=1
   work=$(mktemp -d)
   # The save folder shown is in the home folder: a neutral one, whoever takes the picture.
-  HOME=/home/user XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" "$program" &
+  HOME=/home/user XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" \
+    XDG_CONFIG_HOME="$work/config" LANGUAGE="$language" LANG="$language.UTF-8" LC_ALL= "$program" &
   pid=$!
   for _ in $(seq 1 300); do
     id=$(xwininfo -root -children 2>/dev/null | awk '/: \("serial-terminal" / {print $1; exit}')
@@ -54,6 +58,11 @@ inside_x() {  # program, output file
   rm -rf "$work"
   return "$status"
 }
+case "${SCREENSHOT_LANGUAGE:-zh}" in
+  en) language=en_US ;;
+  *) language=zh_CN ;;
+esac
+export language
 # xvfb-run is a plain sh script, which drops exported functions: hand them over as text.
-xvfb-run -a -s "-screen 0 1024x768x24" \
+xvfb-run -a -s "-screen 0 2048x1536x24" \
   bash -c "$(declare -f capture inside_x)"'; inside_x "$@"' _ "$build/ui/serial-terminal" "$out"

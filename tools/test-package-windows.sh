@@ -85,7 +85,7 @@ wineserver -w
 # The user's quick sends, as the program keeps them.
 settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/serial-terminal"
 mkdir -p "$settings"
-printf '[send]\nquick="text\\tpong\\tpong"\n' >"$settings/settings.ini"
+printf '[send]\nquick="text\\tpong\\tpong"\n[window]\nlanguage=zh\n' >"$settings/settings.ini"
 
 (cd "$folder" && exec wine serial-terminal.exe >"$work/program.log" 2>&1) &
 program_pid=$!
@@ -99,14 +99,14 @@ check "the program starts and shows its window" test -n "$window"
 [ -n "$window" ] || finish
 
 # The picture: taken once two in a row are alike (the window has painted itself).
-picture() {
-  local plain=(-define png:exclude-chunks=date,time)
+picture() {  # [file in docs/]
+  local plain=(-define png:exclude-chunks=date,time) out="$top/docs/${1:-screenshot-windows.png}"
   import -window "$window" "${plain[@]}" "$work/a.png"
   for _ in $(seq 1 50); do
     sleep 0.3
     import -window "$window" "${plain[@]}" "$work/b.png"
     if cmp -s "$work/a.png" "$work/b.png"; then
-      cp "$work/b.png" "$top/docs/screenshot-windows.png"
+      cp "$work/b.png" "$out"
       return 0
     fi
     mv "$work/b.png" "$work/a.png"
@@ -140,4 +140,21 @@ check "it opens COM5 and receives \"ping\" (captured in C:\\COMRec\\)" captured
 xdotool key --window "$window" ctrl+1
 answer=$(timeout 10 head -c 4 <&5 || true)
 check "it sends \"pong\" (quick send Ctrl+1)" test "$answer" = pong
+
+# English, when chosen: the same program started anew with the choice kept in its settings.
+kill "$program_pid" 2>/dev/null
+wait "$program_pid" 2>/dev/null || true
+wineserver -w
+sed -i 's/^language=zh/language=en/' "$settings/settings.ini"
+(cd "$folder" && exec wine serial-terminal.exe >"$work/program-en.log" 2>&1) &
+program_pid=$!
+window=
+for _ in $(seq 600); do
+  window=$(xdotool search --onlyvisible --name 'Serial Debugger' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+check "with English chosen, its window speaks English" test -n "$window"
+[ -n "$window" ] && check "its English picture is taken (docs/screenshot-windows-en.png)" \
+  picture screenshot-windows-en.png
 finish

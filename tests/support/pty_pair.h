@@ -32,6 +32,11 @@ class PtyPair {
   // The slave's line settings as the kernel holds them.
   struct LineSettings {
     std::uint32_t baudRate = 0;  // the output rate
+    // The parity's sense: PARODD (odd, or mark with stickParity) and CMSPAR (mark or space). A
+    // pseudo-terminal holds CS8 without PARENB whatever it is asked (the kernel's pty driver),
+    // so its data bits and whether parity is on cannot be seen; these bits it keeps.
+    bool oddParity = false;
+    bool stickParity = false;
     bool twoStopBits = false;
     bool rtsCts = false;         // CRTSCTS
     bool xonXoffOutput = false;  // IXON: output stops at XOFF

@@ -14,6 +14,8 @@ std::optional<PtyPair::LineSettings> PtyPair::SlaveLineSettings() const {
   if (ioctl(master_ >= 0 ? master_ : slaveHold_, TCGETS2, &line) != 0) return std::nullopt;
   LineSettings settings;
   settings.baudRate = line.c_ospeed;
+  settings.oddParity = (line.c_cflag & PARODD) != 0;
+  settings.stickParity = (line.c_cflag & CMSPAR) != 0;
   settings.twoStopBits = (line.c_cflag & CSTOPB) != 0;
   settings.rtsCts = (line.c_cflag & CRTSCTS) != 0;
   settings.xonXoffOutput = (line.c_iflag & IXON) != 0;

@@ -26,9 +26,10 @@ class Ser2netServer {
  public:
   enum class Accepter { Rfc2217, RawTcp };
 
-  // Starts it and waits until it listens; throws std::runtime_error, with the reason and its
-  // log, when it does not.
-  Ser2netServer(const std::string& devicePath, Accepter accepter);
+  // Starts it and waits until it listens, on `port` (0: one the system picks; a server started
+  // again on the port of one stopped comes back where its clients look); throws
+  // std::runtime_error, with the reason and its log, when it does not.
+  Ser2netServer(const std::string& devicePath, Accepter accepter, std::uint16_t port = 0);
   ~Ser2netServer();
   Ser2netServer(const Ser2netServer&) = delete;
   Ser2netServer& operator=(const Ser2netServer&) = delete;

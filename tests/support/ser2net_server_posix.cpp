@@ -51,7 +51,7 @@ std::string Ser2netServer::Program() {
   return {};
 }
 
-Ser2netServer::Ser2netServer(const std::string& devicePath, Accepter accepter)
+Ser2netServer::Ser2netServer(const std::string& devicePath, Accepter accepter, std::uint16_t port)
     : accepter_(accepter) {
   const std::string program = Program();
   if (program.empty())
@@ -59,7 +59,7 @@ Ser2netServer::Ser2netServer(const std::string& devicePath, Accepter accepter)
   std::string pattern = (std::filesystem::temp_directory_path() / "ser2net-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temp folder for ser2net");
   folder_ = pattern;
-  port_ = FreePort();
+  port_ = port != 0 ? port : FreePort();
 
   const std::filesystem::path config = folder_ / "ser2net.yaml";
   {

@@ -74,7 +74,7 @@ std::string Ser2netServer::Program() {
   return {};
 }
 
-Ser2netServer::Ser2netServer(const std::string& devicePath, Accepter accepter)
+Ser2netServer::Ser2netServer(const std::string& devicePath, Accepter accepter, std::uint16_t port)
     : accepter_(accepter) {
   const std::string program = Program();
   if (program.empty())
@@ -86,7 +86,7 @@ Ser2netServer::Ser2netServer(const std::string& devicePath, Accepter accepter)
       "/tmp/ser2net-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(made++);
   folder_ = OnDriveZ(unixFolder);
   std::filesystem::create_directories(folder_);
-  port_ = FreePort();
+  port_ = port != 0 ? port : FreePort();
   {
     std::ofstream file(folder_ / "ser2net.yaml");
     file << "connection: &con0\n"

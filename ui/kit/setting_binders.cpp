@@ -49,6 +49,11 @@ void ChoiceItems::Choose(int index) {
   Keep(index);
 }
 
+void ChoiceItems::ChooseForRun(int index) {
+  Item(index)->setChecked(true);
+  chosen_ = index;
+}
+
 void ChoiceItems::Keep(int index) {
   chosen_ = index;
   settings_.SetValue(key_, choices_[static_cast<std::size_t>(index)].keptName);

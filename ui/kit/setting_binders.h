@@ -41,6 +41,9 @@ class ChoiceItems {
   int Chosen() const { return chosen_; }
   // Checks the item at `index` and keeps it, as the user's pick would, without `chose`.
   void Choose(int index);
+  // Checks the item at `index` for this run only, without `chose`: the kept choice stays for
+  // the next run (until the user picks one).
+  void ChooseForRun(int index);
   QAction* Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
 
  private:

@@ -1,13 +1,15 @@
 #include "ui/line/flow_control.h"
 
+#include "ui/kit/words.h"
+
 namespace ui {
 
 std::string_view FlowControlName(FlowControl Flow) {
   return kFlowControlNames.NameOf(Flow);
 }
 
-const char* FlowControlText(FlowControl Flow) {
-  return kFlowControlTexts.NameOf(Flow).data();
+QString FlowControlText(FlowControl Flow) {
+  return Words::tr(kFlowControlTexts.NameOf(Flow).data());
 }
 
 void ApplyFlowControl(serial::TComm& Comm, FlowControl Flow) {

@@ -2,6 +2,8 @@
 // component's properties that make it.
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
 #include <string_view>
 
 #include "serial/comm.h"
@@ -21,13 +23,13 @@ inline constexpr NameTable<FlowControl, 3> kFlowControlNames{{{
     {FlowControl::XonXoff, "xon-xoff"},
 }}};
 inline constexpr NameTable<FlowControl, 3> kFlowControlTexts{{{
-    {FlowControl::None, "无"},
+    {FlowControl::None, QT_TRANSLATE_NOOP("Words", "无")},
     {FlowControl::RtsCts, "RTS/CTS"},
     {FlowControl::XonXoff, "XON/XOFF"},
 }}};
 std::string_view FlowControlName(FlowControl Flow);
-// The item's text after "流控：" ("无", "RTS/CTS", "XON/XOFF").
-const char* FlowControlText(FlowControl Flow);
+// The item's text after "流控：" ("无", "RTS/CTS", "XON/XOFF"), in the window's language.
+QString FlowControlText(FlowControl Flow);
 
 // Sets the component's flow-control properties; on an open port each is applied at once.
 // None is what the stored window opens with: no output flow, RTS raised, no XON/XOFF.

@@ -1,5 +1,6 @@
 // Threads: see line_signals.h.
 #include "ui/line/line_signals.h"
+#include "ui/kit/words.h"
 
 #include <utility>
 #include <vector>
@@ -8,15 +9,14 @@ namespace ui {
 namespace {
 
 const QString kFlowControl = QStringLiteral("line/flow-control");
-constexpr int kBreakMs = 250;
 
 // The flow control's items, in kFlowControls' order, each kept by its name.
 std::vector<Choice> FlowChoices() {
   std::vector<Choice> choices;
   for (const FlowControl flow : kFlowControls) {
     const QString name = QString::fromLatin1(FlowControlName(flow));
-    choices.push_back({QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(flow)),
-                       QStringLiteral("Flow ") + name, name});
+    choices.push_back(
+        {Words::tr("流控：") + FlowControlText(flow), QStringLiteral("Flow ") + name, name});
   }
   return choices;
 }
@@ -56,27 +56,26 @@ QMenu& LineSignals::AddSignalItems(QMenu& Menu, LineSignalsPanel& Signals) {
 
 void LineSignals::ConnectSignalItems() {
   QObject::connect(&Panel.DtrAction, &QAction::triggered, &Panel, [this](bool On) {
-    ReportLineCall(On ? QStringLiteral("升起 DTR") : QStringLiteral("落下 DTR"), comm_.SetDTR(On));
+    ReportLineCall(On ? Words::tr("升起 DTR") : Words::tr("落下 DTR"), comm_.SetDTR(On));
   });
   QObject::connect(&Panel.RtsAction, &QAction::triggered, &Panel, [this](bool On) {
-    ReportLineCall(On ? QStringLiteral("升起 RTS") : QStringLiteral("落下 RTS"), comm_.SetRTS(On));
+    ReportLineCall(On ? Words::tr("升起 RTS") : Words::tr("落下 RTS"), comm_.SetRTS(On));
   });
   breakTimer_.setSingleShot(true);
-  breakTimer_.setInterval(kBreakMs);
+  breakTimer_.setInterval(LineSignals::kBreakMs);
   QObject::connect(&breakTimer_, &QTimer::timeout, &Panel, [this] {
     // Held for the user meanwhile (保持 Break stops this timer) or released by a close: not ours.
     if (comm_.PortOpen() && comm_.BreakHeld())
-      ReportLineCall(QStringLiteral("结束 Break"), comm_.SetBreak(false));
+      ReportLineCall(Words::tr("结束 Break"), comm_.SetBreak(false));
   });
   QObject::connect(&Panel.SendBreakAction, &QAction::triggered, &Panel, [this] {
     const platform::Outcome held = comm_.SetBreak(true);
     if (held.ok()) breakTimer_.start();
-    ReportLineCall(QStringLiteral("发送 Break"), held);
+    ReportLineCall(Words::tr("发送 Break"), held);
   });
   QObject::connect(&Panel.HoldBreakAction, &QAction::triggered, &Panel, [this](bool On) {
     breakTimer_.stop();  // a held break is not ended by a timed one
-    ReportLineCall(On ? QStringLiteral("保持 Break") : QStringLiteral("结束 Break"),
-                   comm_.SetBreak(On));
+    ReportLineCall(On ? Words::tr("保持 Break") : Words::tr("结束 Break"), comm_.SetBreak(On));
   });
 }
 
@@ -100,8 +99,17 @@ QAction& LineSignals::FlowItem(FlowControl Flow) const {
   return *flowItems_.Item(index);
 }
 
+void LineSignals::UseFlowForRun(FlowControl Flow) {
+  int index = 0;
+  while (kFlowControls[index] != Flow)
+    ++index;
+  flowItems_.ChooseForRun(index);
+  FlowChosen();
+}
+
 void LineSignals::FlowChosen() {
-  // Kept by the items already; the component takes it at once on an open port.
+  // Kept by the items already (or chosen for the run); the component takes it at once on an
+  // open port.
   ApplyFlowControl(comm_, Flow());
   if (open_ && flowChangedWhileOpen_) flowChangedWhileOpen_();
   ShowSignals();
@@ -111,10 +119,10 @@ void LineSignals::ReportLineCall(const QString& What, const platform::Outcome& A
   ShowSignals();  // the switches show the line as it is, taken or not
   if (Answer.ok()) return;
   const QString why = Answer.status == platform::Status::NotSupported
-                          ? QStringLiteral("此设备没有调制解调器线路")
+                          ? Words::tr("此设备没有调制解调器线路")
                           : QString::fromLocal8Bit(Answer.Message());
   if (showMessageBox_)
-    showMessageBox_(QStringLiteral("无法%1：%2").arg(What, why), QStringLiteral("警告"),
+    showMessageBox_(Words::tr("无法%1：%2").arg(What, why), Words::tr("警告"),
                     QMessageBox::Warning);
 }
 
@@ -127,8 +135,8 @@ void LineSignals::ShowSignals() {
     view.lines = comm_.ModemLines();
     view.linesMissing =
         answer.status == platform::Status::NotSupported
-            ? QStringLiteral("此设备没有调制解调器线路")
-            : QStringLiteral("无法读取调制解调器线路：") + QString::fromLocal8Bit(answer.Message());
+            ? Words::tr("此设备没有调制解调器线路")
+            : Words::tr("无法读取调制解调器线路：") + QString::fromLocal8Bit(answer.Message());
     view.canDrive = answer.status != platform::Status::NotSupported;
     view.dtr = comm_.DTR();
     view.rts = comm_.RTS();

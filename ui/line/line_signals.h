@@ -25,6 +25,9 @@ namespace ui {
 
 class LineSignals {
  public:
+  // How long 发送 Break holds the line in the break state.
+  static constexpr int kBreakMs = 250;
+
   // How the window shows a message box: modal, one OK button.
   using MessageBoxCall =
       std::function<void(const QString& Text, const QString& Caption, QMessageBox::Icon Icon)>;
@@ -43,6 +46,9 @@ class LineSignals {
   void PortStateChanged(bool Open, quint64 OpenNumber);
 
   FlowControl Flow() const;
+  // The flow control the command line chose: for this run, not kept (the menu's kept choice
+  // stays for the next run).
+  void UseFlowForRun(FlowControl Flow);
   QAction& FlowItem(FlowControl Flow) const;  // the 线路 menu's item
 
   // The strip's lamps, switches, error counts and flow control; its actions are the signals'

@@ -1,5 +1,6 @@
 // Threads: see line_signals_panel.h.
 #include "ui/line/line_signals_panel.h"
+#include "ui/kit/words.h"
 
 #include <QKeySequence>
 
@@ -18,20 +19,19 @@ struct Lamp {
 // A lamp's look: a green dot lit, a hollow one unlit; greyed (disabled) when there is no line.
 void ShowLamp(const Lamp& lamp, const LineSignalsView& view) {
   const QString name = QString::fromLatin1(lamp.name);
-  const QString meaning = QString::fromUtf8(lamp.meaning);
+  const QString meaning = Words::tr(lamp.meaning);
   QString state;
   QString tip;
   if (!view.open) {
     state = QStringLiteral("unlit");
-    tip = QStringLiteral("%1（%2）：串口未打开").arg(name, meaning);
+    tip = Words::tr("%1（%2）：串口未打开").arg(name, meaning);
   } else if (!view.lines) {
     state = QStringLiteral("none");
-    tip = QStringLiteral("%1（%2）：%3").arg(name, meaning, view.linesMissing);
+    tip = Words::tr("%1（%2）：%3").arg(name, meaning, view.linesMissing);
   } else {
     const bool lit = (*view.lines & lamp.bit) != 0;
     state = lit ? QStringLiteral("lit") : QStringLiteral("unlit");
-    tip = QStringLiteral("%1（%2）：%3")
-              .arg(name, meaning, lit ? QStringLiteral("有效") : QStringLiteral("无效"));
+    tip = Words::tr("%1（%2）：%3").arg(name, meaning, lit ? Words::tr("有效") : Words::tr("无效"));
   }
   lamp.label.setProperty("lamp", state);
   lamp.label.setEnabled(view.open && view.lines.has_value());
@@ -67,7 +67,7 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
       BreakButton(this),
       ErrorCounts(this),
       FlowLabel(this),
-      ErrorCountsText(ErrorCounts, QStringLiteral("本次打开串口以来收到的线路错误")),
+      ErrorCountsText(ErrorCounts, Words::tr("本次打开串口以来收到的线路错误")),
       FlowText(FlowLabel),
       row_(this) {
   setObjectName(QStringLiteral("LineSignals"));
@@ -85,10 +85,10 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
   RtsAction.setCheckable(true);
   RtsAction.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
   SendBreakAction.setObjectName(QStringLiteral("SendBreakAction"));
-  SendBreakAction.setText(QStringLiteral("发送 Break (250 ms)"));
+  SendBreakAction.setText(Words::tr("发送 Break (250 ms)"));
   SendBreakAction.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+B")));
   HoldBreakAction.setObjectName(QStringLiteral("HoldBreakAction"));
-  HoldBreakAction.setText(QStringLiteral("保持 Break"));
+  HoldBreakAction.setText(Words::tr("保持 Break"));
   HoldBreakAction.setCheckable(true);
 
   MakeSwitch(DtrSwitch, DtrAction, QStringLiteral("DTR"));
@@ -119,38 +119,39 @@ LineSignalsPanel::LineSignalsPanel(QWidget* parent)
 }
 
 void LineSignalsPanel::Show(const LineSignalsView& View) {
-  for (const Lamp& lamp : {Lamp{CtsLamp, platform::kModemCts, "CTS", "清除发送"},
-                           Lamp{DsrLamp, platform::kModemDsr, "DSR", "数据设备就绪"},
-                           Lamp{RiLamp, platform::kModemRing, "RI", "振铃指示"},
-                           Lamp{DcdLamp, platform::kModemRlsd, "DCD", "载波检测"}})
+  for (const Lamp& lamp :
+       {Lamp{CtsLamp, platform::kModemCts, "CTS", QT_TRANSLATE_NOOP("Words", "清除发送")},
+        Lamp{DsrLamp, platform::kModemDsr, "DSR", QT_TRANSLATE_NOOP("Words", "数据设备就绪")},
+        Lamp{RiLamp, platform::kModemRing, "RI", QT_TRANSLATE_NOOP("Words", "振铃指示")},
+        Lamp{DcdLamp, platform::kModemRlsd, "DCD", QT_TRANSLATE_NOOP("Words", "载波检测")}})
     ShowLamp(lamp, View);
 
-  const QString noLines = QStringLiteral("此设备没有调制解调器线路，无法控制 %1");
+  const QString noLines = Words::tr("此设备没有调制解调器线路，无法控制 %1");
   const bool rtsByDriver = View.flow == FlowControl::RtsCts;
   DtrAction.setEnabled(View.open && View.canDrive);
   DtrAction.setChecked(View.open && View.dtr);
   RtsAction.setEnabled(View.open && View.canDrive && !rtsByDriver);
   RtsAction.setChecked(View.open && View.rts && !rtsByDriver);
   if (!View.open) {
-    DtrAction.setToolTip(QStringLiteral("DTR（数据终端就绪）：串口未打开"));
-    RtsAction.setToolTip(QStringLiteral("RTS（请求发送）：串口未打开"));
+    DtrAction.setToolTip(Words::tr("DTR（数据终端就绪）：串口未打开"));
+    RtsAction.setToolTip(Words::tr("RTS（请求发送）：串口未打开"));
   } else if (!View.canDrive) {
     DtrAction.setToolTip(noLines.arg(QStringLiteral("DTR")));
     RtsAction.setToolTip(noLines.arg(QStringLiteral("RTS")));
   } else {
-    DtrAction.setToolTip(QStringLiteral("DTR（数据终端就绪）：点击升起或落下"));
-    RtsAction.setToolTip(QStringLiteral("RTS（请求发送）：点击升起或落下"));
+    DtrAction.setToolTip(Words::tr("DTR（数据终端就绪）：点击升起或落下"));
+    RtsAction.setToolTip(Words::tr("RTS（请求发送）：点击升起或落下"));
   }
   // The reason RTS cannot be switched by hand wins over the others: it is the user's own choice.
   if (View.open && rtsByDriver)
-    RtsAction.setToolTip(QStringLiteral("流控为 RTS/CTS：RTS 由驱动程序控制，不能手动切换"));
+    RtsAction.setToolTip(Words::tr("流控为 RTS/CTS：RTS 由驱动程序控制，不能手动切换"));
 
   SendBreakAction.setEnabled(View.open && !View.breakHeld);
-  SendBreakAction.setToolTip(QStringLiteral("发送 250 ms 的 Break"));
+  SendBreakAction.setToolTip(Words::tr("发送 250 ms 的 Break"));
   HoldBreakAction.setEnabled(View.open);
   HoldBreakAction.setChecked(View.open && View.breakHeld && !View.breakTimed);
 
-  FlowText.SetText(QStringLiteral("流控：") + QString::fromUtf8(FlowControlText(View.flow)));
+  FlowText.SetText(Words::tr("流控：") + FlowControlText(View.flow));
   ErrorCounts.setEnabled(View.open);
   if (TextsChanged) TextsChanged();
 }
@@ -169,7 +170,7 @@ void LineSignalsPanel::ResetCounts() {
 }
 
 void LineSignalsPanel::ShowCounts() {
-  ErrorCountsText.SetText(QStringLiteral("帧错误 %1  校验错误 %2  溢出 %3  Break %4")
+  ErrorCountsText.SetText(Words::tr("帧错误 %1  校验错误 %2  溢出 %3  Break %4")
                               .arg(counts_.framing)
                               .arg(counts_.parity)
                               .arg(counts_.overrun)

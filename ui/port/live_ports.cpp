@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/network_address.h"
 #include "platform/port_listing.h"
 #include "ui/port/port_description.h"
 #include "ui/port/serial_ports.h"
@@ -52,10 +53,12 @@ void LivePorts::MayHaveChanged() {
 }
 
 platform::PortIdentity LivePorts::Describe(const QString& Name) const {
+  if (platform::IsNetworkPortName(Name.toStdString())) return {};  // no device of this machine
   return describe_(source_, Name.toLocal8Bit().toStdString());
 }
 
 std::optional<bool> LivePorts::ListsNow(const QString& Name) const {
+  if (FindNetworkPort(added_, Name)) return true;
   const std::optional<std::vector<std::string>> names = platform::ListPortNames(source_);
   if (!names) return std::nullopt;
   return SortedPortNames(*names).contains(Name);
@@ -73,9 +76,15 @@ void LivePorts::Refresh() {
   const std::optional<std::vector<std::string>> names = platform::ListPortNames(source_);
   if (!names) return;  // a list that cannot be read leaves the box as it was
   const QStringList listed = SortedPortNames(*names);
+  QStringList addedNames;
+  for (const NetworkPortEntry& entry : added_)
+    if (!listed.contains(entry.address)) addedNames.append(entry.address);
   const QString chosen = box_.currentText();
 
-  if (!chosen.isEmpty() && !listed.contains(chosen) && missingChoice_ != chosen) {
+  const bool chosenListed = listed.contains(chosen) || addedNames.contains(chosen);
+  const bool chosenRemoved = platform::IsNetworkPortName(chosen.toStdString());
+  if (!chosen.isEmpty() && !chosenListed && !chosenRemoved && missingChoice_ != chosen &&
+      chosen != given_) {
     missingChoice_ = chosen;
     missingChoiceDescription_ = box_.currentData(kPortDescriptionRole).toString();
   }
@@ -87,11 +96,26 @@ void LivePorts::Refresh() {
     missingAt = SortedPlace(items, missingChoice_);
     items.insert(missingAt, missingChoice_);
   }
+  const qsizetype firstAdded = items.size();
+  items.append(addedNames);
+  // The port named at start, where neither list holds it.
+  qsizetype givenAt = -1;
+  if (!given_.isEmpty() && !items.contains(given_)) {
+    givenAt = items.size();
+    items.append(given_);
+  }
   box_.clear();
   box_.addItems(items);
   for (qsizetype i = 0; i < items.size(); ++i) {
-    const QString description = i == missingAt ? MarkedMissing(missingChoiceDescription_)
-                                               : PortDescription(Describe(items[i]));
+    QString description;
+    if (i == missingAt)
+      description = MarkedMissing(missingChoiceDescription_);
+    else if (i == givenAt)
+      description = givenDescription_;
+    else if (i >= firstAdded)
+      description = FindNetworkPort(added_, items[i])->name;
+    else
+      description = PortDescription(Describe(items[i]));
     box_.setItemData(int(i), description, kPortDescriptionRole);
   }
 
@@ -102,11 +126,29 @@ void LivePorts::Refresh() {
   emit ListRead();
 }
 
+void LivePorts::SetAddedPorts(NetworkPortEntries Added) {
+  added_ = std::move(Added);
+}
+
 void LivePorts::ForgetMissingChoice() {
   if (missingChoice_.isEmpty() || box_.currentText() == missingChoice_) return;
   const int index = FindExactly(box_, missingChoice_);
   missingChoice_.clear();
   if (index >= 0) box_.removeItem(index);
+}
+
+void LivePorts::Give(const QString& Name, const QString& Description) {
+  // A listed port is chosen as any other, and marked as any other when it goes away.
+  if (ListsNow(Name) != true) {
+    given_ = Name;
+    givenDescription_ = Description;
+  }
+  Refresh();
+  if (FindExactly(box_, Name) < 0) {  // a list that cannot be read left the box as it was
+    box_.addItem(Name);
+    box_.setItemData(box_.count() - 1, Description, kPortDescriptionRole);
+  }
+  Choose(Name);
 }
 
 void LivePorts::Choose(const QString& Name) {

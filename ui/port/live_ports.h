@@ -9,6 +9,9 @@
 // until another is chosen or it comes back: Open goes to the device the user picked, or fails,
 // never to another.
 //
+// After the machine's ports come the ports added by name (the network ports the user keeps),
+// in their order, each with its name beside it; they are listed as long as they are added.
+//
 // Threads: main thread only.
 #pragma once
 
@@ -25,6 +28,7 @@
 
 #include "platform/port_identity.h"
 #include "platform/port_watch.h"
+#include "ui/port/network_port_entries.h"
 #include "ui/port/port_combo_box.h"
 #include "ui/port/port_list.h"
 
@@ -54,6 +58,13 @@ class LivePorts : public QObject, public PortList {
   void ForgetMissingChoice();
   // Chooses the listed port Name in the box (the missing choice then leaves it).
   void Choose(const QString& Name);
+  // The ports listed after the machine's from the next Refresh on. One that is no longer
+  // there and was chosen leaves the box, unmarked: it was removed, not unplugged.
+  void SetAddedPorts(NetworkPortEntries Added);
+  // Chooses the port the user named at start (the command line), listed or not: one the list
+  // does not name then stays in the box, after the listed ports and described as Description,
+  // for the whole run.
+  void Give(const QString& Name, const QString& Description);
 
   QStringList Listed() const override;
   std::optional<bool> ListsNow(const QString& Name) const override;
@@ -69,9 +80,14 @@ class LivePorts : public QObject, public PortList {
   QComboBox& box_;
   std::string source_;
   Describer describe_;
+  NetworkPortEntries added_;
   // The chosen port the list no longer names, and what the box said of it while it was there.
   QString missingChoice_;
   QString missingChoiceDescription_;
+  // The port named at start (see Give), and what the box says of it while the list does not
+  // name it.
+  QString given_;
+  QString givenDescription_;
   QTimer delay_;                    // one read for a burst of changes
   PopupOpeningFilter popupFilter_;  // the drop-down reads the list first
   std::unique_ptr<platform::PortWatch> watch_;

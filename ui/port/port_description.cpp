@@ -1,11 +1,12 @@
 #include "ui/port/port_description.h"
+#include "ui/kit/words.h"
 
 #include <QStringList>
 
 namespace ui {
 
 QString PortDescription(const platform::PortIdentity& Identity) {
-  if (Identity.pseudoTerminal) return QStringLiteral("伪终端");
+  if (Identity.pseudoTerminal) return Words::tr("伪终端");
   if (!Identity.friendlyName.empty()) return QString::fromStdString(Identity.friendlyName);
   QStringList words;
   for (const std::string* field : {&Identity.vendor, &Identity.model})
@@ -16,7 +17,7 @@ QString PortDescription(const platform::PortIdentity& Identity) {
 }
 
 QString MarkedMissing(const QString& Description) {
-  const QString mark = QStringLiteral("（已拔出）");
+  const QString mark = Words::tr("（已拔出）");
   return Description.isEmpty() ? mark : Description + u' ' + mark;
 }
 

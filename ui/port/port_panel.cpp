@@ -3,21 +3,33 @@
 // Threads: see frm_main.h.
 #include <iterator>
 
+#include "platform/network_address.h"
 #include "platform/open_problem.h"
 #include "platform/port_holder.h"
 #include "ui/kit/conversions/integer_text.h"
-#include "ui/window/frm_main.h"
 #include "ui/kit/input/digits_validator.h"
+#include "ui/kit/words.h"
+#include "ui/port/network_failure_text.h"
+#include "ui/window/frm_main.h"
 
 namespace ui {
 namespace {
 
 // What the open/close button offers: to open a closed port, to close an open one.
-const QString kOfferOpen = QStringLiteral("打开串口");
-const QString kOfferClose = QStringLiteral("关闭串口");
+// (Functions, not constants: a text is translated once the translator is there.)
+QString OfferOpen() {
+  return Words::tr("打开串口");
+}
+QString OfferClose() {
+  return Words::tr("关闭串口");
+}
 // Item 0 of the baud-rate box: asks for a rate of the user's own.
-const QString kOwnRate = QStringLiteral("输入特定值");
-const QString kWarning = QStringLiteral("警告");
+QString OwnRate() {
+  return Words::tr("输入特定值");
+}
+QString Warning() {
+  return Words::tr("警告");
+}
 
 // How the window shows one state of the port.
 struct PortLook {
@@ -30,15 +42,15 @@ struct PortLook {
 PortLook LookOf(TPortState state) {
   switch (state) {
     case TPortState::Closed:
-      return {kOfferOpen, true, false, false};
+      return {OfferOpen(), true, false, false};
     case TPortState::Open:
       // The settings the port was opened with stay in view and cannot change under it.
-      return {kOfferClose, false, true, true};
+      return {OfferClose(), false, true, true};
     case TPortState::Waiting:
       // The settings are kept for the device's return; the button ends the wait.
-      return {kOfferClose, false, false, false};
+      return {OfferClose(), false, false, false};
   }
-  return {kOfferOpen, true, false, false};  // not reached: every state has its look above
+  return {OfferOpen(), true, false, false};  // not reached: every state has its look above
 }
 
 QString FromComm(const std::string& text) {
@@ -87,6 +99,7 @@ void TFrmMain::btnSwitchClick() {
       return;
     case TPortState::Waiting:
       Reconnect.EndWait();
+      Connecting.Abandon();
       SetPortState(TPortState::Closed);
       return;
   }
@@ -94,6 +107,12 @@ void TFrmMain::btnSwitchClick() {
 
 void TFrmMain::OpenChosenPort() {
   if (!CheckBaudRate()) return;
+  // A network port is connected first, off the main thread; OpenNow follows (Connected).
+  if (Connecting.Start(ComboBox1.currentText(), true)) return;
+  OpenNow();
+}
+
+void TFrmMain::OpenNow() {
   QString thrown;
   try {
     Comm1->OpenPort();
@@ -107,13 +126,24 @@ void TFrmMain::OpenChosenPort() {
   // A port that did not open keeps the closed look, and the user is told why.
   QString reason = FromComm(Comm1->PortOpenError());
   if (reason.isEmpty()) reason = thrown;
-  SetPortState(TPortState::Closed, reason);
+  // A network port's status line says what went wrong in a word: refused, no such host...
+  const QString term =
+      platform::IsNetworkPortName(Comm1->CommName())
+          ? NetworkFailureTerm(platform::NetworkFailureOf(Comm1->PortOpenFailure()))
+          : QString();
+  SetPortState(TPortState::Closed, term.isEmpty() ? reason : reason + QStringLiteral(": ") + term);
   ReportFailedOpen(reason);
 }
 
-bool TFrmMain::ReopenPort(const QString& Port) {
+std::optional<bool> TFrmMain::ReopenPort(const QString& Port) {
   LivePortList.Choose(Port);  // the name the device is back under
   Comm1->SetCommName(Port.toLocal8Bit().toStdString());
+  // A network port connects off the main thread: OpenAgain follows (Connected).
+  if (Connecting.Start(Port, false)) return std::nullopt;
+  return OpenAgain();
+}
+
+bool TFrmMain::OpenAgain() {
   try {
     Comm1->OpenPort();
   } catch (const serial::ECommsError&) {
@@ -132,6 +162,7 @@ void TFrmMain::PortOpened() {
   LineInEffect.reset();
   Reconnect.Opened(ComboBox1.currentText());
   SetPortState(TPortState::Open);
+  RawTcpNotes.PortOpened(ComboBox1.currentText());
   CheckLineSettingsTaken();
 }
 
@@ -145,6 +176,8 @@ void TFrmMain::SetPortState(TPortState State, QString Note) {
 void TFrmMain::ShowPortState() {
   ShowPortLook();
   LineFeature.PortStateChanged(PortState == TPortState::Open, OpenNumber);
+  if (Logging)
+    Logging->PortStateChanged(PortState == TPortState::Open, PortState != TPortState::Closed);
   SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
 }
@@ -176,7 +209,7 @@ bool TFrmMain::CheckBaudRate() {
   // Zero is no rate a device can run at, so it is refused like text that is no number.
   qint32 rate = 0;
   if (TryStrToInt(ComboBox2.currentText(), rate) && rate > 0) return true;
-  MessageBox(QStringLiteral("波特率设定有误\n 请重新输入"), kWarning, QMessageBox::Warning);
+  MessageBox(Words::tr("波特率设定有误\n 请重新输入"), Warning(), QMessageBox::Warning);
   ComboBox2.setFocus();
   return false;
 }
@@ -185,24 +218,26 @@ void TFrmMain::ReportFailedOpen(const QString& Reason) {
   QString details = Reason;
   const QString system = FromComm(Comm1->PortOpenSystemError());
   if (!system.isEmpty()) details += QStringLiteral(": ") + system;
-  QString text = QStringLiteral("无法打开串口 %1\n %2").arg(ComboBox1.currentText(), details);
+  QString text = Words::tr("无法打开串口 %1\n %2").arg(ComboBox1.currentText(), details);
   const QString advice = OpenAdvice();
   if (!advice.isEmpty()) text += QStringLiteral("\n ") + advice;
-  MessageBox(text, kWarning, QMessageBox::Warning);
+  MessageBox(text, Warning(), QMessageBox::Warning);
 }
 
 QString TFrmMain::OpenAdvice() const {
   // Without a port there is nothing the system could have been asked about.
   if (ComboBox1.currentText().isEmpty())
-    return QStringLiteral("没有选择串口：端口列表是空的，请接上设备后再试。");
+    return Words::tr("没有选择串口：端口列表是空的，请接上设备后再试。");
+  if (platform::IsNetworkPortName(Comm1->CommName()))
+    return NetworkFailureAdvice(platform::NetworkFailureOf(Comm1->PortOpenFailure()));
   switch (platform::ClassifyOpenFailure(Comm1->PortOpenFailure())) {
     case platform::OpenProblem::NoPermission: {
       const QString group = QString::fromLocal8Bit(platform::DeviceGroup(Comm1->CommName()));
       if (group.isEmpty())
-        return QStringLiteral(
+        return Words::tr(
             "没有打开此设备的权限：请把用户加入设备所属的用户组（Debian 上是 "
             "dialout），然后重新登录。");
-      return QStringLiteral(
+      return Words::tr(
                  "没有打开此设备的权限：设备属于用户组 %1，请把用户加入该组（sudo "
                  "adduser $USER %1），然后重新登录。")
           .arg(group);
@@ -211,16 +246,15 @@ QString TFrmMain::OpenAdvice() const {
       QStringList holders;
       for (const platform::PortHolder& holder : platform::FindPortHolders(Comm1->CommName())) {
         holders.append(
-            QStringLiteral("%1（进程号 %2）")
+            Words::tr("%1（进程号 %2）")
                 .arg(QString::fromLocal8Bit(holder.program), QString::number(holder.pid)));
       }
-      if (holders.isEmpty())
-        return QStringLiteral("设备正被其他程序使用，请先在那个程序里关闭它。");
-      return QStringLiteral("设备正被其他程序使用：%1，请先在那个程序里关闭它。")
-          .arg(holders.join(QStringLiteral("、")));
+      if (holders.isEmpty()) return Words::tr("设备正被其他程序使用，请先在那个程序里关闭它。");
+      return Words::tr("设备正被其他程序使用：%1，请先在那个程序里关闭它。")
+          .arg(holders.join(Words::tr("、")));
     }
     case platform::OpenProblem::NotFound:
-      return QStringLiteral("设备不存在，或已被拔出。");
+      return Words::tr("设备不存在，或已被拔出。");
     case platform::OpenProblem::Other:
       break;
   }
@@ -233,12 +267,11 @@ void TFrmMain::CheckLineSettingsTaken() {
   LineInEffect = refusal.InEffect;
   UpdateStatus();
   const QString inEffect =
-      LineInEffect ? LineSettingsText(*LineInEffect) : QStringLiteral("无法读出设备的设置");
-  MessageBox(
-      QStringLiteral("串口 %1 不接受所选的设置：\n %2（%3）\n 串口仍然打开，设备现在的设置是：%4")
-          .arg(ComboBox1.currentText(), RefusedSettingText(refusal.Setting),
-               FromComm(refusal.Reason.Message()), inEffect),
-      kWarning, QMessageBox::Warning);
+      LineInEffect ? LineSettingsText(*LineInEffect) : Words::tr("无法读出设备的设置");
+  MessageBox(Words::tr("串口 %1 不接受所选的设置：\n %2（%3）\n 串口仍然打开，设备现在的设置是：%4")
+                 .arg(ComboBox1.currentText(), RefusedSettingText(refusal.Setting),
+                      FromComm(refusal.Reason.Message()), inEffect),
+             Warning(), QMessageBox::Warning);
 }
 
 QString TFrmMain::RefusedSettingText(serial::TLineSetting Setting) const {
@@ -248,17 +281,17 @@ QString TFrmMain::RefusedSettingText(serial::TLineSetting Setting) const {
     case serial::TLineSetting::None:
       break;
     case serial::TLineSetting::BaudRate:
-      return QStringLiteral("设备不接受波特率 %1").arg(Comm1->BaudRate());
+      return Words::tr("设备不接受波特率 %1").arg(Comm1->BaudRate());
     case serial::TLineSetting::Framing:
-      return QStringLiteral("设备不接受 %1 位数据位、%2 校验、%3 位停止位")
+      return Words::tr("设备不接受 %1 位数据位、%2 校验、%3 位停止位")
           .arg(dataBits, ComboBox3.currentText(), stopBits);
     case serial::TLineSetting::StopBits:
       // The one rule every system shares: 1.5 stop bits only with 5 data bits, 2 not with 5.
       if (Comm1->StopBits() == serial::TStopBits::_1_5)
-        return QStringLiteral("1.5 位停止位只能配 5 位数据位，不能配 %1 位").arg(dataBits);
-      return QStringLiteral("设备不接受 %1 位数据位配 %2 位停止位").arg(dataBits, stopBits);
+        return Words::tr("1.5 位停止位只能配 5 位数据位，不能配 %1 位").arg(dataBits);
+      return Words::tr("设备不接受 %1 位数据位配 %2 位停止位").arg(dataBits, stopBits);
     case serial::TLineSetting::Other:
-      return QStringLiteral("设备不接受所选的流量控制或控制字符");
+      return Words::tr("设备不接受所选的流量控制或控制字符");
   }
   return {};
 }
@@ -271,20 +304,30 @@ void TFrmMain::UpdateStatus() {
                      ? QStringLiteral(" STATUS: COM Port Closed")
                      : QStringLiteral(" STATUS: %1 %2").arg(ComboBox1.currentText(), PortNote));
       return;
-    case TPortState::Open:
+    case TPortState::Open: {
+      // A raw TCP port has no settings to show; a device that refused some, what it runs at.
+      QString settings;
+      if (RawTcpNote::IsRawTcp(ComboBox1.currentText()))
+        settings = RawTcpNote::OpenedText();
+      else if (LineInEffect)
+        settings = LineSettingsText(*LineInEffect);
+      else
+        settings = QStringLiteral("%1 %2 %3 %4")
+                       .arg(QString::number(Comm1->BaudRate()), ComboBox3.currentText(),
+                            ComboBox4.currentText(), ComboBox5.currentText());
       ShowStatus(edStatus,
-                 QStringLiteral(" STATUS: %1 Opened %2")
-                     .arg(ComboBox1.currentText(),
-                          LineInEffect ? LineSettingsText(*LineInEffect)
-                                       : QStringLiteral("%1 %2 %3 %4")
-                                             .arg(QString::number(Comm1->BaudRate()),
-                                                  ComboBox3.currentText(), ComboBox4.currentText(),
-                                                  ComboBox5.currentText())));
+                 QStringLiteral(" STATUS: %1 Opened %2").arg(ComboBox1.currentText(), settings));
       return;
+    }
     case TPortState::Waiting: {
+      const std::optional<platform::Outcome>& loss = Reconnect.LossReason();
+      // A server is waited for with the reason its connection ended.
       QString waiting =
-          QStringLiteral(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText());
-      if (Reconnect.Tries() > 0) waiting += QStringLiteral("（已试 %1 次）").arg(Reconnect.Tries());
+          platform::IsNetworkPortName(ComboBox1.currentText().toStdString()) && loss
+              ? Words::tr(" STATUS: %1 Port lost: %2，等待重新连接…")
+                    .arg(ComboBox1.currentText(), FromComm(loss->Message()))
+              : Words::tr(" STATUS: %1 等待设备重新连接…").arg(ComboBox1.currentText());
+      if (Reconnect.Tries() > 0) waiting += Words::tr("（已试 %1 次）").arg(Reconnect.Tries());
       ShowStatus(edStatus, waiting);
       return;
     }
@@ -319,7 +362,7 @@ void TFrmMain::ComboBox1Change() {
 }
 
 void TFrmMain::ComboBox2Change() {
-  if (ComboBox2.currentText() == kOwnRate) {
+  if (ComboBox2.currentText() == OwnRate()) {
     MakeBaudRateEditable();
     return;
   }

@@ -1,7 +1,10 @@
 #include "ui/port/port_reconnect.h"
 
+#include "platform/network_address.h"
 #include "platform/open_problem.h"
 #include "ui/kit/setting_binders.h"
+#include "ui/kit/words.h"
+#include "ui/port/network_failure_text.h"
 #include "ui/port/port_description.h"
 
 namespace ui {
@@ -25,15 +28,14 @@ PortReconnect::Clock PortReconnect::SteadyClock() {
 }
 
 PortReconnect::PortReconnect(QMenu& PortMenu, SettingsStore& Settings, const PortList& Ports,
-                             std::function<bool(const QString& Name)> Reopen, QObject* parent,
-                             Clock Now)
+                             Reopener Reopen, QObject* parent, Clock Now)
     : QObject(parent),
       ports_(Ports),
       reopen_(std::move(Reopen)),
       now_(std::move(Now)),
       autoReconnectAction_(this) {
   autoReconnectAction_.setObjectName(QStringLiteral("AutoReconnectAction"));
-  autoReconnectAction_.setText(QStringLiteral("自动重连"));
+  autoReconnectAction_.setText(Words::tr("自动重连"));
   BindSwitch(autoReconnectAction_, Settings, kAutoReconnect, true);
   PortMenu.addAction(&autoReconnectAction_);
 
@@ -44,16 +46,23 @@ PortReconnect::PortReconnect(QMenu& PortMenu, SettingsStore& Settings, const Por
 void PortReconnect::Opened(const QString& Name) {
   if (!waiting_) backoff_.Reset();  // the user's open: a loss of it starts a wait of its own
   waiting_ = false;
+  tryUnderway_ = false;
   retry_.stop();
+  lossReason_.reset();
   heldPort_ = Name;
   heldIdentity_ = ports_.Describe(Name);
   openedAt_ = now_();
 }
 
 bool PortReconnect::WaitsAfter(const std::optional<platform::Outcome>& Reason) {
+  lossReason_ = Reason;
   if (!autoReconnectAction_.isChecked() || !Reason) return false;
-  // A list that cannot be read tells nothing: the failure alone decides.
-  if (!platform::IsDeviceGone(*Reason, ports_.ListsNow(heldPort_).value_or(true))) return false;
+  if (platform::IsNetworkPortName(heldPort_.toStdString())) {
+    if (!IsConnectionLost(*Reason)) return false;
+  } else if (!platform::IsDeviceGone(*Reason, ports_.ListsNow(heldPort_).value_or(true))) {
+    // A list that cannot be read tells nothing: the failure alone decides.
+    return false;
+  }
   if (!openedAt_ || now_() - *openedAt_ > kSteadyOpen) backoff_.Reset();
   waiting_ = true;
   emit WaitStarted();
@@ -66,11 +75,12 @@ bool PortReconnect::WaitsAfter(const std::optional<platform::Outcome>& Reason) {
 
 void PortReconnect::EndWait() {
   waiting_ = false;
+  tryUnderway_ = false;
   retry_.stop();
 }
 
 void PortReconnect::ListChanged() {
-  if (!waiting_) return;
+  if (!waiting_ || tryUnderway_) return;
   if (ReturnedPort().isEmpty()) {
     retry_.stop();  // the port list tells when it is back
     return;
@@ -80,11 +90,22 @@ void PortReconnect::ListChanged() {
 }
 
 void PortReconnect::TryNow() {
-  if (!waiting_) return;
+  if (!waiting_ || tryUnderway_) return;
   const QString port = ReturnedPort();
   if (port.isEmpty()) return;
   backoff_.CountTry();
-  if (!reopen_(port)) PlanTry();
+  const std::optional<bool> opened = reopen_(port);
+  if (!opened) {
+    tryUnderway_ = waiting_;  // unless it was ended while at it
+    return;
+  }
+  if (!*opened) PlanTry();
+}
+
+void PortReconnect::TryFailed() {
+  if (!tryUnderway_) return;
+  tryUnderway_ = false;
+  if (waiting_) PlanTry();
 }
 
 std::optional<milliseconds> PortReconnect::PlannedTry() const {

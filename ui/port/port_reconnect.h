@@ -9,6 +9,12 @@
 // not listed. A loss that waiting would not mend (access taken away, a driver's error) is left
 // to the window, which closes the port as before.
 //
+// A network port (rfc2217://, tcp://) is never in the machine's list: its connection lost
+// (closed by the server, reset, a peer keep-alive found dead) is what makes it gone, and it
+// counts as back whenever the box lists it, so it is tried after each pause. Its reopen
+// connects on a thread (connect_ahead.h) and answers later: a try under way is ended by Opened
+// or TryFailed, and no other try starts meanwhile.
+//
 // Threads: main thread only.
 #pragma once
 
@@ -39,10 +45,10 @@ class PortReconnect : public QObject {
 
   // The 自动重连 item goes into PortMenu, kept in Settings. Reopen opens the port again under
   // the name given, with the settings it had, and tells Opened when it opened; its answer is
-  // whether it opened.
-  PortReconnect(QMenu& PortMenu, SettingsStore& Settings, const PortList& Ports,
-                std::function<bool(const QString& Name)> Reopen, QObject* parent,
-                Clock Now = SteadyClock());
+  // whether it opened, or nothing when the try goes on (then Opened or TryFailed ends it).
+  using Reopener = std::function<std::optional<bool>(const QString& Name)>;
+  PortReconnect(QMenu& PortMenu, SettingsStore& Settings, const PortList& Ports, Reopener Reopen,
+                QObject* parent, Clock Now = SteadyClock());
 
   // The port opened under Name: the port held from now on, and what it is. An open of the
   // user's starts the count of tries afresh; one of Reopen's, while waiting, goes on with it.
@@ -58,6 +64,8 @@ class PortReconnect : public QObject {
   // The planned try, made now (the retry timer's): when the device is listed, under its name or
   // another, it is opened again; when that fails, the next try is planned after a longer pause.
   void TryNow();
+  // The try that went on (Reopen answered nothing) did not open: the next is planned.
+  void TryFailed();
 
   bool Waiting() const { return waiting_; }
   // The tries of this wait, for the status line.
@@ -66,6 +74,8 @@ class PortReconnect : public QObject {
   std::optional<std::chrono::milliseconds> PlannedTry() const;
   // The port held: the one open, and after its loss the one waited for.
   const QString& HeldPort() const { return heldPort_; }
+  // Why the held port's last open ended (while waiting: the loss waited out).
+  const std::optional<platform::Outcome>& LossReason() const { return lossReason_; }
 
  signals:
   // A wait begins: the window shows it, and ends what the loss cut short. Sent before the first
@@ -78,12 +88,14 @@ class PortReconnect : public QObject {
   void PlanTry();
 
   const PortList& ports_;
-  std::function<bool(const QString&)> reopen_;
+  Reopener reopen_;
   Clock now_;
   QAction autoReconnectAction_;
   ReconnectBackoff backoff_;  // the tries of the wait, and their pauses
   QTimer retry_;              // the next of them
   bool waiting_ = false;
+  bool tryUnderway_ = false;  // Reopen answered nothing yet
+  std::optional<platform::Outcome> lossReason_;
   QString heldPort_;
   platform::PortIdentity heldIdentity_;                // taken while the port was there
   std::optional<std::chrono::milliseconds> openedAt_;  // the last open's time, on now_

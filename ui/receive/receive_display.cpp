@@ -95,7 +95,7 @@ void ReceiveDisplay::RestampCutLine(qint64 ReadTime) {
   const QByteArray unfinished = kept.Copy(0, kept.Size());
   area_.Clear(ReceiveText::ClearKind::Everything);
   stamped_.clear();
-  stamps_.AppendTo(areaLineStamp_, stamped_);
+  stamps_.AppendAgain(areaLineStamp_, areaLineGap_, stamped_);
   area_.AppendBytes(stamped_);
   area_.AppendBytes(unfinished);
 }
@@ -111,7 +111,10 @@ void ReceiveDisplay::TakeStamped(QByteArrayView Chunk, qint64 ReadTime) {
     if (shown_) {
       if (newPacket && !area_.EndsLine()) area_.AppendBytes(kLineEnd);
       area_.AppendBytes(stamped_);
-      if (newPacket) areaLineStamp_ = ReadTime;
+      if (newPacket) {
+        areaLineStamp_ = ReadTime;
+        areaLineGap_ = stamps_.LastGap();
+      }
     }
     if (shownCopy_) {
       if (newPacket && !shownCopy_->EndsLine()) shownCopy_->TakeShown(kLineEnd);
@@ -132,7 +135,10 @@ void ReceiveDisplay::TakeStamped(QByteArrayView Chunk, qint64 ReadTime) {
     stampAfterCr_ = byte == '\r';
     if (byte == '\r' || byte == '\n') stampAtLineStart_ = true;
   }
-  if (shown_ && stamped) areaLineStamp_ = ReadTime;  // a chunk's stamps all read its one time
+  if (shown_ && stamped) {  // a chunk's stamps all read its one time
+    areaLineStamp_ = ReadTime;
+    areaLineGap_ = stamps_.LastGap();
+  }
   Show(stamped_);
 }
 

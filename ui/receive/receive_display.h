@@ -47,9 +47,14 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
     hex_ = On;
     Recheck();
   }
+  bool Hex() const { return hex_; }
+  // Whether received chunks reach the area now (the window's switch).
+  bool Showing() const { return shown_; }
   void SetAutoClean(bool On) { autoClean_ = On; }
   void SetTimestamps(bool On);
   bool Timestamps() const { return timestamps_; }
+  // Each stamp also says how long after the line before it came ("+0.013").
+  void SetStampGap(bool On) { stamps_.SetGap(On); }
   // Chunks more than this apart start a new stamped line in hexadecimal mode.
   void SetPacketGap(int Ms);
   int PacketGap() const { return packetGapMs_; }
@@ -121,6 +126,7 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
   bool stampAfterCr_ = false;     // an LF next completes a CR LF
   qint64 lastChunkTime_ = -1;     // the read time of the last hexadecimal chunk shown
   qint64 areaLineStamp_ = -1;     // the time stamped last in the area: its last line's stamp
+  qint64 areaLineGap_ = 0;        // and that stamp's gap
   std::string hexGroups_;         // the hexadecimal text of the chunk being shown, reused
   std::string stamped_;           // the chunk being shown with its stamps, reused
   std::string copyText_;          // the chunk for the shown copy without its escapes, reused

@@ -1,5 +1,6 @@
 // The receive panel's handlers: received chunks into the receive area (as text or as
 // hexadecimal groups), auto-clean, stop/continue display, clear. Threads: see frm_main.h.
+#include "ui/kit/words.h"
 #include "ui/window/frm_main.h"
 
 namespace ui {
@@ -33,7 +34,7 @@ void TFrmMain::ReceiveChunk(const char* Buffer, serial::Word BufferLength) {
 
 void TFrmMain::btnStopShowClick() {
   ShowReceived = !ShowReceived;
-  btnStopShow.setText(ShowReceived ? QStringLiteral("停止显示") : QStringLiteral("继续显示"));
+  btnStopShow.setText(ShowReceived ? Words::tr("停止显示") : Words::tr("继续显示"));
 }
 
 void TFrmMain::Button6Click() {

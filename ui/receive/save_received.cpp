@@ -5,14 +5,15 @@
 #include <QDir>
 #include "ui/kit/files/stamped_file.h"
 
+#include "ui/kit/words.h"
 #include "ui/window/frm_main.h"
 
 namespace ui {
 
 void TFrmMain::Button9Click() {
   QString folder;
-  if (BrowseForFolder(this, QStringLiteral("请选择要保存接收数据的目录"), QStringLiteral(" "),
-                      folder, FolderPicker)) {
+  if (BrowseForFolder(this, Words::tr("请选择要保存接收数据的目录"), QStringLiteral(" "), folder,
+                      FolderPicker)) {
     edPath.setText(folder);
   }
 }
@@ -56,7 +57,7 @@ void TFrmMain::Button8Click() {
                      .arg(name, reason, QString::number(written), QString::number(wanted)));
     return;
   }
-  MessageBox(name + QStringLiteral("\n\n\t已保存"), QStringLiteral("信息"), QMessageBox::Warning);
+  MessageBox(name + Words::tr("\n\n\t已保存"), Words::tr("信息"), QMessageBox::Warning);
 }
 
 }  // namespace ui

@@ -1,4 +1,5 @@
 #include "ui/receive/view_options.h"
+#include "ui/kit/words.h"
 
 #include <QInputDialog>
 #include <vector>
@@ -7,6 +8,7 @@ namespace ui {
 namespace {
 
 const QString kTimestamps = QStringLiteral("view/timestamps");
+const QString kStampGap = QStringLiteral("view/stamp-gap");
 const QString kPacketGap = QStringLiteral("view/packet-gap-ms");
 const QString kShowSent = QStringLiteral("view/show-sent");
 const QString kEncoding = QStringLiteral("view/encoding");
@@ -27,7 +29,7 @@ std::vector<Choice> EncodingChoices() {
 
 QString EncodingMenuText(TextEncoding encoding) {
   return encoding == TextEncoding::System
-             ? QStringLiteral("系统默认")
+             ? Words::tr("系统默认")
              : QString::fromLatin1(TextEncodingName(encoding)).replace(u'_', u'-');
 }
 
@@ -38,14 +40,19 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
       display_(display),
       area_(area),
       timestamps_(&menu),
+      stampGap_(&menu),
       packetGap_(&menu),
       showSent_(&menu),
       ansiColours_(&menu) {
-  timestamps_.setText(QStringLiteral("时间戳"));
+  timestamps_.setText(Words::tr("时间戳"));
   timestamps_.setObjectName(QStringLiteral("Timestamps"));
   BindSwitch(timestamps_, settings_, kTimestamps, false,
              [this](bool on) { display_.SetTimestamps(on); });
   display_.SetTimestamps(timestamps_.isChecked());
+  stampGap_.setText(Words::tr("时间戳显示间隔"));
+  stampGap_.setObjectName(QStringLiteral("StampGap"));
+  BindSwitch(stampGap_, settings_, kStampGap, false, [this](bool on) { display_.SetStampGap(on); });
+  display_.SetStampGap(stampGap_.isChecked());
 
   const int kept = settings_.Value(kPacketGap, ReceiveDisplay::kDefaultPacketGapMs).toInt();
   display_.SetPacketGap(kept < 1 ? ReceiveDisplay::kDefaultPacketGapMs : kept);
@@ -53,12 +60,12 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
   SetPacketGapText();
   connect(&packetGap_, &QAction::triggered, this, &ViewOptions::AskPacketGap);
 
-  showSent_.setText(QStringLiteral("显示发送的数据"));
+  showSent_.setText(Words::tr("显示发送的数据"));
   showSent_.setObjectName(QStringLiteral("ShowSent"));
   BindSwitch(showSent_, settings_, kShowSent, false, [this](bool on) { display_.SetShowSent(on); });
   display_.SetShowSent(showSent_.isChecked());
 
-  ansiColours_.setText(QStringLiteral("ANSI 颜色"));
+  ansiColours_.setText(Words::tr("ANSI 颜色"));
   ansiColours_.setObjectName(QStringLiteral("AnsiColours"));
   BindSwitch(ansiColours_, settings_, kAnsiColours, true, [this](bool on) {
     area_.SetAnsiColours(on);
@@ -69,11 +76,12 @@ ViewOptions::ViewOptions(SettingsStore& settings, QMenu& menu, QWidget& dialogPa
 
   menu.addSeparator();
   menu.addAction(&timestamps_);
+  menu.addAction(&stampGap_);
   menu.addAction(&packetGap_);
   menu.addAction(&showSent_);
   menu.addAction(&ansiColours_);
 
-  QMenu* encodings = menu.addMenu(QStringLiteral("编码"));
+  QMenu* encodings = menu.addMenu(Words::tr("编码"));
   encodings->setObjectName(QStringLiteral("EncodingMenu"));
   encodings_.emplace(*encodings, settings_, kEncoding, EncodingChoices(), [this](int index) {
     encoding_ = kTextEncodings[index];
@@ -94,14 +102,14 @@ void ViewOptions::SetPacketGap(int ms) {
 }
 
 void ViewOptions::SetPacketGapText() {
-  packetGap_.setText(QStringLiteral("十六进制分包间隔：%1 ms…").arg(display_.PacketGap()));
+  packetGap_.setText(Words::tr("十六进制分包间隔：%1 ms…").arg(display_.PacketGap()));
 }
 
 void ViewOptions::AskPacketGap() {
   bool ok = false;
   const int gap =
-      QInputDialog::getInt(&dialogParent_, QStringLiteral("十六进制分包间隔"),
-                           QStringLiteral("相隔超过此时间（毫秒）的数据另起一行并加时间戳："),
+      QInputDialog::getInt(&dialogParent_, Words::tr("十六进制分包间隔"),
+                           Words::tr("相隔超过此时间（毫秒）的数据另起一行并加时间戳："),
                            display_.PacketGap(), 1, 60000, 1, &ok);
   if (ok) SetPacketGap(gap);
 }

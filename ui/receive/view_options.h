@@ -3,6 +3,8 @@
 //   (the receive worker's time, so a delivery that came late under a flood still shows when the
 //   bytes came); in hexadecimal mode a chunk that follows the one before it by more than the
 //   packet gap starts a new stamped line, so packets show as lines.
+// - 时间戳显示间隔: beside the time, each stamp says how long after the stamp before it the line
+//   came, "[hh:mm:ss.zzz +0.013] ".
 // - 显示发送的数据: each send the port took (the send area, an auto-send tick, a quick send, a
 //   file's piece) shows on a line of its own among what arrived, in the sent colour, stamped when
 //   timestamps are on. It is not received data: Rx does not count it and a raw capture leaves it
@@ -64,6 +66,7 @@ class ViewOptions : public QObject {
   ReceiveDisplay& display_;
   TReceiveLogView& area_;
   QAction timestamps_;
+  QAction stampGap_;
   QAction packetGap_;
   QAction showSent_;
   QAction ansiColours_;

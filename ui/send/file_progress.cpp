@@ -1,5 +1,6 @@
 // Threads: see file_progress.h.
 #include "ui/send/file_progress.h"
+#include "ui/kit/words.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ FileProgress::FileProgress(QMenu& Menu, QWidget& Window, QStatusBar& Strip, File
   frame_.setInterval(kProgressFrameMs);
   connect(&frame_, &QTimer::timeout, this, &FileProgress::Show);
 
-  cancelAction_.setText(QStringLiteral("取消发送文件"));
+  cancelAction_.setText(Words::tr("取消发送文件"));
   cancelAction_.setObjectName(QStringLiteral("CancelFile"));
   cancelAction_.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   cancelAction_.setEnabled(false);
@@ -102,11 +103,10 @@ void FileProgress::Show() {
 
 QString FileProgress::Text(const QString& Name) const {
   // One arg for all: a name holding "%1" stays as it is.
-  QString text = QStringLiteral("发送文件 %1：%2 / %3 字节，剩余约 %4")
+  QString text = Words::tr("发送文件 %1：%2 / %3 字节，剩余约 %4")
                      .arg(Name, shown_.sent, shown_.total, shown_.left);
-  if (shown_.filesAfter > 0)
-    text += QStringLiteral("（之后还有 %1 个文件）").arg(shown_.filesAfter);
-  return text.toHtmlEscaped() + QStringLiteral(" <a href=\"cancel\">取消</a>");
+  if (shown_.filesAfter > 0) text += Words::tr("（之后还有 %1 个文件）").arg(shown_.filesAfter);
+  return text.toHtmlEscaped() + Words::tr(" <a href=\"cancel\">取消</a>");
 }
 
 int FileProgress::WidthWith(int NameCharacters) const {

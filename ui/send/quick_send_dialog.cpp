@@ -1,4 +1,5 @@
 #include "ui/send/quick_send_dialog.h"
+#include "ui/kit/words.h"
 
 #include <QBoxLayout>
 #include <QFile>
@@ -10,7 +11,9 @@
 namespace ui {
 namespace {
 
-const QString kFileFilter = QStringLiteral("快捷发送 (*.txt);;所有文件 (*)");
+QString FileFilter() {
+  return Words::tr("快捷发送 (*.txt);;所有文件 (*)");
+}
 
 }  // namespace
 
@@ -19,20 +22,20 @@ QuickSendDialog::QuickSendDialog(QuickSendList List, QWidget* parent)
       Items(this),
       NameEdit(this),
       ContentEdit(this),
-      HexBox(QStringLiteral("十六进制"), this),
-      AddButton(QStringLiteral("添加"), this),
-      RemoveButton(QStringLiteral("删除"), this),
-      UpButton(QStringLiteral("上移"), this),
-      DownButton(QStringLiteral("下移"), this),
-      SendButton(QStringLiteral("发送"), this),
-      ImportButton(QStringLiteral("导入…"), this),
-      ExportButton(QStringLiteral("导出…"), this),
-      CloseButton(QStringLiteral("关闭"), this),
+      HexBox(Words::tr("十六进制"), this),
+      AddButton(Words::tr("添加"), this),
+      RemoveButton(Words::tr("删除"), this),
+      UpButton(Words::tr("上移"), this),
+      DownButton(Words::tr("下移"), this),
+      SendButton(Words::tr("发送"), this),
+      ImportButton(Words::tr("导入…"), this),
+      ExportButton(Words::tr("导出…"), this),
+      CloseButton(Words::tr("关闭"), this),
       list_(std::move(List)) {
-  setWindowTitle(QStringLiteral("快捷发送"));
+  setWindowTitle(Words::tr("快捷发送"));
   setObjectName(QStringLiteral("QuickSendDialog"));
   ContentEdit.setTabChangesFocus(true);
-  ContentEdit.setPlaceholderText(QStringLiteral("文本，或十六进制如 01 03 00 00 00 0A"));
+  ContentEdit.setPlaceholderText(Words::tr("文本，或十六进制如 01 03 00 00 00 0A"));
   // The layouts nest, and a layout deletes the layouts inside it: they belong to the dialog's
   // tree, not to members.
   auto* columns = new QHBoxLayout(this);
@@ -41,8 +44,8 @@ QuickSendDialog::QuickSendDialog(QuickSendList List, QWidget* parent)
   columns->addWidget(&Items, 1);
   columns->addLayout(fields, 2);
   columns->addLayout(buttons);
-  fields->addRow(QStringLiteral("名称"), &NameEdit);
-  fields->addRow(QStringLiteral("内容"), &ContentEdit);
+  fields->addRow(Words::tr("名称"), &NameEdit);
+  fields->addRow(Words::tr("内容"), &ContentEdit);
   fields->addRow(QString(), &HexBox);
   for (QPushButton* button : {&AddButton, &RemoveButton, &UpButton, &DownButton, &SendButton,
                               &ImportButton, &ExportButton, &CloseButton})
@@ -67,12 +70,10 @@ QuickSendDialog::QuickSendDialog(QuickSendList List, QWidget* parent)
   connect(&CloseButton, &QPushButton::clicked, this, &QDialog::close);
 
   ChooseExportFile = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("导出快捷发送"), QString(),
-                                        kFileFilter);
+    return QFileDialog::getSaveFileName(this, Words::tr("导出快捷发送"), QString(), FileFilter());
   };
   ChooseImportFile = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("导入快捷发送"), QString(),
-                                        kFileFilter);
+    return QFileDialog::getOpenFileName(this, Words::tr("导入快捷发送"), QString(), FileFilter());
   };
   ShowList(list_.empty() ? -1 : 0);
 }
@@ -122,7 +123,7 @@ void QuickSendDialog::TakeEdits() {
 }
 
 void QuickSendDialog::Add() {
-  list_.push_back({QStringLiteral("命令 %1").arg(list_.size() + 1), QString(), false});
+  list_.push_back({Words::tr("命令 %1").arg(list_.size() + 1), QString(), false});
   ShowList(int(list_.size()) - 1);
   NameEdit.setFocus();
   NameEdit.selectAll();
@@ -151,26 +152,26 @@ void QuickSendDialog::Import() {
   if (name.isEmpty()) return;
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
-    QMessageBox::warning(this, QStringLiteral("导入快捷发送"),
-                         QStringLiteral("无法打开文件 %1：%2").arg(name, file.errorString()));
+    QMessageBox::warning(this, Words::tr("导入快捷发送"),
+                         Words::tr("无法打开文件 %1：%2").arg(name, file.errorString()));
     return;
   }
   const QuickSendFile read = ReadQuickSendFile(file);
   if (!read.refused.isEmpty()) {
-    QMessageBox::warning(this, QStringLiteral("导入快捷发送"),
-                         QStringLiteral("文件 %1 无法导入。%2").arg(name, read.refused));
+    QMessageBox::warning(this, Words::tr("导入快捷发送"),
+                         Words::tr("文件 %1 无法导入。%2").arg(name, read.refused));
     return;
   }
   if (!read.badLines.isEmpty()) {
     const QString lines = BadLinesText(read.badLines);
-    QMessageBox::warning(
-        this, QStringLiteral("导入快捷发送"),
-        read.list.empty() ? QStringLiteral("文件 %1 无法导入。\n%2").arg(name, lines)
-                          : QStringLiteral("文件 %1 中有 %2 行无法导入，其余 %3 条命令已导入。\n%4")
-                                .arg(name)
-                                .arg(read.badLines.size())
-                                .arg(read.list.size())
-                                .arg(lines));
+    QMessageBox::warning(this, Words::tr("导入快捷发送"),
+                         read.list.empty()
+                             ? Words::tr("文件 %1 无法导入。\n%2").arg(name, lines)
+                             : Words::tr("文件 %1 中有 %2 行无法导入，其余 %3 条命令已导入。\n%4")
+                                   .arg(name)
+                                   .arg(read.badLines.size())
+                                   .arg(read.list.size())
+                                   .arg(lines));
   }
   if (read.list.empty()) return;
   // Added after the commands there are: importing never loses what the user kept.
@@ -187,8 +188,8 @@ void QuickSendDialog::Export() {
   const QByteArray text = QuickSendsToText(list_).toUtf8();
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() ||
       !file.flush()) {
-    QMessageBox::warning(this, QStringLiteral("导出快捷发送"),
-                         QStringLiteral("无法写入文件 %1：%2").arg(name, file.errorString()));
+    QMessageBox::warning(this, Words::tr("导出快捷发送"),
+                         Words::tr("无法写入文件 %1：%2").arg(name, file.errorString()));
   }
 }
 

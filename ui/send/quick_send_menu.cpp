@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ui/kit/files/stamped_file.h"
+#include "ui/kit/words.h"
 
 namespace ui {
 namespace {
@@ -33,9 +34,9 @@ QuickSendMenu::QuickSendMenu(QMenu& Menu, SettingsStore& Settings, QWidget& Wind
   list_ = QuickSendsFromText(stored, &badLines);
   if (!badLines.isEmpty()) KeepUnreadAside(stored, badLines);
   if (!Menu.isEmpty()) Menu.addSeparator();
-  menu_ = Menu.addMenu(QStringLiteral("快捷发送"));
+  menu_ = Menu.addMenu(Words::tr("快捷发送"));
   menu_->setObjectName(QStringLiteral("QuickSendMenu"));
-  manageAction_.setText(QStringLiteral("管理快捷发送…"));
+  manageAction_.setText(Words::tr("管理快捷发送…"));
   manageAction_.setObjectName(QStringLiteral("ManageQuickSends"));
   connect(&manageAction_, &QAction::triggered, this, &QuickSendMenu::OpenDialog);
   Menu.addAction(&manageAction_);
@@ -52,7 +53,7 @@ void QuickSendMenu::FillMenu() {
     item->setObjectName(QStringLiteral("QuickSend %1").arg(index + 1));
     if (index < 9) item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(index))));
   }
-  if (list_.empty()) menu_->addAction(QStringLiteral("（无）"))->setEnabled(false);
+  if (list_.empty()) menu_->addAction(Words::tr("（无）"))->setEnabled(false);
 }
 
 void QuickSendMenu::Send(int Index) {
@@ -93,16 +94,15 @@ void QuickSendMenu::KeepUnreadAside(const QString& Stored, const QStringList& Ba
     aside.remove();  // a part written is no copy
   }
   heldBack_ = !kept;
-  QString message = QStringLiteral("快捷发送列表中有 %1 行无法读取，已保留其余 %2 条。\n%3\n")
+  QString message = Words::tr("快捷发送列表中有 %1 行无法读取，已保留其余 %2 条。\n%3\n")
                         .arg(BadLines.size())
                         .arg(list_.size())
                         .arg(BadLinesText(BadLines));
   if (kept) {
-    message +=
-        QStringLiteral(" 原列表已另存为：%1").arg(QDir::toNativeSeparators(aside.fileName()));
+    message += Words::tr(" 原列表已另存为：%1").arg(QDir::toNativeSeparators(aside.fileName()));
   } else {
-    message += QStringLiteral(" 原列表无法另存（%1），本次对快捷发送的修改不会保存，以免覆盖它。")
-                   .arg(reason);
+    message +=
+        Words::tr(" 原列表无法另存（%1），本次对快捷发送的修改不会保存，以免覆盖它。").arg(reason);
   }
   // Told once the window is up, not in the middle of building it.
   QTimer::singleShot(0, this, [this, message] { warn_(message); });

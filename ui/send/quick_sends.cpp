@@ -1,4 +1,5 @@
 #include "ui/send/quick_sends.h"
+#include "ui/kit/words.h"
 
 #include <QFileDevice>
 #include <QStringDecoder>
@@ -61,7 +62,7 @@ bool Unescaped(const QString& field, QString& out) {
 }  // namespace
 
 QString QuickSendsToText(const QuickSendList& list) {
-  QString text = QStringLiteral("# 快捷发送：类型<TAB>名称<TAB>内容\n");
+  QString text = Words::tr("# 快捷发送：类型<TAB>名称<TAB>内容\n");
   for (const QuickSend& item : list)
     text += (item.hex ? kHex : kText) + u'\t' + Escaped(item.name) + u'\t' + Escaped(item.content) +
             u'\n';
@@ -80,15 +81,15 @@ QuickSendList QuickSendsFromText(const QString& text, QStringList* badLines) {
     QuickSend item;
     QString why;
     if (fields.size() != 3)
-      why = QStringLiteral("应为以 Tab 分开的三项：类型、名称、内容");
+      why = Words::tr("应为以 Tab 分开的三项：类型、名称、内容");
     else if (fields[0] != kText && fields[0] != kHex)
-      why = QStringLiteral("类型应为 text 或 hex");
+      why = Words::tr("类型应为 text 或 hex");
     else if (!Unescaped(fields[1], item.name) || !Unescaped(fields[2], item.content))
-      why = QStringLiteral("反斜杠后只能是 \\\\、\\t、\\r 或 \\n");
+      why = Words::tr("反斜杠后只能是 \\\\、\\t、\\r 或 \\n");
     else if (item.name.isEmpty())
-      why = QStringLiteral("名称为空");
+      why = Words::tr("名称为空");
     if (!why.isEmpty()) {
-      if (badLines) *badLines << QStringLiteral("第 %1 行：%2").arg(number + 1).arg(why);
+      if (badLines) *badLines << Words::tr("第 %1 行：%2").arg(number + 1).arg(why);
       continue;
     }
     item.hex = fields[0] == kHex;
@@ -102,12 +103,12 @@ QuickSendFile ReadQuickSendFile(QIODevice& file) {
   // One byte past the bound tells a larger file, also one whose size the system does not know.
   const QByteArray bytes = file.read(QuickSendFile::kMaxFileBytes + 1);
   if (bytes.size() > QuickSendFile::kMaxFileBytes) {
-    read.refused = QStringLiteral("文件大于 1 MiB，不像快捷发送列表。");
+    read.refused = Words::tr("文件大于 1 MiB，不像快捷发送列表。");
     return read;
   }
   if (const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
       onDisk && onDisk->error() != QFileDevice::NoError) {
-    read.refused = QStringLiteral("无法读取文件：%1").arg(file.errorString());
+    read.refused = Words::tr("无法读取文件：%1").arg(file.errorString());
     return read;
   }
   // Stateless: a character cut off at the file's end is an error too, not held for more.
@@ -123,8 +124,7 @@ QuickSendFile ReadQuickSendFile(QIODevice& file) {
       if (lineDecoder.hasError()) break;
       ++number;
     }
-    read.refused =
-        QStringLiteral("第 %1 行不是 UTF-8 文本；快捷发送文件应以 UTF-8 保存。").arg(number);
+    read.refused = Words::tr("第 %1 行不是 UTF-8 文本；快捷发送文件应以 UTF-8 保存。").arg(number);
     return read;
   }
   read.list = QuickSendsFromText(text, &read.badLines);
@@ -134,8 +134,7 @@ QuickSendFile ReadQuickSendFile(QIODevice& file) {
 QString BadLinesText(const QStringList& badLines) {
   constexpr qsizetype kShown = 10;  // a box of a thousand lines helps nobody
   QString text = badLines.mid(0, kShown).join(u'\n');
-  if (badLines.size() > kShown)
-    text += QStringLiteral("\n……另有 %1 行").arg(badLines.size() - kShown);
+  if (badLines.size() > kShown) text += Words::tr("\n……另有 %1 行").arg(badLines.size() - kShown);
   return text;
 }
 

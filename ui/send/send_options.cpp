@@ -7,6 +7,7 @@
 #include "ui/kit/conversions/code_page.h"
 #include "ui/kit/conversions/hex_text.h"
 #include "ui/kit/name_table.h"
+#include "ui/kit/words.h"
 
 namespace ui {
 namespace {
@@ -23,8 +24,8 @@ std::vector<Choice> ChoicesOf(const NameTable<Value, Count>& Names, const QStrin
   std::vector<Choice> choices;
   for (const NamedValue<Value>& entry : Names) {
     const QString name = QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size()));
-    choices.push_back({Caption.arg(entry.value == Value::None ? QStringLiteral("无") : name),
-                       Prefix + name, name});
+    choices.push_back(
+        {Caption.arg(entry.value == Value::None ? Words::tr("无") : name), Prefix + name, name});
   }
   return choices;
 }
@@ -48,12 +49,11 @@ SendOptions::SendOptions(QMenu& Menu, SettingsStore& Settings, QPlainTextEdit& S
       sendArea_(SendArea),
       hexBox_(HexBox),
       encoding_(std::move(Encoding)),
-      lineEnds_(
-          Menu, Settings, kLineEnd,
-          ChoicesOf(kSendLineEndNames, QStringLiteral("行尾：%1"), QStringLiteral("LineEnd ")), {}),
+      lineEnds_(Menu, Settings, kLineEnd,
+                ChoicesOf(kSendLineEndNames, Words::tr("行尾：%1"), QStringLiteral("LineEnd ")),
+                {}),
       checksums_(AfterSeparator(Menu), Settings, kChecksum,
-                 ChoicesOf(kChecksumNames, QStringLiteral("校验：%1"), QStringLiteral("Checksum ")),
-                 {}),
+                 ChoicesOf(kChecksumNames, Words::tr("校验：%1"), QStringLiteral("Checksum ")), {}),
       history_(Settings.Value(kHistory).toStringList()) {
   ShowHistoryTip(false);
   // Kept a little after a send, not at each: a run of sends costs one write of the settings.
@@ -112,10 +112,10 @@ void SendOptions::KeepHistory() {
 
 void SendOptions::ShowHistoryTip(bool LastTooLong) {
   // The send area is where the history is walked, so it tells what the history keeps.
-  QString tip = QStringLiteral(
+  QString tip = Words::tr(
       "Ctrl+↑ / Ctrl+↓：翻看手动发送过的文本（最近 100 条；超过 4 KiB 的文本照常发送，但不存入"
       "历史）");
-  if (LastTooLong) tip.prepend(QStringLiteral("刚发送的文本超过 4 KiB，未存入历史。\n"));
+  if (LastTooLong) tip.prepend(Words::tr("刚发送的文本超过 4 KiB，未存入历史。\n"));
   sendArea_.setToolTip(tip);
 }
 

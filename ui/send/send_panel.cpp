@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/sending_file.h"
+#include "ui/kit/words.h"
 #include "ui/window/frm_main.h"
 
 namespace ui {
@@ -139,10 +140,10 @@ void TFrmMain::ReportFileCutShort(const QString& FileName, const QString& Reason
   }
   // Tx counted every piece the port took; those still queued when it closed never left.
   MessageBox(
-      QStringLiteral("文件没有发送完：%1\n %2 字节中的 %3 字节已交给串口，其余没有发送。\n "
-                     "串口关闭时仍在发送队列中的数据已丢弃。")
+      Words::tr("文件没有发送完：%1\n %2 字节中的 %3 字节已交给串口，其余没有发送。\n "
+                "串口关闭时仍在发送队列中的数据已丢弃。")
           .arg(QDir::toNativeSeparators(FileName), QString::number(Total), QString::number(Handed)),
-      QStringLiteral("警告"), QMessageBox::Warning);
+      Words::tr("警告"), QMessageBox::Warning);
 }
 
 }  // namespace ui

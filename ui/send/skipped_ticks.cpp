@@ -1,5 +1,6 @@
 // Threads: see skipped_ticks.h.
 #include "ui/send/skipped_ticks.h"
+#include "ui/kit/words.h"
 
 namespace ui {
 
@@ -19,7 +20,7 @@ void SkippedTicks::Reset() {
 }
 
 void SkippedTicks::Show() {
-  label_.setText(QStringLiteral("跳过 %1 次自动发送").arg(count_));
+  label_.setText(Words::tr("跳过 %1 次自动发送").arg(count_));
   if (count_ != 0 && label_.parent() != &strip_) strip_.addWidget(&label_);
   label_.setVisible(count_ != 0);
 }

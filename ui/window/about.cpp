@@ -5,12 +5,13 @@
 #include <QStringList>
 
 #include "platform/system_menu.h"
+#include "ui/kit/words.h"
 #include "ui/window/frm_main.h"
 
 namespace ui {
 
 void TFrmMain::AddAboutItem() {
-  AboutAction.setText(QStringLiteral("关于"));
+  AboutAction.setText(Words::tr("关于"));
   AboutAction.setObjectName(QStringLiteral("About"));
   AboutAction.setShortcut(QKeySequence(Qt::Key_F1));
   AboutAction.setShortcutContext(Qt::WindowShortcut);
@@ -19,7 +20,8 @@ void TFrmMain::AddAboutItem() {
   addAction(&AboutAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   // Where the system has a title-bar menu (Windows), the item goes there too, after a separator.
-  if (platform::HasSystemMenu()) platform::AppendSystemMenuItem(SystemWindow(), IDM_ABOUT, u"关于");
+  if (platform::HasSystemMenu())
+    platform::AppendSystemMenuItem(SystemWindow(), IDM_ABOUT, Words::tr("关于").toStdU16String());
 }
 
 bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
@@ -35,24 +37,24 @@ void TFrmMain::HandleSysCommand(quint32 CmdType) {
   // The system's own commands (move, size, close) are the window manager's business; only the
   // About item is ours.
   if (CmdType == IDM_ABOUT) {
-    MessageBox(AboutText(), QStringLiteral("关于"), QMessageBox::NoIcon);
+    MessageBox(AboutText(), Words::tr("关于"), QMessageBox::NoIcon);
   }
 }
 
 QString TFrmMain::AboutText() const {
   const QStringList lines = {
-      QStringLiteral("串口调试终端 V%1").arg(QStringLiteral(TERMINAL_VERSION)),
+      Words::tr("串口调试终端 V%1").arg(QStringLiteral(TERMINAL_VERSION)),
       QString(),
-      QStringLiteral("本版特点："),
-      QStringLiteral("    任意波特率，接收数据不丢失"),
+      Words::tr("本版特点："),
+      Words::tr("    任意波特率，接收数据不丢失"),
       QString(),
-      QStringLiteral("一款面向设备开发与测试的串口调试工具："),
-      QStringLiteral("    收发文本或十六进制数据，可定时发送，可发送文件"),
+      Words::tr("一款面向设备开发与测试的串口调试工具："),
+      Words::tr("    收发文本或十六进制数据，可定时发送，可发送文件"),
       QString(),
-      QStringLiteral("仅供学习和测试使用。"),
+      Words::tr("仅供学习和测试使用。"),
       QString(),
-      QStringLiteral("制作："),
-      QStringLiteral("    串口调试终端项目组"),
+      Words::tr("制作："),
+      Words::tr("    串口调试终端项目组"),
   };
   return lines.join(u'\n');
 }

@@ -3,11 +3,13 @@
 // Threads: see frm_main.h.
 #include "ui/window/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include "ui/kit/conversions/integer_text.h"
+#include "ui/kit/words.h"
 #include "ui/port/serial_ports.h"
 #include "ui/window/notice_delivery.h"
 
@@ -72,7 +74,8 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       ComboBox3(&GroupBox1),
       ComboBox4(&GroupBox1),
       ComboBox5(&GroupBox1),
-      Comm1(std::make_unique<serial::TComm>(std::move(Platform.Comm))),
+      // Copied, not moved: Connecting opens network ports with the same opener.
+      Comm1(std::make_unique<serial::TComm>(ConnectAhead::Routed(Platform.Comm, Connecting))),
       ImageOff(&GroupBox1),
       ImageOn(&GroupBox1),
       SaveClock(std::move(Platform.SaveClock)),
@@ -81,14 +84,25 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       AboutAction(this),
       Settings(Platform.SettingsFile),
       Menus(*menuBar()),
+      LanguageFeature(
+          *Menus.Help, Settings, Platform.WindowLanguage,
+          [this](const QString& Text) {
+            MessageBox(Text, LanguageMenu::Title(), QMessageBox::Information);
+          },
+          this),
       LivePortList(ComboBox1, std::move(Platform.PortListSource), std::move(Platform.PortDescriber),
                    this),
       Reconnect(
           *Menus.Port, Settings, LivePortList,
           [this](const QString& Port) { return ReopenPort(Port); }, this),
+      NetworkPortsFeature(
+          *Menus.Port, Settings, *this,
+          [this] { return PortState == TPortState::Closed ? QString() : ComboBox1.currentText(); },
+          this),
+      Connecting(Platform.Comm.OpenDevice, *this, this),
       WindowFeature(*this, Settings, *Menus.View,
                     [this](const QString& Text) {
-                      MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+                      MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
                     }),
       ExecuteOpenDialog1(std::move(Platform.ExecuteOpenDialog1)),
       SendOptionsFeature(*Menus.Send, Settings, Memo2, cbsendHex,
@@ -99,7 +113,7 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
             SendText(SendOptionsFeature.TextOutput(Command.content, Command.hex));
           },
           [this](const QString& Text) {
-            MessageBox(Text, QStringLiteral("警告"), QMessageBox::Warning);
+            MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
           }),
       FileProgressFeature(*Menus.Send, *this, *statusBar(), FileSending, *Comm1,
                           [this] { StripFitting.Fit(); }),
@@ -139,9 +153,58 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                     },
                     [this](const QString& Text) { ShowErrorBox(Text); }},
       this);
+  Logging.emplace(Settings, *Menus.Capture, *statusBar(), Received, Sent, *this,
+                  LogWindow{[this] { return edPath.text(); }, [this] { return SaveClock(); },
+                            [this] { return ComboBox1.currentText(); },
+                            std::move(Platform.ShowLogFolder), FolderPicker,
+                            [this](const QString& Text, const QString& Caption,
+                                   QMessageBox::Icon Icon) { MessageBox(Text, Caption, Icon); }},
+                  this);
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
+  const auto sendAsQuickSend = [this](const QString& Content, bool Hex) {
+    SendText(SendOptionsFeature.TextOutput(Content, Hex));
+  };
+  const auto warn = [this](const QString& Text) {
+    MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
+  };
+  RulesFeature.emplace(
+      Settings, *Menus.Automation, *statusBar(), *this, Received, Display, Memo1, ViewFeature,
+      AnswerRulesWindow{sendAsQuickSend,
+                        [this] {
+                          if (!Capturing->Active()) Capturing->Start();
+                        },
+                        [this] { Capturing->Stop(); }, [this] { cbAutoSend.setChecked(false); },
+                        [] { QApplication::beep(); }, warn});
+  const auto setSignal = [](QAction& Item, bool On) {
+    if (Item.isEnabled() && Item.isChecked() != On) Item.trigger();
+  };
+  SequencesFeature.emplace(
+      Settings, *Menus.Automation, *statusBar(), *this, Received,
+      SequenceCalls{[this] { return Comm1->PortOpen(); }, sendAsQuickSend,
+                    [this](const QString& Name) {
+                      const QuickSendList& list = QuickSendsFeature.List();
+                      for (std::size_t i = 0; i < list.size(); ++i) {
+                        if (list[i].name != Name) continue;
+                        QuickSendsFeature.Send(int(i));
+                        return true;
+                      }
+                      return false;
+                    },
+                    [this, setSignal](bool On) { setSignal(LineFeature.Panel.DtrAction, On); },
+                    [this, setSignal](bool On) { setSignal(LineFeature.Panel.RtsAction, On); },
+                    [this] {
+                      LineFeature.Panel.SendBreakAction.trigger();
+                      return LineSignals::kBreakMs;
+                    },
+                    [this] { return ViewFeature.Encoding(); }},
+      warn);
+  Plotting.emplace(Settings, *Menus.View, Received, *this,
+                   PlotWindowCalls{std::move(Platform.PlotSaveDialog), [this](const QString& Text) {
+                                     MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
+                                   }});
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
+  LivePortList.SetAddedPorts(NetworkPortsFeature.Entries());
   LivePortList.Refresh();  // the start's list again, now with what each port is
   ShareStatusStrip();
 }

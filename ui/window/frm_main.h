@@ -41,15 +41,22 @@
 #include "platform/port_identity.h"
 #include "platform/port_listing.h"
 #include "serial/comm.h"
+#include "ui/automation/answer_rules.h"
+#include "ui/automation/sequences.h"
 #include "ui/kit/files/folder_picker.h"
 #include "ui/kit/input/key_down_filter.h"
 #include "ui/kit/input/key_press_filter.h"
 #include "ui/kit/settings/settings_store.h"
 #include "ui/kit/traffic.h"
 #include "ui/line/line_signals.h"
+#include "ui/port/connect_ahead.h"
+#include "ui/plot/plot.h"
+#include "ui/log/port_log.h"
 #include "ui/port/live_ports.h"
+#include "ui/port/network_ports.h"
 #include "ui/port/port_combo_box.h"
 #include "ui/port/port_reconnect.h"
+#include "ui/port/raw_tcp_note.h"
 #include "ui/receive/capture/capture.h"
 #include "ui/receive/data_below_notice.h"
 #include "ui/receive/find/find_in_received.h"
@@ -62,7 +69,10 @@
 #include "ui/send/quick_send_menu.h"
 #include "ui/send/send_options.h"
 #include "ui/send/skipped_ticks.h"
+#include "ui/window/command_line.h"
 #include "ui/window/image_list.h"
+#include "ui/window/language.h"
+#include "ui/window/language_menu.h"
 #include "ui/window/rx_redraw.h"
 #include "ui/window/stored_layout.h"
 #include "ui/window/window_menus.h"
@@ -87,14 +97,17 @@ struct TFrmMainPlatform {
   std::function<platform::PortIdentity(const std::string& Source, const std::string& Name)>
       PortDescriber = platform::DescribePort;
   QString SettingsFile = SettingsStore::DefaultFile();  // where the added options are kept
+  Language WindowLanguage = Language::Chinese;  // what the installed translator makes it speak
   // Where saving and capturing meet the machine: the time that names their files, the save
   // folder's picker and the capture's file.
   std::function<QDateTime()> SaveClock = [] { return QDateTime::currentDateTime(); };
   FolderDialog FolderPicker = SystemFolderDialog;
   CaptureFileOpener OpenCaptureFile = OpenStampedCaptureFile;
+  std::function<bool(const QString& Folder)> ShowLogFolder = ShowInFileManager;  // 打开日志文件夹
   // The file dialog behind Button3: the chosen file's full name, or nothing when the user
   // cancels. Empty: the window's OpenDialog1.
   std::function<std::optional<QString>()> ExecuteOpenDialog1;
+  PlotFileDialog PlotSaveDialog = SystemPlotFileDialog;  // where the plot's exports go
 };
 
 class TFrmMain : public QMainWindow {
@@ -164,6 +177,8 @@ class TFrmMain : public QMainWindow {
 
   // Startup (frm_main.cpp).
   void FormCreate();
+  // What the command line chose, taken once the window shows (start_settings.cpp).
+  void UseStartSettings(const StartSettings& Start);
   // Window commands: the About item (about.cpp), stay on top (stay_on_top.cpp), exit.
   void HandleSysCommand(quint32 CmdType);
   void SpeedButton1Click();
@@ -202,6 +217,8 @@ class TFrmMain : public QMainWindow {
   // The capture to a file: the 记录 menu's first items, made once the menus are. Declared after
   // the list and the display it joins, so that it leaves them before they go.
   std::optional<Capture> Capturing;
+  // The log: after the capture's items in the 记录 menu, and after the lists it joins.
+  std::optional<PortLog> Logging;
 
   // Comm1's events. A chunk of one byte shown as text with nothing else to do, the chunk of a
   // flood, is handled here, inline, without the call and the register saves of the whole handler
@@ -256,8 +273,11 @@ class TFrmMain : public QMainWindow {
   void ShowPortState();  // the look, Timer1 and the status line
   void ShowPortLook();   // the button's caption, the lamps and which controls can be used
   void OpenChosenPort();
-  // Reconnecting's open of the device that came back, under Port; true when it opened.
-  bool ReopenPort(const QString& Port);
+  void OpenNow();  // Comm1's open of the chosen port, told as it went
+  // Reconnecting's open of the device that came back, under Port; true when it opened, nothing
+  // while a network port connects (OpenAgain follows).
+  std::optional<bool> ReopenPort(const QString& Port);
+  bool OpenAgain();
   // What follows every open that succeeded, the user's and reconnecting's.
   void PortOpened();
   void UpdateStatus();
@@ -322,10 +342,17 @@ class TFrmMain : public QMainWindow {
   QAction AboutAction;
   SettingsStore Settings;
   WindowMenus Menus;  // made before the features that fill them
+  LanguageMenu LanguageFeature;  // the 帮助 menu's first item
   // The port box's live list, and reconnecting after an unplug (the 端口 menu's item); after
   // the box, the settings and the menus they are given.
   LivePorts LivePortList;
   PortReconnect Reconnect;
+  // The network ports the user keeps (the 端口 menu's first items; listed in the box after the
+  // local ports), the connect made before Comm1 opens one (Comm1's opener takes it), and the
+  // word on a raw TCP port's open.
+  NetworkPorts NetworkPortsFeature;
+  ConnectAhead Connecting;
+  RawTcpNote RawTcpNotes{*statusBar()};
   WindowOptions WindowFeature;  // the 显示 menu's first item
   std::function<std::optional<QString>()> ExecuteOpenDialog1;  // Button3's: see TFrmMainPlatform
   // The 发送 menu's features, in its order, and the skipped auto-send ticks in the status strip.
@@ -350,6 +377,12 @@ class TFrmMain : public QMainWindow {
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
   // Made after the 记录 menu's capture items: its item ends that menu.
   std::optional<FindInReceived> FindFeature;
+  // The 自动 menu's answer rules and sequences: made once the receive area's feed is among the
+  // consumers, so that a rule finds the matching line already in the area.
+  std::optional<AnswerRules> RulesFeature;
+  std::optional<Sequences> SequencesFeature;
+  // The plot (the 显示 menu's last item and its window); after Settings and the consumer list.
+  std::optional<Plot> Plotting;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "ui/kit/words.h"
 #include "ui/window/frm_main.h"
 #include "ui/window/pictures.h"
 
@@ -75,7 +76,7 @@ void MakeMemo(QPlainTextEdit& memo) {
 }  // namespace
 
 void TFrmMain::BuildControls() {
-  setWindowTitle(QStringLiteral("Varnok版串口调试软件V1.3B  任意波特率   "));
+  setWindowTitle(Words::tr("Varnok版串口调试软件V1.3B  任意波特率   "));
   setFont(WindowFont());
   Fill(ClientArea, kMoneyGreen);
 
@@ -106,11 +107,11 @@ void TFrmMain::BuildControls() {
       // The port panel.
       {GroupBox1, "GroupBox1", 4, 0, 141, 161, nullptr},
       {ImageOn, "ImageOn", 13, 127, 32, 32, nullptr},
-      {Label3, "Label3", 10, 15, 36, 12, "端  口"},
-      {Label4, "Label4", 10, 37, 36, 12, "波特率"},
-      {Label5, "Label5", 10, 60, 36, 12, "校验位"},
-      {Label6, "Label6", 10, 83, 36, 12, "数据位"},
-      {Label7, "Label7", 10, 106, 36, 12, "停止位"},
+      {Label3, "Label3", 10, 15, 36, 12, QT_TRANSLATE_NOOP("Words", "端  口")},
+      {Label4, "Label4", 10, 37, 36, 12, QT_TRANSLATE_NOOP("Words", "波特率")},
+      {Label5, "Label5", 10, 60, 36, 12, QT_TRANSLATE_NOOP("Words", "校验位")},
+      {Label6, "Label6", 10, 83, 36, 12, QT_TRANSLATE_NOOP("Words", "数据位")},
+      {Label7, "Label7", 10, 106, 36, 12, QT_TRANSLATE_NOOP("Words", "停止位")},
       {ImageOff, "ImageOff", 10, 124, 32, 32, nullptr},
       {btnSwitch, "btnSwitch", 53, 128, 79, 25, nullptr},
       {ComboBox1, "ComboBox1", 53, 11, 79, 20, nullptr},
@@ -119,49 +120,57 @@ void TFrmMain::BuildControls() {
       {ComboBox4, "ComboBox4", 53, 79, 79, 20, nullptr},
       {ComboBox5, "ComboBox5", 53, 102, 79, 20, nullptr},
       // The receive panel.
-      {Panel5, "Panel5", 96, 165, 49, 21, "接收区"},
-      {Button6, "Button6", 8, 165, 81, 21, "清空接收区"},
-      {cbRecHex, "cbRecHex", 8, 228, 97, 17, "十六进制显示"},
-      {cbAutoClean, "cbAutoClean", 8, 208, 73, 17, "自动清空"},
-      {btnStopShow, "btnStopShow", 8, 186, 81, 21, "停止显示"},
-      {Button8, "Button8", 8, 247, 65, 21, "保存数据"},
-      {Button9, "Button9", 75, 247, 70, 21, "更改路径"},
+      {Panel5, "Panel5", 96, 165, 49, 21, QT_TRANSLATE_NOOP("Words", "接收区")},
+      {Button6, "Button6", 8, 165, 81, 21, QT_TRANSLATE_NOOP("Words", "清空接收区")},
+      {cbRecHex, "cbRecHex", 8, 228, 97, 17, QT_TRANSLATE_NOOP("Words", "十六进制显示")},
+      {cbAutoClean, "cbAutoClean", 8, 208, 73, 17, QT_TRANSLATE_NOOP("Words", "自动清空")},
+      {btnStopShow, "btnStopShow", 8, 186, 81, 21, QT_TRANSLATE_NOOP("Words", "停止显示")},
+      {Button8, "Button8", 8, 247, 65, 21, QT_TRANSLATE_NOOP("Words", "保存数据")},
+      {Button9, "Button9", 75, 247, 70, 21, QT_TRANSLATE_NOOP("Words", "更改路径")},
       {edPath, "edPath", 8, 270, 139, 23, nullptr},
       // The send panel and the status line.
-      {Label1, "Label1", 8, 74, 72, 12, "自动发送周期"},
-      {Label2, "Label2", 160, 74, 24, 12, "毫秒"},
+      {Label1, "Label1", 8, 74, 72, 12, QT_TRANSLATE_NOOP("Words", "自动发送周期")},
+      {Label2, "Label2", 160, 74, 24, 12, QT_TRANSLATE_NOOP("Words", "毫秒")},
       {SpeedButton1, "SpeedButton1", 5, 91, 22, 20, nullptr},
-      {cbsendHex, "cbsendHex", 8, 52, 97, 17, "十六进制发送"},
-      {cbAutoSend, "cbAutoSend", 8, 30, 81, 17, "自动发送"},
+      {cbsendHex, "cbsendHex", 8, 52, 97, 17, QT_TRANSLATE_NOOP("Words", "十六进制发送")},
+      {cbAutoSend, "cbAutoSend", 8, 30, 81, 17, QT_TRANSLATE_NOOP("Words", "自动发送")},
       {SpinEdit1, "SpinEdit1", 82, 70, 73, 24, nullptr},
-      {Button1, "Button1", 8, 5, 65, 21, "清空重填"},
-      {Panel4, "Panel4", 96, 5, 49, 21, "发送区"},
-      {btnSend, "btnSend", 85, 28, 60, 21, "手动发送"},
-      {Button3, "Button3", 187, 70, 81, 21, "选择发送文件"},
-      {Button4, "Button4", 480, 70, 65, 21, "发送文件"},
-      {edSendFile, "edSendFile", 272, 70, 204, 23, "还没有选择文件"},
+      {Button1, "Button1", 8, 5, 65, 21, QT_TRANSLATE_NOOP("Words", "清空重填")},
+      {Panel4, "Panel4", 96, 5, 49, 21, QT_TRANSLATE_NOOP("Words", "发送区")},
+      {btnSend, "btnSend", 85, 28, 60, 21, QT_TRANSLATE_NOOP("Words", "手动发送")},
+      {Button3, "Button3", 187, 70, 81, 21, QT_TRANSLATE_NOOP("Words", "选择发送文件")},
+      {Button4, "Button4", 480, 70, 65, 21, QT_TRANSLATE_NOOP("Words", "发送文件")},
+      {edSendFile, "edSendFile", 272, 70, 204, 23, QT_TRANSLATE_NOOP("Words", "还没有选择文件")},
       {Memo2, "Memo2", 152, 5, 528, 60, nullptr},
       {edStatus, "edStatus", 27, 91, 240, 23, " STATUS:COM Port Closed"},
       {edRx, "edRx", 272, 91, 100, 23, "Rx:0"},
       {edTx, "edTx", 376, 91, 100, 23, "Tx:0"},
-      {Button5, "Button5", 480, 91, 65, 21, "计数清零"},
-      {BitBtn1, "BitBtn1", 614, 89, 64, 23, "退出"},
+      {Button5, "Button5", 480, 91, 65, 21, QT_TRANSLATE_NOOP("Words", "计数清零")},
+      {BitBtn1, "BitBtn1", 614, 89, 64, 23, QT_TRANSLATE_NOOP("Words", "退出")},
   };
   for (const auto& control : stored) {
     control.control.setObjectName(QString::fromLatin1(control.name));
     control.control.setGeometry(control.left, control.top, control.width, control.height);
     if (!control.caption) continue;
-    const QString caption = QString::fromUtf8(control.caption);
-    if (auto* label = qobject_cast<QLabel*>(&control.control)) label->setText(caption);
+    const QString caption = Words::tr(control.caption);
+    if (auto* label = qobject_cast<QLabel*>(&control.control)) {
+      label->setText(caption);
+      // A translated caption: the stored heights fit the Chinese line, but a Latin line in the
+      // same face sits low in its tall line box and would lose its descenders (the "y" of
+      // "Parity"); at the box's foot it keeps them, and its capitals still clear the top.
+      if (caption != QString::fromUtf8(control.caption) && label->frameShape() == QFrame::NoFrame)
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(&control.control)) button->setText(caption);
     if (auto* edit = qobject_cast<QLineEdit*>(&control.control)) edit->setText(caption);
   }
 
   // How the controls look and behave, beyond their bounds and captions.
-  ImageOn.setPixmap(PortOpenLamp());
-  ImageOff.setPixmap(PortClosedLamp());
+  const qreal density = ScreenPixelRatio();
+  ImageOn.setPixmap(PortOpenLamp(density));
+  ImageOff.setPixmap(PortClosedLamp(density));
   ImageOff.setAlignment(Qt::AlignCenter);
-  ComboBox2.addItems({QStringLiteral("输入特定值"), "300", "600", "1200", "2400", "4800", "9600",
+  ComboBox2.addItems({Words::tr("输入特定值"), "300", "600", "1200", "2400", "4800", "9600",
                       "10416", "19200", "38400", "56000", "57600", "115200"});
   ComboBox2.setMaxVisibleItems(13);
   ComboBox2.installEventFilter(&ComboBox2KeyFilter);
@@ -170,19 +179,20 @@ void TFrmMain::BuildControls() {
   ComboBox5.addItems({"1", "1.5", "2"});
   for (QComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5})
     box->setInsertPolicy(QComboBox::NoInsert);
-  for (QLabel* caption : {&Panel5, &Panel4}) MakeCaptionPanel(*caption);
+  for (QLabel* caption : {&Panel5, &Panel4})
+    MakeCaptionPanel(*caption);
   cbAutoClean.setChecked(true);
   edPath.setText(DefaultSaveFolder());
   for (QLineEdit* display : {&edPath, &edSendFile, &edStatus, &edRx, &edTx})
     MakeDisplay(*display, kOrange);
-  ImageList1.Add(NormalWindowGlyph());
-  ImageList1.Add(PinnedWindowGlyph());
+  ImageList1.Add(NormalWindowGlyph(density));
+  ImageList1.Add(PinnedWindowGlyph(density));
   QPixmap glyph;
   if (ImageList1.GetBitmap(0, glyph)) SpeedButton1.setIcon(glyph);
   SpeedButton1.setIconSize(QSize(16, 16));
   SpeedButton1.setAutoRaise(true);
   SpeedButton1.setFocusPolicy(Qt::NoFocus);
-  SpeedButton1.setToolTip(QStringLiteral("固定窗体"));
+  SpeedButton1.setToolTip(Words::tr("固定窗体"));
   SpinEdit1.setRange(1, 100000000);
   SpinEdit1.setValue(1000);
   MakeMemo(Memo2);
@@ -229,6 +239,25 @@ void TFrmMain::ConnectPortPanel() {
     // A file the loss cut short is told as such, and not resumed on the next open.
     FileSending.Stop();
   });
+  // The network ports: listed after the local ones, connected before Comm1 opens them.
+  connect(&NetworkPortsFeature, &NetworkPorts::EntriesChanged, this, [this] {
+    LivePortList.SetAddedPorts(NetworkPortsFeature.Entries());
+    LivePortList.Refresh();
+  });
+  connect(&NetworkPortsFeature, &NetworkPorts::Added, this, [this](const QString& Address) {
+    if (PortState != TPortState::Closed) return;
+    LivePortList.Choose(Address);
+    ComboBox1Change();
+  });
+  connect(&Connecting, &ConnectAhead::Connected, this, [this] {
+    if (PortState == TPortState::Closed) {
+      OpenNow();
+    } else if (PortState == TPortState::Waiting && !OpenAgain()) {
+      Reconnect.TryFailed();
+    }
+  });
+  connect(&Connecting, &ConnectAhead::Cancelled, this,
+          [this] { SetPortState(TPortState::Closed, Words::tr("连接已取消")); });
   connect(&SpeedButton1, &QToolButton::clicked, this, &TFrmMain::SpeedButton1Click);
   connect(&BitBtn1, &QPushButton::clicked, this, &TFrmMain::BitBtn1Click);
 }

@@ -1,5 +1,7 @@
 #include "ui/window/pictures.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,15 +10,55 @@
 namespace ui {
 namespace {
 
-QPixmap Blank(int size) {
-  QPixmap pixmap(size, size);
+// A transparent square of `size` logical pixels at `ratio`; a painter on it draws in logical
+// pixels.
+QPixmap Blank(int size, qreal ratio) {
+  const int side = qMax(1, qRound(size * ratio));
+  QPixmap pixmap(side, side);
+  pixmap.setDevicePixelRatio(qreal(side) / size);
   pixmap.fill(Qt::transparent);
   return pixmap;
 }
 
+// An icon whose pixmaps are painted at the size and density asked for, so that it is as sharp
+// at 200 % as at 100 %. `paint` draws into the square (0, 0, size, size).
+class PaintedIconEngine : public QIconEngine {
+ public:
+  using Painter = void (*)(QPainter&, int size);
+  explicit PaintedIconEngine(Painter draw) : paint_(draw) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    const int size = qMin(rect.width(), rect.height());
+    painter->save();
+    painter->translate(rect.topLeft());
+    paint_(*painter, size);
+    painter->restore();
+  }
+  // Qt asks for the size in device pixels (the logical size times the density) and sets the
+  // density on what it gets.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    const int side = qMin(size.width(), size.height());
+    QPixmap pixmap = Blank(side, 1);
+    QPainter p(&pixmap);
+    paint_(p, side);
+    p.end();
+    // Greyed out as the style greys any icon out.
+    if (mode == QIcon::Disabled) return QIcon(pixmap).pixmap(QSize(side, side), 1, mode);
+    return pixmap;
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    // What a window system asks for by size (the title bar's and the task bar's icons).
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+  }
+  QIconEngine* clone() const override { return new PaintedIconEngine(paint_); }
+
+ private:
+  Painter paint_;
+};
+
 // A round lamp in a dark bezel; `core` is the glass's colour at its centre, `rim` at its edge.
-QPixmap Lamp(QColor core, QColor rim, bool glowing) {
-  QPixmap pixmap = Blank(32);
+QPixmap Lamp(QColor core, QColor rim, bool glowing, qreal ratio) {
+  QPixmap pixmap = Blank(32, ratio);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   if (glowing) {
@@ -45,8 +87,8 @@ QPixmap Lamp(QColor core, QColor rim, bool glowing) {
 }
 
 // A push-pin drawn in a 16 × 16 box; `pushed` shows it straight down into the surface.
-QPixmap Pin(bool pushed) {
-  QPixmap pixmap = Blank(16);
+QPixmap Pin(bool pushed, qreal ratio) {
+  QPixmap pixmap = Blank(16, ratio);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor head = pushed ? QColor(200, 30, 30) : QColor(60, 110, 200);
@@ -70,28 +112,11 @@ QPixmap Pin(bool pushed) {
   return pixmap;
 }
 
-}  // namespace
-
-QPixmap PortOpenLamp() {
-  return Lamp(QColor(40, 220, 60), QColor(0, 110, 20), true);
-}
-
-QPixmap PortClosedLamp() {
-  return Lamp(QColor(70, 80, 70), QColor(30, 35, 30), false);
-}
-
-QPixmap NormalWindowGlyph() {
-  return Pin(false);
-}
-
-QPixmap PinnedWindowGlyph() {
-  return Pin(true);
-}
-
-QPixmap ExitGlyph() {
-  QPixmap pixmap = Blank(16);
-  QPainter p(&pixmap);
+// A door with an arrow leading out, on a 16 × 16 grid scaled to `size`.
+void PaintExitGlyph(QPainter& p, int size) {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 16.0, size / 16.0);
   p.setPen(QPen(QColor(90, 55, 20), 1));
   p.setBrush(QColor(170, 110, 50));
   p.drawRect(QRectF(1.5, 1.5, 8, 13));  // the door frame
@@ -107,7 +132,30 @@ QPixmap ExitGlyph() {
   p.drawLine(QPointF(8, 8), QPointF(14.5, 8));  // the arrow out
   p.drawLine(QPointF(12, 5.5), QPointF(14.5, 8));
   p.drawLine(QPointF(12, 10.5), QPointF(14.5, 8));
-  return pixmap;
+  p.restore();
+}
+
+}  // namespace
+
+QPixmap PortOpenLamp(qreal ratio) {
+  return Lamp(QColor(40, 220, 60), QColor(0, 110, 20), true, ratio);
+}
+
+QPixmap PortClosedLamp(qreal ratio) {
+  return Lamp(QColor(70, 80, 70), QColor(30, 35, 30), false, ratio);
+}
+
+QPixmap NormalWindowGlyph(qreal ratio) {
+  return Pin(false, ratio);
+}
+
+QPixmap PinnedWindowGlyph(qreal ratio) {
+  return Pin(true, ratio);
+}
+
+QIcon ExitGlyph() {
+  // QIcon owns its engine (Qt's interface takes it so).
+  return QIcon(new PaintedIconEngine(PaintExitGlyph));
 }
 
 void PaintProgramIcon(QPainter& p, int size) {
@@ -145,15 +193,11 @@ void PaintProgramIcon(QPainter& p, int size) {
 }
 
 QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128}) {
-    QPixmap pixmap = Blank(size);
-    QPainter p(&pixmap);
-    PaintProgramIcon(p, size);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
+  return QIcon(new PaintedIconEngine(PaintProgramIcon));
+}
+
+qreal ScreenPixelRatio() {
+  return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
 }  // namespace ui

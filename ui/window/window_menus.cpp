@@ -1,6 +1,8 @@
 // Threads: see window_menus.h.
 #include "ui/window/window_menus.h"
 
+#include "ui/kit/words.h"
+
 namespace ui {
 
 WindowMenus::WindowMenus(QMenuBar& Bar) {
@@ -10,12 +12,15 @@ WindowMenus::WindowMenus(QMenuBar& Bar) {
     QMenu*& menu;
     const char* title;
     const char* name;
-  } menus[] = {{Port, "端口", "PortMenu"},       {View, "显示", "ViewMenu"},
-               {Send, "发送", "SendMenu"},       {Line, "线路", "LineMenu"},
-               {Capture, "记录", "CaptureMenu"}, {Automation, "自动", "AutomationMenu"},
-               {Help, "帮助", "HelpMenu"}};
+  } menus[] = {{Port, QT_TRANSLATE_NOOP("Words", "端口"), "PortMenu"},
+               {View, QT_TRANSLATE_NOOP("Words", "显示"), "ViewMenu"},
+               {Send, QT_TRANSLATE_NOOP("Words", "发送"), "SendMenu"},
+               {Line, QT_TRANSLATE_NOOP("Words", "线路"), "LineMenu"},
+               {Capture, QT_TRANSLATE_NOOP("Words", "记录"), "CaptureMenu"},
+               {Automation, QT_TRANSLATE_NOOP("Words", "自动"), "AutomationMenu"},
+               {Help, QT_TRANSLATE_NOOP("Words", "帮助"), "HelpMenu"}};
   for (const auto& menu : menus) {
-    menu.menu = Bar.addMenu(QString::fromUtf8(menu.title));
+    menu.menu = Bar.addMenu(Words::tr(menu.title));
     menu.menu->setObjectName(QString::fromLatin1(menu.name));
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/kit/setting_binders.h"
+#include "ui/kit/words.h"
 
 namespace ui {
 namespace {
@@ -23,19 +24,19 @@ WindowOptions::WindowOptions(QMainWindow& window, SettingsStore& settings, QMenu
   settings_.SetWriteFailedHandler([this](const QString& reason) { ShowSettingsUnkept(reason); });
 
   rememberPlace_.setObjectName(QStringLiteral("RememberPlaceAction"));
-  rememberPlace_.setText(QStringLiteral("记住窗口位置和大小"));
+  rememberPlace_.setText(Words::tr("记住窗口位置和大小"));
   BindSwitch(rememberPlace_, settings_, kRememberPlace, false, [this](bool) { SavePlace(); });
   menu.addAction(&rememberPlace_);
 
   if (!settings_.DamagedFileMovedTo().isEmpty() || !settings_.DamagedFileMoveFailure().isEmpty()) {
     const QString where =
         settings_.DamagedFileMoveFailure().isEmpty()
-            ? QStringLiteral(" 原文件已改名保存为：%1").arg(settings_.DamagedFileMovedTo())
-            : QStringLiteral(" 原文件无法改名保存（%1），本次的设置不会保存，以免覆盖它。")
+            ? Words::tr(" 原文件已改名保存为：%1").arg(settings_.DamagedFileMovedTo())
+            : Words::tr(" 原文件无法改名保存（%1），本次的设置不会保存，以免覆盖它。")
                   .arg(settings_.DamagedFileMoveFailure());
     // Told once the window is up, not in the middle of building it.
     QTimer::singleShot(0, &window_, [warn = std::move(warn), where] {
-      warn(QStringLiteral("设置文件无法读取，本次使用默认设置。\n") + where);
+      warn(Words::tr("设置文件无法读取，本次使用默认设置。\n") + where);
     });
   }
 }
@@ -54,10 +55,9 @@ void WindowOptions::SavePlace() {
 
 void WindowOptions::ShowSettingsUnkept(const QString& reason) {
   // In the status strip, where it stays: a box for each choice would be too much.
-  settingsUnkept_.setText(QStringLiteral("设置无法保存：%1").arg(reason));
-  settingsUnkept_.setToolTip(
-      QStringLiteral("设置文件 %1 无法写入，本次所作的选择在下次启动时不会保留。")
-          .arg(QDir::toNativeSeparators(settings_.File())));
+  settingsUnkept_.setText(Words::tr("设置无法保存：%1").arg(reason));
+  settingsUnkept_.setToolTip(Words::tr("设置文件 %1 无法写入，本次所作的选择在下次启动时不会保留。")
+                                 .arg(QDir::toNativeSeparators(settings_.File())));
   QStatusBar* strip = window_.statusBar();
   if (settingsUnkept_.parent() != strip) strip->addWidget(&settingsUnkept_);
   settingsUnkept_.show();

@@ -154,6 +154,12 @@ class LineSignalsTest : public QObject {
       dialog->ContentEdit.setPlainText(QStringLiteral("AT"));
     }
     dialog->close();
+    ui::SequenceList sequences;
+    for (int i = 1; i <= 9; ++i)
+      sequences.push_back({QStringLiteral("sequence %1").arg(i),
+                           1,
+                           {{ui::StepKind::SendText, "AT", {}, 0, false}}});
+    window->SequencesFeature->SetList(sequences);
 
     QHash<QString, QString> owners;  // a key, and the action that has it
     for (QAction* action : window->findChildren<QAction*>()) {
@@ -165,6 +171,7 @@ class LineSignalsTest : public QObject {
       }
     }
     QCOMPARE(owners.value(QStringLiteral("Ctrl+9")), QStringLiteral("QuickSend 9"));
+    QCOMPARE(owners.value(QStringLiteral("Ctrl+Shift+9")), QStringLiteral("RunSequence 9"));
 
     const QHash<QString, QString> intended = {{QStringLiteral("Ctrl+F"), QStringLiteral("Find")},
                                               {QStringLiteral("F1"), QStringLiteral("About")}};
@@ -180,7 +187,8 @@ class LineSignalsTest : public QObject {
     for (const ui::FlowControl flow : ui::kFlowControls)
       changingTheLine << window->LineFeature.FlowItem(flow).objectName();
     for (int i = 1; i <= 9; ++i)
-      changingTheLine << QStringLiteral("QuickSend %1").arg(i);
+      changingTheLine << QStringLiteral("QuickSend %1").arg(i)
+                      << QStringLiteral("RunSequence %1").arg(i);
     const QList<QKeySequence> habitual = HabitualKeys();
     for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner) {
       if (!changingTheLine.contains(owner.value())) continue;

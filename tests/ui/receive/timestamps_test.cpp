@@ -122,6 +122,49 @@ class TimestampsTest : public QObject {
     window->findChild<QAction*>(QStringLiteral("Encoding System"))->trigger();
   }
 
+  // 时间戳显示间隔: each stamp says how long after the stamp before it its line came, also the
+  // first line after auto-clean cut one (its own gap, not one from itself), and a packet.
+  void theGapSinceTheLineBeforeStandsBesideTheTime_data() {
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<bool>("autoClean");
+    QTest::addColumn<std::vector<Chunk>>("chunks");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the first line's gap is nought; a line in chunks counts from its first")
+        << false << false
+        << std::vector<Chunk>{{"a\r\n", 0}, {"b", 13}, {"c\n", 900}, {"d\n", 2913}}
+        << "[03:04:05.600 +0.000] a\r\n[03:04:05.613 +0.013] bc\n[03:04:08.513 +2.900] d\n";
+    QTest::newRow("lines of one chunk share its time")
+        << false << false << std::vector<Chunk>{{"a\n", 0}, {"b\nc\n", 5}}
+        << "[03:04:05.600 +0.000] a\n[03:04:05.605 +0.005] b\n[03:04:05.605 +0.000] c\n";
+    QTest::newRow("a time that goes back shows a negative gap")
+        << false << false << std::vector<Chunk>{{"a\n", 1000}, {"b\n", 750}}
+        << "[03:04:06.600 +0.000] a\n[03:04:06.350 -0.250] b\n";
+    QTest::newRow("hex: packets") << true << false
+                                  << std::vector<Chunk>{{"\x01", 0}, {"\x02", 10}, {"\x03", 1234}}
+                                  << "[03:04:05.600 +0.000] 01 02 \r\n[03:04:06.834 +1.234] 03 ";
+    std::vector<Chunk> cut;
+    for (int i = 0; i < 50; ++i)
+      cut.push_back({"line\n", 10 * i});
+    cut.push_back({"half", 1000});
+    cut.push_back({" more\n", 1500});
+    QTest::newRow("a line cut by auto-clean keeps its own gap")
+        << false << true << cut << "[03:04:06.600 +0.510]  more\n";
+  }
+  void theGapSinceTheLineBeforeStandsBesideTheTime() {
+    QFETCH(bool, hex);
+    QFETCH(bool, autoClean);
+    QFETCH(std::vector<Chunk>, chunks);
+    QFETCH(QString, shown);
+    ui_test::ReceivingWindow window;
+    window->cbAutoClean.setChecked(autoClean);
+    window->cbRecHex.setChecked(hex);
+    window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(true);
+    window->findChild<QAction*>(QStringLiteral("StampGap"))->setChecked(true);
+    Deliver(*window, chunks);
+    QCOMPARE(window->Memo1.Text(), shown);
+    window->findChild<QAction*>(QStringLiteral("StampGap"))->setChecked(false);
+  }
+
   void theGapAndTheOptionAreKeptAndOffMeansNoStamps() {
     {
       ui_test::ReceivingWindow window;

@@ -393,13 +393,15 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(titles,
              QStringList({QStringLiteral("端口"), QStringLiteral("显示"), QStringLiteral("发送"),
-                          QStringLiteral("线路"), QStringLiteral("记录"), QStringLiteral("帮助")}));
+                          QStringLiteral("线路"), QStringLiteral("记录"), QStringLiteral("自动"),
+                          QStringLiteral("帮助")}));
 
     ui_test::ModalWatcher watcher(QStringLiteral("关于"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().last()).center());
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
     QCOMPARE(watcher.menus.size(), std::size_t(1));
-    QCOMPARE(watcher.menus[0], QStringList({QStringLiteral("关于")}));
+    QCOMPARE(watcher.menus[0],
+             QStringList({QStringLiteral("语言 / Language"), QStringLiteral("关于")}));
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("关于"));
     QCOMPARE(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     window->HandleSysCommand(ui::IDM_ABOUT);  // the same box as the command's
@@ -408,7 +410,8 @@ class MainWindowTest : public QObject {
   }
 
   // The features fill the menus in their order: the window's place first in 显示, then the
-  // receive options; 记录 ends with finding, after the capture's items. Ctrl+F reaches it.
+  // receive options, then the plot; 记录 ends with finding, after the capture's and the log's
+  // items. Ctrl+F reaches it.
   void viewAndRecordMenusHoldTheirItemsInOrder() {
     auto window = MakeWindow();
     const auto texts = [&](const char* name) {
@@ -419,14 +422,17 @@ class MainWindowTest : public QObject {
     };
     QCOMPARE(texts("ViewMenu"),
              QStringList({QStringLiteral("记住窗口位置和大小"), QStringLiteral("-"),
-                          QStringLiteral("时间戳"), QStringLiteral("十六进制分包间隔：20 ms…"),
+                          QStringLiteral("时间戳"), QStringLiteral("时间戳显示间隔"),
+                          QStringLiteral("十六进制分包间隔：20 ms…"),
                           QStringLiteral("显示发送的数据"), QStringLiteral("ANSI 颜色"),
-                          QStringLiteral("编码")}));
+                          QStringLiteral("编码"), QStringLiteral("-"), QStringLiteral("绘图")}));
     QCOMPARE(texts("CaptureMenu"),
              QStringList({QStringLiteral("开始捕获到文件"), QStringLiteral("停止捕获"),
                           QStringLiteral("-"), QStringLiteral("格式：原始字节"),
                           QStringLiteral("格式：与显示相同"), QStringLiteral("-"),
-                          QStringLiteral("查找…")}));
+                          QStringLiteral("开始记录日志"), QStringLiteral("停止记录日志"),
+                          QStringLiteral("日志设置…"), QStringLiteral("打开日志文件夹"),
+                          QStringLiteral("-"), QStringLiteral("查找…")}));
     ShowActive(*window);
     QVERIFY(!window->findChild<QDialog*>(QStringLiteral("FindBox")));
     QTest::keyClick(&window->Memo1, Qt::Key_F, Qt::ControlModifier);
@@ -477,7 +483,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->ImageOn.pixmap().size(), QSize(32, 32));
     QCOMPARE(window->ImageOff.pixmap().size(), QSize(32, 32));
     QVERIFY(Pixels(window->ImageOn.pixmap()) != Pixels(window->ImageOff.pixmap()));
-    QCOMPARE(ui::ExitGlyph().size(), QSize(16, 16));
+    QCOMPARE(ui::ExitGlyph().pixmap(QSize(16, 16)).size(), QSize(16, 16));
     QVERIFY(!window->BitBtn1.icon().isNull());
     QVERIFY(!ui::ProgramIcon().availableSizes().isEmpty());
   }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <functional>
 
 namespace ui {
 
@@ -14,5 +15,10 @@ namespace ui {
 // made, with the system's reason (the folder's own when it could not be made).
 bool OpenStampedFile(QFile& file, const QString& folder, const QString& prefix,
                      const QDateTime& moment, const QString& extension, QString& reason);
+
+// The same under names of the caller's: `name(0)` first, then `name(1)`, ... while the name
+// is taken (each the whole path).
+bool OpenNewFile(QFile& file, const QString& folder, const std::function<QString(int)>& name,
+                 QString& reason);
 
 }  // namespace ui

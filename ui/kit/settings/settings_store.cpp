@@ -1,4 +1,5 @@
 #include "ui/kit/settings/settings_store.h"
+#include "ui/kit/words.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,7 +54,7 @@ QString WriteFailureReason(const QString& file) {
   QSaveFile probe(file);
   if (!probe.open(QIODevice::WriteOnly)) return probe.errorString();
   probe.cancelWriting();
-  return QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(file));
+  return Words::tr("无法写入 %1").arg(QDir::toNativeSeparators(file));
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ void SettingsStore::SetValue(const QString& key, const QVariant& value) {
 
 bool SettingsStore::Sync() {
   if (!settings_) {
-    TellWriteFailure(QStringLiteral("原设置文件无法读取，也无法改名移开"));
+    TellWriteFailure(Words::tr("原设置文件无法读取，也无法改名移开"));
     return false;
   }
   settings_->sync();

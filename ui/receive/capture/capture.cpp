@@ -8,16 +8,17 @@
 #include <utility>
 
 #include "ui/kit/files/stamped_file.h"
+#include "ui/kit/words.h"
 
 namespace ui {
 namespace {
 
 // The start and stop items, then a separator: before the forms in the menu.
 QMenu& WithStartAndStop(QMenu& Menu, QAction& Start, QAction& Stop) {
-  Start.setText(QStringLiteral("开始捕获到文件"));
+  Start.setText(Words::tr("开始捕获到文件"));
   Start.setObjectName(QStringLiteral("StartCapture"));
   Start.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-  Stop.setText(QStringLiteral("停止捕获"));
+  Stop.setText(Words::tr("停止捕获"));
   Stop.setObjectName(QStringLiteral("StopCapture"));
   Stop.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
   Menu.addAction(&Start);
@@ -43,25 +44,22 @@ Capture::Capture(SettingsStore& Settings, QMenu& Menu, QStatusBar& Strip,
                  ReceivedConsumers& Received, ReceiveDisplay& Display, CaptureWindow Window,
                  QObject* Parent)
     : QObject(Parent),
-      strip_(Strip),
       received_(Received),
       display_(Display),
       window_(std::move(Window)),
       file_(this),
       startAction_(this),
       stopAction_(this),
-      forms_(WithStartAndStop(Menu, startAction_, stopAction_), Settings,
-             QStringLiteral("capture/form"),
-             {{QStringLiteral("格式：原始字节"), QStringLiteral("CaptureForm Raw"),
-               QStringLiteral("raw")},
-              {QStringLiteral("格式：与显示相同"), QStringLiteral("CaptureForm Shown"),
-               QStringLiteral("shown")}},
-             {}),
-      label_(&Strip) {
+      forms_(
+          WithStartAndStop(Menu, startAction_, stopAction_), Settings,
+          QStringLiteral("capture/form"),
+          {{Words::tr("格式：原始字节"), QStringLiteral("CaptureForm Raw"), QStringLiteral("raw")},
+           {Words::tr("格式：与显示相同"), QStringLiteral("CaptureForm Shown"),
+            QStringLiteral("shown")}},
+          {}),
+      state_(Strip, QStringLiteral("CaptureLabel"), Words::tr("捕获"), window_.MessageBox) {
   connect(&startAction_, &QAction::triggered, this, &Capture::Start);
   connect(&stopAction_, &QAction::triggered, this, &Capture::Stop);
-  label_.setObjectName(QStringLiteral("CaptureLabel"));
-  label_.hide();
   connect(&file_, &CaptureFile::Flushed, this, &Capture::ShowState);
   connect(&file_, &CaptureFile::Failed, this, &Capture::TellFailure);
   ShowState();
@@ -85,7 +83,7 @@ void Capture::Start() {
                          .arg(QDir::toNativeSeparators(name), reason));
     return;
   }
-  failure_.clear();
+  state_.Began();
   file_.Start(std::move(file));
   if (file_.Active()) {
     // A raw capture takes every chunk as it came; the other takes what the area shows.
@@ -111,41 +109,15 @@ void Capture::Leave() {
 
 void Capture::TellFailure(const QString& Name, const QString& Reason, qint64 Unsaved) {
   Leave();
-  failure_ = QStringLiteral("捕获已停止：%1").arg(Reason);
-  ShowState();
-  const QString lost =
-      Unsaved > 0 ? QStringLiteral("已收到的最后 %1 字节未能写入文件。\n").arg(Unsaved) : QString();
-  // Told after this turn: the failure can come from inside the received-data event.
-  QMetaObject::invokeMethod(
-      this,
-      [this, Name, Reason, lost] {
-        window_.MessageBox(
-            QStringLiteral("捕获已停止：无法写入文件 %1\n%2\n%3 串口和接收区照常工作。")
-                .arg(QDir::toNativeSeparators(Name), Reason, lost),
-            QStringLiteral("警告"), QMessageBox::Warning);
-      },
-      Qt::QueuedConnection);
+  stopAction_.setEnabled(false);
+  state_.Failed(
+      *this, Name, Reason,
+      Unsaved > 0 ? Words::tr("已收到的最后 %1 字节未能写入文件。").arg(Unsaved) : QString());
 }
 
 void Capture::ShowState() {
   stopAction_.setEnabled(file_.Active());
-  QString text = failure_;
-  if (file_.Active()) {
-    text = QStringLiteral("捕获 %1：%2")
-               .arg(QFileInfo(file_.FileName()).fileName(),
-                    QLocale::system().formattedDataSize(file_.Size()));
-    label_.setToolTip(QDir::toNativeSeparators(file_.FileName()));
-  }
-  label_.setText(text);
-  if (text.isEmpty()) {
-    label_.hide();
-    return;
-  }
-  if (!labelInRow_) {
-    strip_.addWidget(&label_);
-    labelInRow_ = true;
-  }
-  label_.show();
+  state_.Show(file_.FileName(), file_.Size());
 }
 
 }  // namespace ui

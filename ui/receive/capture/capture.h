@@ -26,6 +26,7 @@
 #include "ui/kit/traffic.h"
 #include "ui/receive/capture/capture_feed.h"
 #include "ui/receive/capture/capture_file.h"
+#include "ui/receive/capture/file_state.h"
 #include "ui/receive/receive_display.h"
 
 namespace ui {
@@ -45,8 +46,7 @@ struct CaptureWindow {
   std::function<QDateTime()> Clock;     // the time that names the file
   CaptureFileOpener OpenFile = OpenStampedCaptureFile;
   // The window's boxes: a message with its caption and icon, and the error box.
-  std::function<void(const QString& Text, const QString& Caption, QMessageBox::Icon Icon)>
-      MessageBox;
+  MessageBoxCall MessageBox;
   std::function<void(const QString& Text)> ErrorBox;
 };
 
@@ -74,7 +74,6 @@ class Capture : public QObject {
   // The stop item and the strip's label follow the capture.
   void ShowState();
 
-  QStatusBar& strip_;
   ReceivedConsumers& received_;
   ReceiveDisplay& display_;
   CaptureWindow window_;
@@ -83,9 +82,7 @@ class Capture : public QObject {
   QAction startAction_;
   QAction stopAction_;
   ChoiceItems forms_;  // the form of the next capture: raw bytes, or as shown
-  QLabel label_;       // the strip's child; joins its row when first shown, as the others do
-  bool labelInRow_ = false;
-  QString failure_;  // why the last capture stopped by itself
+  FileState state_;    // the strip's label, and why the last capture stopped by itself
 };
 
 }  // namespace ui

@@ -1,4 +1,5 @@
 #include "ui/receive/capture/capture_file.h"
+#include "ui/kit/words.h"
 
 #include <utility>
 
@@ -26,8 +27,7 @@ void CaptureFile::Start(std::unique_ptr<QFileDevice> File) {
   const platform::Outcome found =
       platform::IdentifyFile(file_->fileName().toStdString(), identity_);
   if (!found.ok()) {
-    Fail(QStringLiteral("文件已被删除或移走（%1）").arg(QString::fromStdString(found.Message())),
-         0);
+    Fail(Words::tr("文件已被删除或移走（%1）").arg(QString::fromStdString(found.Message())), 0);
     return;
   }
   flushTimer_.start();
@@ -49,8 +49,8 @@ QString CaptureFile::TakenAway() const {
   platform::FileIdentity now;
   const platform::Outcome found = platform::IdentifyFile(file_->fileName().toStdString(), now);
   if (!found.ok())
-    return QStringLiteral("文件已被删除或移走（%1）").arg(QString::fromStdString(found.Message()));
-  if (now != identity_) return QStringLiteral("文件已被删除或移走，原处现在是另一个文件");
+    return Words::tr("文件已被删除或移走（%1）").arg(QString::fromStdString(found.Message()));
+  if (now != identity_) return Words::tr("文件已被删除或移走，原处现在是另一个文件");
   return {};
 }
 

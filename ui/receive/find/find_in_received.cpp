@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ui/kit/conversions/hex_text.h"
+#include "ui/kit/words.h"
 #include "ui/receive/receive_area/hex_text_display.h"
 #include "ui/receive/receive_area/shown_search.h"
 #include "ui/receive/receive_area/text_to_find.h"
@@ -25,7 +26,7 @@ FindInReceived::FindInReceived(QMenu& menu, QWidget& boxParent, TReceiveLogView&
       hexSwitch_(hexSwitch),
       encoding_(std::move(encoding)),
       find_(&menu) {
-  find_.setText(QStringLiteral("查找…"));
+  find_.setText(Words::tr("查找…"));
   find_.setObjectName(QStringLiteral("Find"));
   find_.setShortcut(QKeySequence::Find);
   QObject::connect(&find_, &QAction::triggered, &find_, [this] { OpenBox(); });
@@ -46,8 +47,7 @@ bool FindInReceived::Find(const QString& what, bool backward, QString* refusal) 
     const std::optional<QByteArray> bytes = TextToFind(what, encoding);
     if (!bytes) {
       if (refusal)
-        *refusal =
-            QStringLiteral("当前编码（%1）无法表示“%2”").arg(EncodingMenuText(encoding), what);
+        *refusal = Words::tr("当前编码（%1）无法表示“%2”").arg(EncodingMenuText(encoding), what);
       return false;
     }
     needle = *bytes;
@@ -72,8 +72,8 @@ bool FindInReceived::Find(const QString& what, bool backward, QString* refusal) 
 void FindInReceived::OpenBox() {
   if (!box_) MakeBox();
   auto* what = box_->findChild<QLineEdit*>(QStringLiteral("FindWhat"));
-  what->setPlaceholderText(hexSwitch_.isChecked() ? QStringLiteral("十六进制，如 0D 0A")
-                                                  : QStringLiteral("文本"));
+  what->setPlaceholderText(hexSwitch_.isChecked() ? Words::tr("十六进制，如 0D 0A")
+                                                  : Words::tr("文本"));
   box_->show();
   box_->raise();
   box_->activateWindow();
@@ -84,15 +84,15 @@ void FindInReceived::OpenBox() {
 void FindInReceived::MakeBox() {
   box_ = std::make_unique<QDialog>(&boxParent_);
   box_->setObjectName(QStringLiteral("FindBox"));
-  box_->setWindowTitle(QStringLiteral("查找"));
+  box_->setWindowTitle(Words::tr("查找"));
   auto* rows = new QVBoxLayout(box_.get());
   auto* line = new QHBoxLayout;
   auto* what = new QLineEdit(box_.get());
   what->setObjectName(QStringLiteral("FindWhat"));
-  auto* next = new QPushButton(QStringLiteral("下一个"), box_.get());
+  auto* next = new QPushButton(Words::tr("下一个"), box_.get());
   next->setObjectName(QStringLiteral("FindNext"));
   next->setDefault(true);
-  auto* previous = new QPushButton(QStringLiteral("上一个"), box_.get());
+  auto* previous = new QPushButton(Words::tr("上一个"), box_.get());
   previous->setObjectName(QStringLiteral("FindPrevious"));
   auto* result = new QLabel(box_.get());
   result->setObjectName(QStringLiteral("FindResult"));
@@ -105,7 +105,7 @@ void FindInReceived::MakeBox() {
     QString refusal;
     const bool found = Find(what->text(), backward, &refusal);
     result->setText(found               ? QString()
-                    : refusal.isEmpty() ? QStringLiteral("找不到“%1”").arg(what->text())
+                    : refusal.isEmpty() ? Words::tr("找不到“%1”").arg(what->text())
                                         : refusal);
   };
   QObject::connect(next, &QPushButton::clicked, box_.get(), [find] { find(false); });

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ui/kit/words.h"
 #include "ui/receive/receive_area/lazy_text.h"
 #include "ui/receive/receive_area/paint_bands.h"
 
@@ -123,6 +124,20 @@ void TReceiveLogView::AppendSentBytes(QByteArrayView bytes) {
     sent_.emplace_back(from, text_.Size());
 }
 
+void TReceiveLogView::HighlightLine(qint64 line, QColor colour) {
+  if (line < 0 || line >= text_.LogicalLineCount() || !colour.isValid()) return;
+  const qint64 start = text_.LineStart(line);
+  const auto at = std::lower_bound(
+      highlights_.begin(), highlights_.end(), start,
+      [](const std::pair<qint64, QRgb>& mark, qint64 byte) { return mark.first < byte; });
+  if (at != highlights_.end() && at->first == start)
+    at->second = colour.rgb();
+  else
+    highlights_.insert(at, {start, colour.rgb()});
+  repaintAll_ = true;
+  RequestFrame();
+}
+
 bool TReceiveLogView::EndsLine() const {
   if (text_.Size() == 0) return true;
   const char last = text_.Bytes().At(text_.Size() - 1);
@@ -137,6 +152,10 @@ void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
   for (const auto& [from, to] : sent_)
     if (to > keptFrom) kept.emplace_back(std::max(from, keptFrom) - keptFrom, to - keptFrom);
   sent_ = std::move(kept);
+  std::vector<std::pair<qint64, QRgb>> marks;
+  for (const auto& [start, colour] : highlights_)
+    if (start >= keptFrom) marks.emplace_back(start - keptFrom, colour);
+  highlights_ = std::move(marks);
   text_.Clear(kind);
   anchor_ = caret_ = 0;
   // Nothing is left to hold on to: the (empty) end is followed.
@@ -359,7 +378,9 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   qint64 lineFirstRow = firstRow - rowInLine;
   ReceiveText::Walker walker(text_, text_.RowStartOf(line, rowInLine).byte);
 
-  // The colours and face of a cluster: the selection's, the sent colour, or its style's.
+  // The colours and face of a cluster: the selection's, the sent colour, or its style's; on
+  // the line's highlight (`lineBack`, the area's base where none) unless its style has a
+  // background of its own.
   struct Look {
     QColor ink;
     QColor background;
@@ -368,13 +389,15 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     bool underline = false;
     bool operator==(const Look&) const = default;
   };
-  const auto lookOf = [&](bool selected, bool sent, const TextStyle& style) {
+  const auto lookOf = [&](bool selected, bool sent, const TextStyle& style,
+                          const QColor& lineBack) {
     if (selected) return Look{selectedText, selectedBack};
-    if (sent) return Look{sentColour, base};
-    if (style.IsDefault()) return Look{textColour, base};
+    if (sent) return Look{sentColour, lineBack};
+    if (style.IsDefault()) return Look{textColour, lineBack};
     const AnsiPalette::Colours& colours = ansiPalette_.Of(style);
-    return Look{colours.ink, colours.background, style.Has(TextStyle::kBold),
-                style.Has(TextStyle::kItalic), style.Has(TextStyle::kUnderline)};
+    return Look{colours.ink, colours.background == base ? lineBack : colours.background,
+                style.Has(TextStyle::kBold), style.Has(TextStyle::kItalic),
+                style.Has(TextStyle::kUnderline)};
   };
   const auto underline = [&](const Look& look, int x, int y, int cells) {
     if (look.underline) painter.fillRect(x, y + ascent + 1, cells * cellPx, 1, look.ink);
@@ -387,15 +410,32 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   bool runSelected = false;
   bool runSent = false;
   TextStyle runStyle;
+  QColor runBack = base;
   auto flush = [&] {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
     const int y = kMargin + static_cast<int>(runRow - topRow) * rowPx;
-    const Look look = lookOf(runSelected, runSent, runStyle);
+    const Look look = lookOf(runSelected, runSent, runStyle, runBack);
     faces_.Cells(look.bold, look.italic)
         .Draw(painter, QPoint(x, y), run, look.ink, look.background);
     underline(look, x, y, static_cast<int>(run.size()));
     run.clear();
+  };
+  // The highlight of the line being painted (base: none), looked up as each line is met, and
+  // the last row whose background it filled.
+  qint64 backLine = -1;
+  QColor back = base;
+  qint64 filledRow = -1;
+  const auto backOf = [&](qint64 ofLine) {
+    if (ofLine == backLine) return;
+    backLine = ofLine;
+    back = base;
+    if (highlights_.empty()) return;
+    const qint64 start = text_.LineStart(ofLine);
+    const auto at = std::lower_bound(
+        highlights_.begin(), highlights_.end(), start,
+        [](const std::pair<qint64, QRgb>& mark, qint64 byte) { return mark.first < byte; });
+    if (at != highlights_.end() && at->first == start) back = QColor::fromRgb(at->second);
   };
 
   Cluster c;
@@ -407,13 +447,21 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     const qint64 row = lineFirstRow + c.row;
     if (row > lastRow) break;
     painted = std::max(painted, c.end);
+    backOf(c.line);
+    if (back != base && row != filledRow) {
+      flush();  // drawn before the row's fill would cover it
+      filledRow = row;
+      painter.fillRect(kMargin, kMargin + static_cast<int>(row - topRow) * rowPx,
+                       viewport()->width() - 2 * kMargin, rowPx, back);
+    }
     if (c.lineBreak || c.cells == 0) continue;
     const qint64 cell = c.rowCell;
     const bool selected = c.begin >= selFrom && c.end <= selTo && selFrom < selTo;
     const bool sent = !sent_.empty() && isSent(c);
     if (IsPlainAscii(c)) {
-      if (!run.isEmpty() && (row != runRow || cell != runCell + run.size() ||
-                             selected != runSelected || sent != runSent || !(c.style == runStyle)))
+      if (!run.isEmpty() &&
+          (row != runRow || cell != runCell + run.size() || selected != runSelected ||
+           sent != runSent || !(c.style == runStyle) || back != runBack))
         flush();
       if (run.isEmpty()) {
         runRow = row;
@@ -421,6 +469,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
         runSelected = selected;
         runSent = sent;
         runStyle = c.style;
+        runBack = back;
       }
       run.append(QChar(c.units[0]));
       continue;
@@ -428,7 +477,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     flush();
     const int x = kMargin + static_cast<int>(cell) * cellPx;
     const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
-    const Look look = lookOf(selected, sent, c.style);
+    const Look look = lookOf(selected, sent, c.style, back);
     if (look.background != base) painter.fillRect(x, y, c.cells * cellPx, rowPx, look.background);
     underline(look, x, y, c.cells);
     if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells
@@ -649,11 +698,11 @@ void TReceiveLogView::keyPressEvent(QKeyEvent* event) {
 
 void TReceiveLogView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  QAction* copy = menu.addAction(QStringLiteral("复制(&C)"), this, &TReceiveLogView::Copy);
+  QAction* copy = menu.addAction(Words::tr("复制(&C)"), this, &TReceiveLogView::Copy);
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(SelStart() != SelEnd());
   menu.addSeparator();
-  QAction* all = menu.addAction(QStringLiteral("全选(&A)"), this, &TReceiveLogView::SelectAll);
+  QAction* all = menu.addAction(Words::tr("全选(&A)"), this, &TReceiveLogView::SelectAll);
   all->setShortcut(QKeySequence::SelectAll);
   all->setEnabled(text_.ShownEnd() > 0);
   menu.exec(event->globalPos());

@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QClipboard>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QString>
@@ -73,6 +74,14 @@ class TReceiveLogView : public QAbstractScrollArea {
   void AppendSentBytes(QByteArrayView bytes);
   // The log's ranges [first, second) that hold sent bytes, in order.
   const std::vector<std::pair<qint64, qint64>>& SentRanges() const { return sent_; }
+  // Draws the log's line Line (from 0, as LogicalLineCount counts them) on a background of
+  // Colour, the whole row wide (an answer rule's highlight); a line marked again takes the new
+  // colour. Called only when a rule matches, so it may look up and repaint.
+  void HighlightLine(qint64 line, QColor colour);
+  // The log's lines, the last (open) one included: what HighlightLine numbers.
+  qint64 LogicalLineCount() const { return text_.LogicalLineCount(); }
+  // The highlighted lines' first bytes and their colours, in order.
+  const std::vector<std::pair<qint64, QRgb>>& Highlights() const { return highlights_; }
   // Whether the log's last byte ends a line (true while it is empty).
   bool EndsLine() const;
   void Clear(ReceiveText::ClearKind kind);
@@ -190,7 +199,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   // each laid out once, in each face that styles ask for.
   StyledFaces faces_;
   AnsiPalette ansiPalette_;
-  std::vector<std::pair<qint64, qint64>> sent_;  // see SentRanges
+  std::vector<std::pair<qint64, qint64>> sent_;      // see SentRanges
+  std::vector<std::pair<qint64, QRgb>> highlights_;  // see Highlights
   qint64 anchor_ = 0;
   qint64 caret_ = 0;
   qint64 paintedEnd_ = 0;
