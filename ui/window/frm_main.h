@@ -62,6 +62,7 @@
 #include "ui/send/quick_send_menu.h"
 #include "ui/send/send_options.h"
 #include "ui/send/skipped_ticks.h"
+#include "ui/terminal/terminal_mode.h"
 #include "ui/window/image_list.h"
 #include "ui/window/rx_redraw.h"
 #include "ui/window/stored_layout.h"
@@ -350,6 +351,8 @@ class TFrmMain : public QMainWindow {
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
   // Made after the 记录 menu's capture items: its item ends that menu.
   std::optional<FindInReceived> FindFeature;
+  // Terminal mode (the 显示 menu's last items): a screen over Memo1, keys to the port.
+  TerminalMode TerminalFeature;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)
