@@ -7,6 +7,7 @@
 //   view has painted the last byte; CPU seconds per MB (getrusage, the whole process); peak
 //   memory growth per received byte (VmHWM, reset before the run, against the RSS before it);
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
+// - Bursts and paced runs in terminal mode (the screen over the area, the log underneath).
 // - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
 //   capture that does not hold every byte is told.
 // - Paced runs at 11.5 KB/s, 92 KB/s, 300 KB/s, 1.2 MB/s and 2.5 MB/s for a few seconds each,
@@ -143,7 +144,8 @@ class StallProbe {
 };
 
 // What the window does beside showing the bytes.
-enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2 };
+// kTerminal: terminal mode on, its screen over the area (the log keeps receiving underneath).
+enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kTerminal = 4 };
 
 struct Window {
   explicit Window(const PtyPair& pty, bool hex, bool autoClean, unsigned extras = kPlain) {
@@ -154,6 +156,7 @@ struct Window {
     window->cbRecHex.setChecked(hex);
     window->cbAutoClean.setChecked(autoClean);
     window->findChild<QAction*>(QStringLiteral("Timestamps"))->setChecked(extras & kStamps);
+    window->findChild<QAction*>(QStringLiteral("TerminalMode"))->setChecked(extras & kTerminal);
     if (extras & kCapture) {
       window->edPath.setText(captureFolder.path() + QLatin1Char('/'));
       window->findChild<QAction*>(QStringLiteral("CaptureForm Raw"))->trigger();
@@ -178,7 +181,12 @@ struct Window {
     return QFileInfo(name).size();
   }
   QTemporaryDir captureFolder;
-  bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
+  // In terminal mode the screen has taken and painted every byte; the area under it paints
+  // nothing while it is covered.
+  bool ShowsEnd() const {
+    if (window->TerminalFeature.On()) return window->TerminalFeature.View().Settled();
+    return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd();
+  }
   // Whether "Rx:" counts the `sent` bytes and the area holds what they show as, or its tail:
   // nothing lost, doubled or out of order. Text mode leaves zero bytes out.
   bool Intact(const std::vector<char>& sent) const {
@@ -461,6 +469,8 @@ int main(int argc, char** argv) {
         {"text lines, text, capture", &text, false, true, kCapture},
         {"text lines, text, timestamps+capture", &text, false, true, kStamps | kCapture},
         {"random bytes, hex, timestamps", &random, true, true, kStamps},
+        {"text lines, terminal mode", &text, false, true, kTerminal},
+        {"random bytes, terminal mode", &random, false, true, kTerminal},
     };
     for (const auto& burst : bursts) {
       // In burst mode a fourth argument picks the rows whose name holds it (for a profiler).
@@ -493,7 +503,8 @@ int main(int argc, char** argv) {
       unsigned extras;
     } runs[] = {{"text lines, text", false, kPlain},
                 {"random bytes, hex", true, kPlain},
-                {"text, stamps+capture", false, kStamps | kCapture}};
+                {"text, stamps+capture", false, kStamps | kCapture},
+                {"text, terminal mode", false, kTerminal}};
     for (const auto& run : runs) {
       const PacedFigures f = WindowPaced(run.hex ? pacedRandom : pacedText, run.hex, rate,
                                          pacedSeconds, sliceMs, run.extras);

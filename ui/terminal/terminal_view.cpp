@@ -68,12 +68,18 @@ TerminalView::TerminalView(QWidget* parent, const QFont& font, TerminalViewHooks
 }
 
 void TerminalView::FeedPending() {
-  if (pending_.isEmpty()) return;
-  screen_.Feed(pending_);
+  if (pending_.empty()) return;
+  screen_.Feed(QByteArrayView(pending_.data(), qsizetype(pending_.size())));
   pending_.clear();  // keeps its room
 }
 
+void TerminalView::StartFrame() {
+  frameDue_ = true;
+  frame_.start();
+}
+
 void TerminalView::Frame() {
+  frameDue_ = false;
   if (hooks_.Options) screen_.SetEncodingIfChanged(hooks_.Options().encoding);
   FeedPending();
   const std::optional<TerminalScreen::Damage> damage = screen_.TakeDamage();

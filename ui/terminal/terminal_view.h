@@ -46,7 +46,7 @@ class TerminalView : public QWidget {
  public:
   static constexpr int kFrameMs = 16;
   // Received bytes wait for the frame unless this many have gathered.
-  static constexpr qsizetype kFeedAt = 16 * 1024;
+  static constexpr std::size_t kFeedAt = 16 * 1024;
   static constexpr qsizetype kAskAboveBytes = 4 * 1024;
   static constexpr int kBarRedrawMs = 250;
 
@@ -54,15 +54,19 @@ class TerminalView : public QWidget {
 
   // Inline: called for every received chunk.
   void Take(QByteArrayView bytes) {
-    pending_.append(bytes.data(), bytes.size());
+    if (bytes.size() == 1) {
+      pending_.push_back(bytes.front());
+    } else {
+      pending_.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    }
     if (pending_.size() >= kFeedAt) FeedPending();
-    if (!frame_.isActive()) frame_.start();  // kFrameMs
+    if (!frameDue_) StartFrame();
   }
   // Keys that stay the window's (the terminal mode's own shortcut).
   void LeaveToWindow(QKeySequence keys) { windowKeys_.push_back(keys); }
 
   // Everything received is in the emulator and on the screen.
-  bool Settled() const { return pending_.isEmpty() && !frame_.isActive() && !paintDue_; }
+  bool Settled() const { return pending_.empty() && !frameDue_ && !paintDue_; }
   TerminalScreen& Screen() { return screen_; }
   // Lines scrolled up from the bottom (0: the view follows the screen).
   int ScrolledUp() const { return scrolledUp_; }
@@ -91,6 +95,7 @@ class TerminalView : public QWidget {
     auto operator<=>(const Spot&) const = default;
   };
   void FeedPending();
+  void StartFrame();
   void Frame();
   void SendKeyBytes(const std::string& bytes);
   void ToBottom();
@@ -106,9 +111,10 @@ class TerminalView : public QWidget {
 
   TerminalScreen screen_;
   TerminalViewHooks hooks_;
-  QByteArray pending_;
+  std::string pending_;  // received, not yet fed to the emulator (keeps its room)
   QTimer frame_;
-  QTimer barTimer_;  // the bar's redraw, held back while lines keep coming
+  bool frameDue_ = false;  // frame_ runs (asking the timer costs a call per byte)
+  QTimer barTimer_;        // the bar's redraw, held back while lines keep coming
   QScrollBar bar_;
   QFont fonts_[4];  // plain, bold, italic, bold italic
   int cellWidth_ = 8;
