@@ -32,7 +32,8 @@ bool IsCopyKey(const QKeyEvent& event, int key) {
 TerminalView::TerminalView(QWidget* parent, const QFont& font, TerminalViewHooks hooks)
     : QWidget(parent), screen_(24, 80), hooks_(std::move(hooks)), bar_(Qt::Vertical, this) {
   setObjectName(QStringLiteral("Terminal"));
-  setFocusPolicy(Qt::StrongFocus);
+  // Out of the stored tab chain: entering the mode and a click give it the keys.
+  setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);
   setCursor(Qt::IBeamCursor);

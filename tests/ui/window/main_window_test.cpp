@@ -408,7 +408,7 @@ class MainWindowTest : public QObject {
   }
 
   // The features fill the menus in their order: the window's place first in 显示, then the
-  // receive options; 记录 ends with finding, after the capture's items. Ctrl+F reaches it.
+  // receive options, then terminal mode; 记录 ends with finding, after the capture's items. Ctrl+F reaches it.
   void viewAndRecordMenusHoldTheirItemsInOrder() {
     auto window = MakeWindow();
     const auto texts = [&](const char* name) {
@@ -420,7 +420,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(texts("ViewMenu"),
              QStringList({QStringLiteral("记住窗口位置和大小"), QStringLiteral("-"),
                           QStringLiteral("时间戳"), QStringLiteral("十六进制分包间隔：20 ms…"),
-                          QStringLiteral("显示发送的数据"), QStringLiteral("编码")}));
+                          QStringLiteral("显示发送的数据"), QStringLiteral("编码"),
+                          QStringLiteral("-"), QStringLiteral("终端模式"),
+                          QStringLiteral("终端退格键")}));
     QCOMPARE(texts("CaptureMenu"),
              QStringList({QStringLiteral("开始捕获到文件"), QStringLiteral("停止捕获"),
                           QStringLiteral("-"), QStringLiteral("格式：原始字节"),
