@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   run(QStringLiteral(
       "for c in 41 42 43 44 45 46; do printf '\\033[%sm  \\033[0m' $c; done; "
       "printf '\\033[1m bold \\033[4munderline\\033[0m \\033[7m inverse \\033[0m\\n'"));
-  run(QStringLiteral("printf '\\033(0lqqqqqqqqk\\nx\\033(B  box   \\033(0x\\nmqqqqqqqqj\\033(B\\n'"));
+  run(QStringLiteral(
+      "printf '\\033(0lqqqqqqqqk\\nx\\033(B  box   \\033(0x\\nmqqqqqqqqj\\033(B\\n'"));
   run(QStringLiteral("ls -l --color=always /dev/pts | head -4"));
   QElapsedTimer clock;
   clock.start();
