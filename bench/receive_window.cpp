@@ -7,6 +7,7 @@
 //   view has painted the last byte; CPU seconds per MB (getrusage, the whole process); peak
 //   memory growth per received byte (VmHWM, reset before the run, against the RSS before it);
 //   the longest stall of the main thread (worst lateness of a 5 ms timer).
+// - Bursts and paced runs in terminal mode (the screen over the area, the log underneath).
 // - Bursts and paced runs with timestamps, with a raw capture to a file, and with both; a
 //   capture that does not hold every byte is told. A paced run with the log (text form, a new
 //   file at each MB) beside the same run without it: "intact" there tells whether the files, in
@@ -204,7 +205,9 @@ class StallProbe {
 };
 
 // What the window does beside showing the bytes.
-enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4, kPlot = 8, kLog = 16 };
+// kTerminal: terminal mode on, its screen over the area (the log keeps receiving underneath).
+enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4, kPlot = 8, kLog = 16,
+                         kTerminal = 32 };
 
 // Ten answer rules of every kind, as a user's set might hold them: texts that seldom come,
 // bytes with wildcards, expressions over every line; the line ends are counted (every line
@@ -235,6 +238,7 @@ struct Window {
       window->RulesFeature->SetRules(ui::AnswerRulesFromText(QString::fromLatin1(kTenRules)));
       if (window->RulesFeature->Rules().size() != 10) throw std::runtime_error("not ten rules");
     }
+    window->findChild<QAction*>(QStringLiteral("TerminalMode"))->setChecked(extras & kTerminal);
     if (extras & kCapture) {
       window->edPath.setText(captureFolder.path() + QLatin1Char('/'));
       window->findChild<QAction*>(QStringLiteral("CaptureForm Raw"))->trigger();
@@ -280,7 +284,12 @@ struct Window {
                                                                                         : "no";
   }
   QTemporaryDir logFolder;
-  bool ShowsEnd() const { return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd(); }
+  // In terminal mode the screen has taken and painted every byte; the area under it paints
+  // nothing while it is covered.
+  bool ShowsEnd() const {
+    if (window->TerminalFeature.On()) return window->TerminalFeature.View().Settled();
+    return window->Memo1.PaintedEnd() == window->Memo1.ShownEnd();
+  }
   // Whether "Rx:" counts the `sent` bytes and the area holds what they show as, or its tail:
   // nothing lost, doubled or out of order. Text mode leaves zero bytes out.
   bool Intact(const std::vector<char>& sent) const {
@@ -575,6 +584,8 @@ int main(int argc, char** argv) {
         {"text lines, text, timestamps+capture", &text, false, true, kStamps | kCapture},
         {"random bytes, hex, timestamps", &random, true, true, kStamps},
         {"coloured log lines, text", &coloured, false, true},
+        {"text lines, terminal mode", &text, false, true, kTerminal},
+        {"random bytes, terminal mode", &random, false, true, kTerminal},
     };
     for (const auto& burst : bursts) {
       // In burst mode a fourth argument picks the rows whose name holds it (for a profiler).
@@ -615,7 +626,8 @@ int main(int argc, char** argv) {
                 {"text lines, ten rules", false, kRules},
                 {"plot lines, text", false, kPlain, nullptr, true},
                 {"plot lines + plot", false, kPlot, nullptr, true},
-                {"text, log 1 MB", false, kLog}};
+                {"text, log 1 MB", false, kLog},
+                {"text, terminal mode", false, kTerminal}};
     // 1,000 plot lines a second among the text from 200 KB/s up (below, they would be most of it).
     const std::vector<char> pacedPlot =
         rate >= 200'000 ? PlotPayload(paced, static_cast<std::size_t>(rate / 1000)) : pacedText;

@@ -5,6 +5,8 @@
 # The window also needs Qt built for MinGW (tools/build-qt-mingw.sh prints its folder) and the
 # host's Qt tools:
 #   -DTERMINAL_QT_PREFIX=<that folder> -DQT_HOST_PATH=/usr
+# and libvterm built for MinGW (tools/build-vterm-mingw.sh prints its folder):
+#   -DTERMINAL_VTERM_PREFIX=<that folder>
 #   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -14,9 +16,9 @@ set(CMAKE_C_COMPILER ${TERMINAL_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TERMINAL_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${TERMINAL_MINGW_TRIPLE}-windres)
 
-# Qt for MinGW lives outside the compiler's own root; packages are searched in both.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TERMINAL_QT_PREFIX)
-set(CMAKE_FIND_ROOT_PATH /usr/${TERMINAL_MINGW_TRIPLE} ${TERMINAL_QT_PREFIX})
+# Qt and libvterm for MinGW live outside the compiler's own root; packages are searched in all.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TERMINAL_QT_PREFIX TERMINAL_VTERM_PREFIX)
+set(CMAKE_FIND_ROOT_PATH /usr/${TERMINAL_MINGW_TRIPLE} ${TERMINAL_QT_PREFIX} ${TERMINAL_VTERM_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the whole program for Windows with MinGW-w64 (build-mingw/), against Qt built for
-# MinGW from Debian's source (tools/build-qt-mingw.sh; built once into a cache folder), and runs
+# Cross-builds the whole program for Windows with MinGW-w64 (build-mingw/), against Qt and libvterm
+# built for MinGW from Debian's source (tools/build-qt-mingw.sh, tools/build-vterm-mingw.sh; built
+# once into cache folders), and runs
 # every test that builds there under Wine, against a real serial line: a pseudo-terminal pair made
 # by socat, one end mapped into Wine as a COM port, the other held by the tests as the device.
 # The window's tests run on the offscreen platform, as on Linux; one of them also starts the real
@@ -28,11 +29,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh" build ui test windows
 
 qt=$("$top/tools/build-qt-mingw.sh")
+vterm=$("$top/tools/build-vterm-mingw.sh")
 build="$top/build-mingw"
-[ -f "$build/CMakeCache.txt" ] ||
+if [ -f "$build/CMakeCache.txt" ]; then
+  # A build folder made before libvterm was needed learns where it is.
+  grep -q "^TERMINAL_VTERM_PREFIX:.*=$vterm\$" "$build/CMakeCache.txt" ||
+    cmake "$build" -DTERMINAL_VTERM_PREFIX="$vterm" >/dev/null
+else
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-    -DTERMINAL_QT_PREFIX="$qt" -DQT_HOST_PATH=/usr \
+    -DTERMINAL_QT_PREFIX="$qt" -DTERMINAL_VTERM_PREFIX="$vterm" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
+fi
 cmake --build "$build" -j "$(nproc)"
 
 # The code-page test runs in the zh_CN locale, from which Wine takes code page 936.

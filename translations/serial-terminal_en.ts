@@ -1407,6 +1407,22 @@ send text · send-hex hexadecimal · quick quick-send name · wait ms · expect 
         <source>ANSI 颜色</source>
         <translation>ANSI colours</translation>
     </message>
+    <message>
+        <source>终端模式</source>
+        <translation>Terminal mode</translation>
+    </message>
+    <message>
+        <source>终端退格键</source>
+        <translation>Terminal Backspace</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>要把剪贴板中的 %1 字节发送到端口吗？</source>
+        <translation>Send the %1 bytes on the clipboard to the port?</translation>
+    </message>
 </context>
 <context>
     <name>ui::Words</name>

@@ -70,6 +70,7 @@
 #include "ui/send/send_options.h"
 #include "ui/send/skipped_ticks.h"
 #include "ui/window/command_line.h"
+#include "ui/terminal/terminal_mode.h"
 #include "ui/window/image_list.h"
 #include "ui/window/language.h"
 #include "ui/window/language_menu.h"
@@ -383,6 +384,8 @@ class TFrmMain : public QMainWindow {
   std::optional<Sequences> SequencesFeature;
   // The plot (the 显示 menu's last item and its window); after Settings and the consumer list.
   std::optional<Plot> Plotting;
+  // Terminal mode (the 显示 menu's last items): a screen over Memo1, keys to the port.
+  TerminalMode TerminalFeature;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)

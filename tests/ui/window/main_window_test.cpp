@@ -410,8 +410,8 @@ class MainWindowTest : public QObject {
   }
 
   // The features fill the menus in their order: the window's place first in 显示, then the
-  // receive options, then the plot; 记录 ends with finding, after the capture's and the log's
-  // items. Ctrl+F reaches it.
+  // receive options, then terminal mode and the plot; 记录 ends with finding, after the
+  // capture's and the log's items. Ctrl+F reaches it.
   void viewAndRecordMenusHoldTheirItemsInOrder() {
     auto window = MakeWindow();
     const auto texts = [&](const char* name) {
@@ -420,12 +420,14 @@ class MainWindowTest : public QObject {
         items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
       return items;
     };
-    QCOMPARE(texts("ViewMenu"),
-             QStringList({QStringLiteral("记住窗口位置和大小"), QStringLiteral("-"),
-                          QStringLiteral("时间戳"), QStringLiteral("时间戳显示间隔"),
-                          QStringLiteral("十六进制分包间隔：20 ms…"),
-                          QStringLiteral("显示发送的数据"), QStringLiteral("ANSI 颜色"),
-                          QStringLiteral("编码"), QStringLiteral("-"), QStringLiteral("绘图")}));
+    QCOMPARE(
+        texts("ViewMenu"),
+        QStringList({QStringLiteral("记住窗口位置和大小"), QStringLiteral("-"),
+                     QStringLiteral("时间戳"), QStringLiteral("时间戳显示间隔"),
+                     QStringLiteral("十六进制分包间隔：20 ms…"), QStringLiteral("显示发送的数据"),
+                     QStringLiteral("ANSI 颜色"), QStringLiteral("编码"), QStringLiteral("-"),
+                     QStringLiteral("终端模式"), QStringLiteral("终端退格键"), QStringLiteral("-"),
+                     QStringLiteral("绘图")}));
     QCOMPARE(texts("CaptureMenu"),
              QStringList({QStringLiteral("开始捕获到文件"), QStringLiteral("停止捕获"),
                           QStringLiteral("-"), QStringLiteral("格式：原始字节"),
