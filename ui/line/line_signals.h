@@ -42,6 +42,9 @@ class LineSignals {
   // counted per open).
   void PortStateChanged(bool Open, quint64 OpenNumber);
 
+  // Shows the line anew after a change made elsewhere (a script's DTR, RTS or Break).
+  void Refresh() { ShowSignals(); }
+
   FlowControl Flow() const;
   QAction& FlowItem(FlowControl Flow) const;  // the 线路 menu's item
 

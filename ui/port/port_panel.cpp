@@ -145,6 +145,7 @@ void TFrmMain::SetPortState(TPortState State, QString Note) {
 void TFrmMain::ShowPortState() {
   ShowPortLook();
   LineFeature.PortStateChanged(PortState == TPortState::Open, OpenNumber);
+  if (ScriptFeature) ScriptFeature->PortStateChanged(PortState == TPortState::Open);
   SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
 }

@@ -141,6 +141,19 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
       this);
   FindFeature.emplace(*Menus.Capture, *this, Memo1, cbRecHex,
                       [this] { return ViewFeature.Encoding(); });
+  ScriptFeature.emplace(Settings, *Menus.Automation, *statusBar(), *this, *Comm1, Received, Display,
+                        ScriptLineBoxes{ComboBox2, ComboBox3, ComboBox4, ComboBox5},
+                        ScriptWindow{[this](std::string_view Bytes) { return SendCounted(Bytes); },
+                                     [this] {
+                                       Capturing->Start();
+                                       return Capturing->Active();
+                                     },
+                                     [this] { Capturing->Stop(); },
+                                     [this] { LineFeature.Refresh(); },
+                                     [this] { UpdateStatus(); },
+                                     [this] { return ViewFeature.Encoding(); },
+                                     {}},
+                        this);
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   LivePortList.Refresh();  // the start's list again, now with what each port is
   ShareStatusStrip();

@@ -41,6 +41,7 @@
 #include "platform/port_identity.h"
 #include "platform/port_listing.h"
 #include "serial/comm.h"
+#include "ui/automation/script_runner.h"
 #include "ui/kit/files/folder_picker.h"
 #include "ui/kit/input/key_down_filter.h"
 #include "ui/kit/input/key_press_filter.h"
@@ -350,6 +351,8 @@ class TFrmMain : public QMainWindow {
   ViewOptions ViewFeature;  // the 显示 menu's options after the window's own
   // Made after the 记录 menu's capture items: its item ends that menu.
   std::optional<FindInReceived> FindFeature;
+  // Lua scripts (the 自动 menu's items), made once the capture is, which a script may start.
+  std::optional<ScriptRunner> ScriptFeature;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)

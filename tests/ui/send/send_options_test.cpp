@@ -73,7 +73,7 @@ class SendOptionsTest : public QObject {
     QStringList titles;
     for (QAction* menu : window->menuBar()->actions())
       titles << menu->text();
-    QCOMPARE(titles, (QStringList{"端口", "显示", "发送", "线路", "记录", "帮助"}));
+    QCOMPARE(titles, (QStringList{"端口", "显示", "发送", "线路", "记录", "自动", "帮助"}));
     QStringList items;
     for (QAction* item : window->findChild<QMenu*>(QStringLiteral("SendMenu"))->actions())
       if (!item->isSeparator()) items << item->text();

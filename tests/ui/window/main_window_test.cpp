@@ -393,7 +393,8 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(titles,
              QStringList({QStringLiteral("端口"), QStringLiteral("显示"), QStringLiteral("发送"),
-                          QStringLiteral("线路"), QStringLiteral("记录"), QStringLiteral("帮助")}));
+                          QStringLiteral("线路"), QStringLiteral("记录"), QStringLiteral("自动"),
+                          QStringLiteral("帮助")}));
 
     ui_test::ModalWatcher watcher(QStringLiteral("关于"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().last()).center());

@@ -41,6 +41,40 @@ bool IsPlainAscii(const Cluster& c) {
   return c.count == 1 && c.units[0] >= 0x20 && c.units[0] < 0x7F;
 }
 
+using ByteRanges = std::vector<std::pair<qint64, qint64>>;
+
+// Adds [from, to) at the end of ranges, joined to the last one when they meet.
+void AddRange(ByteRanges& ranges, qint64 from, qint64 to) {
+  if (!ranges.empty() && ranges.back().second == from)
+    ranges.back().second = to;
+  else
+    ranges.emplace_back(from, to);
+}
+
+// Whether the bytes met in order, as the clusters of a paint go by, lie in one of the ranges:
+// one look-up for the first, then a step along.
+class RangeWalk {
+ public:
+  explicit RangeWalk(const ByteRanges& ranges) : ranges_(ranges), at_(ranges.begin()) {}
+  bool Holds(qint64 byte) {
+    if (ranges_.empty()) return false;
+    if (!lookedUp_) {
+      at_ = std::upper_bound(
+          ranges_.begin(), ranges_.end(), byte,
+          [](qint64 b, const std::pair<qint64, qint64>& r) { return b < r.second; });
+      lookedUp_ = true;
+    }
+    while (at_ != ranges_.end() && at_->second <= byte)
+      ++at_;
+    return at_ != ranges_.end() && at_->first <= byte;
+  }
+
+ private:
+  const ByteRanges& ranges_;
+  ByteRanges::const_iterator at_;
+  bool lookedUp_ = false;
+};
+
 }  // namespace
 
 TReceiveLogView::TReceiveLogView(QWidget* parent)
@@ -102,10 +136,13 @@ void TReceiveLogView::SetEncoding(TextEncoding encoding) {
 void TReceiveLogView::AppendSentBytes(QByteArrayView bytes) {
   const qint64 from = text_.Size();
   AppendBytes(bytes);
-  if (!sent_.empty() && sent_.back().second == from)
-    sent_.back().second = text_.Size();
-  else
-    sent_.emplace_back(from, text_.Size());
+  AddRange(sent_, from, text_.Size());
+}
+
+void TReceiveLogView::AppendNoteBytes(QByteArrayView bytes) {
+  const qint64 from = text_.Size();
+  AppendBytes(bytes);
+  AddRange(notes_, from, text_.Size());
 }
 
 bool TReceiveLogView::EndsLine() const {
@@ -118,10 +155,12 @@ void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
   // What a clear keeps moves to the start, and the sent ranges with it.
   const qint64 keptFrom =
       kind == ReceiveText::ClearKind::Everything ? text_.Size() : text_.ShownEnd();
-  std::vector<std::pair<qint64, qint64>> kept;
-  for (const auto& [from, to] : sent_)
-    if (to > keptFrom) kept.emplace_back(std::max(from, keptFrom) - keptFrom, to - keptFrom);
-  sent_ = std::move(kept);
+  for (std::vector<std::pair<qint64, qint64>>* ranges : {&sent_, &notes_}) {
+    std::vector<std::pair<qint64, qint64>> kept;
+    for (const auto& [from, to] : *ranges)
+      if (to > keptFrom) kept.emplace_back(std::max(from, keptFrom) - keptFrom, to - keptFrom);
+    *ranges = std::move(kept);
+  }
   text_.Clear(kind);
   anchor_ = caret_ = 0;
   // Nothing is left to hold on to: the (empty) end is followed.
@@ -323,20 +362,10 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   const QColor selectedBack = palette().color(QPalette::Highlight);
   // Sent bytes in blue, as terminals commonly show the local side.
   const QColor sentColour(0x1F, 0x5F, 0xBF);
-  // The sent ranges met as the clusters go by, in order: one look-up for the first.
-  auto sentAt = sent_.begin();
-  bool sentLookedUp = false;
-  const auto isSent = [&](const Cluster& cluster) {
-    if (!sentLookedUp) {
-      sentAt = std::upper_bound(
-          sent_.begin(), sent_.end(), cluster.begin,
-          [](qint64 byte, const std::pair<qint64, qint64>& r) { return byte < r.second; });
-      sentLookedUp = true;
-    }
-    while (sentAt != sent_.end() && sentAt->second <= cluster.begin)
-      ++sentAt;
-    return sentAt != sent_.end() && sentAt->first <= cluster.begin;
-  };
+  // Notes of the program's own (a script's log) in green.
+  const QColor noteColour(0x1B, 0x7A, 0x3A);
+  RangeWalk sentWalk(sent_);
+  RangeWalk noteWalk(notes_);
 
   qint64 line = 0;
   qint64 rowInLine = 0;
@@ -350,6 +379,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   qint64 runCell = 0;
   bool runSelected = false;
   bool runSent = false;
+  bool runNote = false;
   auto flush = [&] {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
@@ -357,6 +387,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     asciiCells_.Draw(painter, QPoint(x, y), run,
                      runSelected ? selectedText
                      : runSent   ? sentColour
+                     : runNote   ? noteColour
                                  : textColour,
                      runSelected ? selectedBack : base);
     run.clear();
@@ -374,16 +405,18 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     if (c.lineBreak || c.cells == 0) continue;
     const qint64 cell = c.rowCell;
     const bool selected = c.begin >= selFrom && c.end <= selTo && selFrom < selTo;
-    const bool sent = !sent_.empty() && isSent(c);
+    const bool sent = sentWalk.Holds(c.begin);
+    const bool note = noteWalk.Holds(c.begin);
     if (IsPlainAscii(c)) {
       if (!run.isEmpty() && (row != runRow || cell != runCell + run.size() ||
-                             selected != runSelected || sent != runSent))
+                             selected != runSelected || sent != runSent || note != runNote))
         flush();
       if (run.isEmpty()) {
         runRow = row;
         runCell = cell;
         runSelected = selected;
         runSent = sent;
+        runNote = note;
       }
       run.append(QChar(c.units[0]));
       continue;
@@ -393,7 +426,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
     if (selected) painter.fillRect(x, y, c.cells * cellPx, rowPx, selectedBack);
     if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells
-    painter.setPen(selected ? selectedText : sent ? sentColour : textColour);
+    painter.setPen(selected ? selectedText : sent ? sentColour : note ? noteColour : textColour);
     clusterGlyphs_.Draw(painter, QPointF(x, y + ascent), QStringView(c.units, c.count));
   }
   flush();

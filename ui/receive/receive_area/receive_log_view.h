@@ -67,6 +67,10 @@ class TReceiveLogView : public QAbstractScrollArea {
   void AppendSentBytes(QByteArrayView bytes);
   // The log's ranges [first, second) that hold sent bytes, in order.
   const std::vector<std::pair<qint64, qint64>>& SentRanges() const { return sent_; }
+  // A note of the program's own (a script's log line), shown among the received bytes in a
+  // colour of its own; NoteRanges are its ranges as SentRanges are the sent ones'.
+  void AppendNoteBytes(QByteArrayView bytes);
+  const std::vector<std::pair<qint64, qint64>>& NoteRanges() const { return notes_; }
   // Whether the log's last byte ends a line (true while it is empty).
   bool EndsLine() const;
   void Clear(ReceiveText::ClearKind kind);
@@ -184,7 +188,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   AsciiCells asciiCells_;
   // The other characters, each laid out once.
   ClusterGlyphs clusterGlyphs_;
-  std::vector<std::pair<qint64, qint64>> sent_;  // see SentRanges
+  std::vector<std::pair<qint64, qint64>> sent_;   // see SentRanges
+  std::vector<std::pair<qint64, qint64>> notes_;  // see NoteRanges
   qint64 anchor_ = 0;
   qint64 caret_ = 0;
   qint64 paintedEnd_ = 0;
