@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the whole program for Windows with MinGW-w64 (build-mingw/), against Qt built for
-# MinGW from Debian's source (tools/build-qt-mingw.sh; built once into a cache folder), and runs
-# every test that builds there under Wine, against a real serial line: a pseudo-terminal pair made
-# by socat, one end mapped into Wine as a COM port, the other held by the tests as the device.
+# Cross-builds the whole program for Windows with MinGW-w64 (build-mingw/), against Qt and Lua
+# built for MinGW from Debian's source (tools/build-qt-mingw.sh, tools/build-lua-mingw.sh; each
+# built once into a cache folder), and runs every test that builds there under Wine, against a
+# real serial line: a pseudo-terminal pair made by socat, one end mapped into Wine as a COM port,
+# the other held by the tests as the device.
 # The window's tests run on the offscreen platform, as on Linux; one of them also starts the real
 # window (the windows platform plugin) on an X server of its own (Xvfb).
 #
@@ -28,11 +29,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh" build ui test windows
 
 qt=$("$top/tools/build-qt-mingw.sh")
+lua=$("$top/tools/build-lua-mingw.sh")
 build="$top/build-mingw"
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-    -DTERMINAL_QT_PREFIX="$qt" -DQT_HOST_PATH=/usr \
+    -DTERMINAL_QT_PREFIX="$qt" -DTERMINAL_LUA_PREFIX="$lua" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
+# Lua's folder is told every run too: a build folder made before the scripts came has none.
+cmake "$build" -DTERMINAL_LUA_PREFIX="$lua" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # The code-page test runs in the zh_CN locale, from which Wine takes code page 936.

@@ -2,7 +2,8 @@
 // shipped login script logs in and runs a command (what the board received, byte for byte, and
 // what the window shows); the expect forms find their match across chunks; a script stopped in a
 // wait or a busy loop ends soon while the window goes on; an error is told with its file and
-// line; a port that closes ends an expect with "port closed".
+// line; a port that closes ends an expect with "port closed". The soak and the power-cycle
+// examples count what they should.
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fake_serial_device.h"
 #include "tests/ui/support/modal_watcher.h"
 #include "tests/ui/support/receive_window.h"
 #include "tests/ui/support/scratch_folder.h"
@@ -194,6 +196,69 @@ class LuaScriptWindowTest : public QObject {
     QVERIFY2(PaneText(*window).contains(QStringLiteral("Linux board 6.1.0 armv7l GNU/Linux")),
              qPrintable(PaneText(*window)));
     QCOMPARE(LabelText(*window), QStringLiteral("脚本 board-login.lua 已结束"));
+  }
+
+  void theSoakScriptCountsAnswersAndFailures() {
+    ui_test::ReceivingWindow window;
+    const QByteArray source =
+        "REQUEST = 'AT\\r'\nANSWER = 'OK'\nROUNDS = 5\nTIMEOUT_MS = 400\n"
+        "GAP_MS = 10\n"
+        "dofile([[" TERMINAL_SOURCE_DIR "/scripts/soak.lua]])\n";
+    Run(*window, QStringLiteral("soak-5.lua"), source);
+    // The third request gets no answer.
+    PlayedBoard board(window.Device(), {{"AT\r", {"OK\r\n"}},
+                                        {"AT\r", {"O", "K\r\n"}},
+                                        {"AT\r", {}},
+                                        {"AT\r", {"OK\r\n"}},
+                                        {"AT\r", {"OK\r\n"}}});
+    QVERIFY2(Ends(*window), qPrintable(PaneText(*window)));
+    QVERIFY2(PaneText(*window).contains(QStringLiteral("5 rounds: 4 answered, 1 failed")),
+             qPrintable(PaneText(*window)));
+    QCOMPARE(NoteBytes(*window), QByteArray("round 3: no answer (timeout)\r\n"));
+    QTest::qWait(100);
+    QCOMPARE(QByteArray::fromStdString(board.Received()), QByteArray("AT\rAT\rAT\rAT\rAT\r"));
+  }
+
+  void thePowerCycleScriptDropsAndRaisesDtr() {
+    auto line = std::make_shared<test_support::FakeLine>();
+    line->SetModemLines(0);  // a device with modem lines, which a pseudo-terminal has not
+    ui::TFrmMainPlatform platform;
+    platform.Comm.OpenDevice = test_support::OpenerFor(line);
+    ui_test::ScratchFolder ports;
+    platform.PortListSource = ports.PathText();
+    ui::TFrmMain window(std::move(platform));
+    window.ComboBox1.addItem(QStringLiteral("COM7"));
+    window.ComboBox1.setCurrentIndex(window.ComboBox1.count() - 1);
+    window.ComboBox1Change();
+    window.show();
+    window.btnSwitchClick();
+    QVERIFY(window.Comm1->PortOpen());
+    const std::size_t before = line->ControlCalls().size();
+    const QByteArray source =
+        "CYCLES = 3\nOFF_MS = 20\nBOOT_MS = 2000\n"
+        "dofile([[" TERMINAL_SOURCE_DIR "/scripts/power-cycle.lua]])\n";
+    window.ScriptFeature->RunFile(folder_->MakeFile(QStringLiteral("cycle.lua"), source));
+    // The board boots after each DTR on, but for the second.
+    int powered = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          const std::vector<std::string> calls = line->ControlCalls();
+          const auto ons = std::count(calls.begin() + std::ptrdiff_t(before), calls.end(),
+                                      std::string("DTR on"));
+          for (; powered < ons; ++powered)
+            if (powered != 1) line->Receive("Booting...\r\nboard login: ");
+          return !window.ScriptFeature->Running();
+        },
+        20000));
+    const std::vector<std::string> calls = line->ControlCalls();
+    QCOMPARE(
+        std::vector<std::string>(calls.begin() + std::ptrdiff_t(before), calls.end()),
+        (std::vector<std::string>{"DTR off", "DTR on", "DTR off", "DTR on", "DTR off", "DTR on"}));
+    QVERIFY2(
+        window.ScriptFeature->Pane().Text().contains(QStringLiteral("cycle 3: 2 booted, 1 failed")),
+        qPrintable(window.ScriptFeature->Pane().Text()));
+    QCOMPARE(NoteBytes(window), QByteArray("\r\ncycle 2: no \"login:\" (timeout)\r\n"));
+    window.btnSwitchClick();
   }
 
   void expectFindsTextPatternsAndBytesAcrossChunks() {
