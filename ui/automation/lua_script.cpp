@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "ui/automation/script_hex_pattern.h"
-#include "ui/kit/conversions/hex_text.h"
 
 namespace ui {
 namespace {
@@ -278,9 +277,14 @@ int SendHexWork(lua_State* L) {
   const char* text = luaL_checklstring(L, 1, &length);
   Script& script = Of(L);
   const ScriptCalls& calls = script.calls;
-  std::string bytes = HexTextToBytes(std::string_view(text, length), false);
+  // The same spelling as expect_hex's, without "??".
+  std::string error;
+  std::optional<ScriptHexPattern> bytes =
+      ScriptHexPattern::Parse(std::string_view(text, length), error);
+  if (!bytes) return PushError(L, error);
+  if (bytes->HasAnyByte()) return PushError(L, "send_hex: \"??\" is no byte to send");
   return PushAnswer(L, script.channel.Call<std::string>(
-                           [&calls, bytes = std::move(bytes)] { return calls.Send(bytes); }));
+                           [&calls, sent = bytes->Bytes()] { return calls.Send(sent); }));
 }
 
 // The arguments as one line, tab between them, as Lua's print makes it.

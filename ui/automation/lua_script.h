@@ -3,7 +3,7 @@
 //
 //   send(s)                  the string's bytes as they are ("ls\r", "\x7E\x01"), or a table of
 //                            byte values {0x7E, 0x01}; true, or nil and why not
-//   send_hex(text)           the bytes that hexadecimal text spells ("7E 01 FF")
+//   send_hex(text)           the bytes that hexadecimal text spells ("7E 01 FF", "7E01FF")
 //   expect(text [, ms])      waits for the text, found as plain bytes
 //   expect_pattern(p [, ms]) waits for a Lua pattern ("%$ $", "temp=(%d+)")
 //   expect_hex(text [, ms])  waits for bytes in hexadecimal, "??" for any byte ("7E ?? 01")

@@ -48,6 +48,12 @@ std::optional<ScriptHexPattern> ScriptHexPattern::Parse(std::string_view Text, s
   return pattern;
 }
 
+bool ScriptHexPattern::HasAnyByte() const {
+  for (const bool any : any_)
+    if (any) return true;
+  return false;
+}
+
 std::size_t ScriptHexPattern::FindIn(std::string_view Bytes, std::size_t From) const {
   const std::size_t size = bytes_.size();
   if (Bytes.size() < size) return std::string_view::npos;

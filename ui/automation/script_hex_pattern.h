@@ -20,6 +20,10 @@ class ScriptHexPattern {
   static std::optional<ScriptHexPattern> Parse(std::string_view Text, std::string& Error);
 
   std::size_t Size() const { return bytes_.size(); }
+  // Whether some byte may be any byte ("??"): such a pattern is nothing to send.
+  bool HasAnyByte() const;
+  // The bytes it spells, "??" as zero.
+  const std::string& Bytes() const { return bytes_; }
   // Where the pattern first starts in Bytes at From or after; npos when nowhere.
   std::size_t FindIn(std::string_view Bytes, std::size_t From = 0) const;
 

@@ -398,8 +398,13 @@ class LuaScriptWindowTest : public QObject {
     QVERIFY(Ends(*window));
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.at(0).at(0).value<ui::ScriptEnd>(), ui::ScriptEnd::Failed);
-    QVERIFY2(LabelText(*window).startsWith(QStringLiteral("脚本出错：") + error),
+    // The strip names the file and the line (the label gives way in a narrow strip; its
+    // tooltip has the whole message).
+    const QString where = error.left(error.indexOf(u' '));  // "bad.lua:3:"
+    QVERIFY2(LabelText(*window).startsWith(QStringLiteral("脚本出错：") + where),
              qPrintable(LabelText(*window)));
+    const auto* label = window->findChild<QLabel*>(QStringLiteral("ScriptLabel"));
+    QVERIFY2(label->toolTip().startsWith(error), qPrintable(label->toolTip()));
     QVERIFY2(PaneText(*window).contains(QStringLiteral("✖ 出错：") + error),
              qPrintable(PaneText(*window)));
   }
