@@ -39,7 +39,7 @@ class ScriptChannel : public std::enable_shared_from_this<ScriptChannel> {
   // does not wait for them must not make the window's memory grow without end.
   static constexpr std::size_t kMaxArrived = std::size_t(1) << 20;
   // Output not yet shown beyond this holds the script back until the window has shown it.
-  static constexpr std::size_t kMaxOutput = std::size_t(1) << 20;
+  static constexpr std::size_t kMaxOutput = std::size_t(16) << 10;
 
   enum class OutputKind { Print, Log };
   struct OutputLine {

@@ -221,13 +221,25 @@ void ScriptRunner::SessionEnded(quint64 Number, const ScriptOutcome& Outcome) {
 
 void ScriptRunner::ShowOutput() {
   if (!session_) return;
+  // Printed lines in a row go to the pane as one text: a script that prints without end must
+  // not cost the window a layout per line.
+  std::string printed;
+  const auto showPrinted = [&] {
+    if (printed.empty()) return;
+    printed.pop_back();  // the last line's end: the pane ends each text with one
+    pane_.AppendLine(FromUtf8(printed));
+    printed.clear();
+  };
   for (ScriptChannel::OutputLine& line : session_->Channel().TakeOutput()) {
     if (line.kind == ScriptChannel::OutputKind::Print) {
-      pane_.AppendLine(FromUtf8(line.text));
+      printed += line.text;
+      printed += '\n';
     } else {
+      showPrinted();
       Log(line.text);
     }
   }
+  showPrinted();
 }
 
 void ScriptRunner::Log(const std::string& Text) {

@@ -4,6 +4,7 @@
 // wait or a busy loop ends soon while the window goes on; an error is told with its file and
 // line; a port that closes ends an expect with "port closed". The soak and the power-cycle
 // examples count what they should.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
@@ -304,6 +305,32 @@ class LuaScriptWindowTest : public QObject {
                                                           7));
   }
 
+  void aRawCaptureHoldsTheDevicesBytesAndNoLogLines() {
+    ui_test::ReceivingWindow window;
+    ui_test::ScratchFolder captures;
+    window->edPath.setText(QDir::toNativeSeparators(captures.Path()) + QDir::separator());
+    window->findChild<QAction*>(QStringLiteral("CaptureForm Raw"))->trigger();
+    Run(*window, QStringLiteral("capture.lua"), R"lua(
+      assert(capture("start"))
+      log("a note")
+      print("capturing")
+      assert(expect("abc", 5000))
+      log("another note")
+      assert(capture("stop"))
+    )lua");
+    QVERIFY(PaneShows(*window, QStringLiteral("capturing")));
+    QVERIFY(window.Device().WriteToSlave("ab"));
+    QTest::qWait(30);
+    QVERIFY(window.Device().WriteToSlave("c"));
+    QVERIFY2(Ends(*window), qPrintable(PaneText(*window)));
+    QVERIFY2(PaneText(*window).contains(QStringLiteral("■ capture.lua 已结束")),
+             qPrintable(PaneText(*window)));
+    const QStringList files = QDir(captures.Path()).entryList({QStringLiteral("Cap*.bin")});
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(ui_test::FileContents(captures.Path() + u'/' + files.front()), QByteArray("abc"));
+    QCOMPARE(NoteBytes(*window), QByteArray("a note\r\n\r\nanother note\r\n"));
+  }
+
   void theLineSettingsAreReadAndSet() {
     ui_test::ReceivingWindow window;
     Run(*window, QStringLiteral("line.lua"), R"lua(
@@ -342,12 +369,16 @@ class LuaScriptWindowTest : public QObject {
         << QByteArray("while true do pcall(function() while true do end end) end");
     QTest::newRow("in on_receive's function")
         << QByteArray("on_receive(function() while true do end end) sleep(1e9)");
+    QTest::newRow("printing without end") << QByteArray("while true do print('flood') end");
+    QTest::newRow("logging without end") << QByteArray("while true do log('flood') end");
   }
   void aStoppedScriptEndsSoonWhileTheWindowGoesOn() {
     QFETCH(QByteArray, wait);
     ui_test::ReceivingWindow window;
     Run(*window, QStringLiteral("wait.lua"), "print('waiting')\n" + wait + "\nprint('after')\n");
-    QVERIFY(PaneShows(*window, QStringLiteral("waiting")));
+    // A pane that keeps its last lines has only the flood's.
+    const bool flooding = wait.contains("print('flood')");
+    QVERIFY(PaneShows(*window, flooding ? QStringLiteral("flood") : QStringLiteral("waiting")));
     QTest::qWait(100);  // well inside the wait
     // The window goes on meanwhile: it takes and shows what arrives, and its timers run.
     QVERIFY(window.Device().WriteToSlave("abc"));
