@@ -152,7 +152,7 @@ bool TReceiveLogView::EndsLine() const {
 }
 
 void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
-  // What a clear keeps moves to the start, and the sent ranges with it.
+  // What a clear keeps moves to the start, and the sent and note ranges with it.
   const qint64 keptFrom =
       kind == ReceiveText::ClearKind::Everything ? text_.Size() : text_.ShownEnd();
   for (std::vector<std::pair<qint64, qint64>>* ranges : {&sent_, &notes_}) {
