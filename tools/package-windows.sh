@@ -12,12 +12,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh" build ui windows
 qt=$("$top/tools/build-qt-mingw.sh")
 vterm=$("$top/tools/build-vterm-mingw.sh")  # linked statically: no DLL to ship
+lua=$("$top/tools/build-lua-mingw.sh")  # linked statically: nothing of it travels in the zip
 build="$top/build-windows-package"
 triple=x86_64-w64-mingw32
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTERMINAL_QT_PREFIX="$qt" \
-  -DTERMINAL_VTERM_PREFIX="$vterm" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
+  -DTERMINAL_VTERM_PREFIX="$vterm" -DTERMINAL_LUA_PREFIX="$lua" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
   -DTERMINAL_BUILD_TESTS=OFF -DTERMINAL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target serial-terminal
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the whole program for Windows with MinGW-w64 (build-mingw/), against Qt and libvterm
-# built for MinGW from Debian's source (tools/build-qt-mingw.sh, tools/build-vterm-mingw.sh; built
-# once into cache folders), and runs
-# every test that builds there under Wine, against a real serial line: a pseudo-terminal pair made
-# by socat, one end mapped into Wine as a COM port, the other held by the tests as the device.
+# Cross-builds the whole program for Windows with MinGW-w64 (build-mingw/), against Qt, libvterm
+# and Lua built for MinGW from Debian's source (tools/build-qt-mingw.sh, tools/build-vterm-mingw.sh,
+# tools/build-lua-mingw.sh; each built once into a cache folder), and runs every test that builds
+# there under Wine, against a real serial line: a pseudo-terminal pair made by socat, one end
+# mapped into Wine as a COM port, the other held by the tests as the device.
 # The window's tests run on the offscreen platform, as on Linux; one of them also starts the real
 # window (the windows platform plugin) on an X server of its own (Xvfb).
 #
@@ -30,15 +30,16 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 qt=$("$top/tools/build-qt-mingw.sh")
 vterm=$("$top/tools/build-vterm-mingw.sh")
+lua=$("$top/tools/build-lua-mingw.sh")
 build="$top/build-mingw"
-if [ -f "$build/CMakeCache.txt" ]; then
-  # A build folder made before libvterm was needed learns where it is.
-  grep -q "^TERMINAL_VTERM_PREFIX:.*=$vterm\$" "$build/CMakeCache.txt" ||
-    cmake "$build" -DTERMINAL_VTERM_PREFIX="$vterm" >/dev/null
-else
+if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-    -DTERMINAL_QT_PREFIX="$qt" -DTERMINAL_VTERM_PREFIX="$vterm" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
+    -DTERMINAL_QT_PREFIX="$qt" -DTERMINAL_VTERM_PREFIX="$vterm" -DTERMINAL_LUA_PREFIX="$lua" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
+elif ! grep -q "^TERMINAL_VTERM_PREFIX:.*=$vterm\$" "$build/CMakeCache.txt" ||
+  ! grep -q "^TERMINAL_LUA_PREFIX:.*=$lua\$" "$build/CMakeCache.txt"; then
+  # A build folder made before the libraries were needed learns where they are.
+  cmake "$build" -DTERMINAL_VTERM_PREFIX="$vterm" -DTERMINAL_LUA_PREFIX="$lua" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)"
 

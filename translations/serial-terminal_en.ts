@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>无法读出设备的设置</source>
-        <translation>the device's settings cannot be read</translation>
+        <translation>the device&apos;s settings cannot be read</translation>
     </message>
     <message>
         <source>串口 %1 不接受所选的设置：
@@ -376,8 +376,8 @@
         <translation> (%1 more files after it)</translation>
     </message>
     <message>
-        <source> &lt;a href="cancel"&gt;取消&lt;/a&gt;</source>
-        <translation> &lt;a href="cancel"&gt;Cancel&lt;/a&gt;</translation>
+        <source> &lt;a href=&quot;cancel&quot;&gt;取消&lt;/a&gt;</source>
+        <translation> &lt;a href=&quot;cancel&quot;&gt;Cancel&lt;/a&gt;</translation>
     </message>
     <message>
         <source>快捷发送 (*.txt);;所有文件 (*)</source>
@@ -731,7 +731,7 @@
     </message>
     <message>
         <source>记住窗口位置和大小</source>
-        <translation>Remember the window's place and size</translation>
+        <translation>Remember the window&apos;s place and size</translation>
     </message>
     <message>
         <source> 原文件已改名保存为：%1</source>
@@ -773,7 +773,7 @@
     </message>
     <message>
         <source>找不到主机（no such host）：请检查主机名的拼写和网络的域名设置。</source>
-        <translation>No such host: check the host name's spelling and the network's name service.</translation>
+        <translation>No such host: check the host name&apos;s spelling and the network&apos;s name service.</translation>
     </message>
     <message>
         <source>连接超时（timed out）：主机在 5 秒内没有应答，请检查地址、网络和防火墙。</source>
@@ -1289,7 +1289,7 @@ send text · send-hex hexadecimal · quick quick-send name · wait ms · expect 
     </message>
     <message>
         <source>%port 端口，%Y 年，%y 年的后两位，%m 月，%d 日，%H 时，%M 分，%S 秒，%n 序号，%% 百分号</source>
-        <translation>%port port, %Y year, %y year's last two digits, %m month, %d day, %H hour, %M minute, %S second, %n counter, %% percent sign</translation>
+        <translation>%port port, %Y year, %y year&apos;s last two digits, %m month, %d day, %H hour, %M minute, %S second, %n counter, %% percent sign</translation>
     </message>
     <message>
         <source>不限</source>
@@ -1422,6 +1422,74 @@ send text · send-hex hexadecimal · quick quick-send name · wait ms · expect 
     <message>
         <source>要把剪贴板中的 %1 字节发送到端口吗？</source>
         <translation>Send the %1 bytes on the clipboard to the port?</translation>
+    </message>
+    <message>
+        <source>停止脚本</source>
+        <translation>Stop script</translation>
+    </message>
+    <message>
+        <source>脚本输出</source>
+        <translation>Script output</translation>
+    </message>
+    <message>
+        <source>运行脚本…</source>
+        <translation>Run script…</translation>
+    </message>
+    <message>
+        <source>运行脚本</source>
+        <translation>Run script</translation>
+    </message>
+    <message>
+        <source>Lua 脚本 (*.lua);;所有文件 (*)</source>
+        <translation>Lua scripts (*.lua);;All files (*)</translation>
+    </message>
+    <message>
+        <source>■ %1 已停止</source>
+        <translation>■ %1 stopped</translation>
+    </message>
+    <message>
+        <source>无法读取脚本 %1：%2</source>
+        <translation>Cannot read the script %1: %2</translation>
+    </message>
+    <message>
+        <source>▶ 运行 %1</source>
+        <translation>▶ Running %1</translation>
+    </message>
+    <message>
+        <source>脚本 %1 运行中</source>
+        <translation>Script %1 running</translation>
+    </message>
+    <message>
+        <source>脚本 %1 正在停止…</source>
+        <translation>Script %1 stopping…</translation>
+    </message>
+    <message>
+        <source>■ %1 已结束</source>
+        <translation>■ %1 finished</translation>
+    </message>
+    <message>
+        <source>脚本 %1 已结束</source>
+        <translation>Script %1 finished</translation>
+    </message>
+    <message>
+        <source>（%1 ms）</source>
+        <translation> (%1 ms)</translation>
+    </message>
+    <message>
+        <source>■ %1 已停止%2</source>
+        <translation>■ %1 stopped%2</translation>
+    </message>
+    <message>
+        <source>脚本 %1 已停止</source>
+        <translation>Script %1 stopped</translation>
+    </message>
+    <message>
+        <source>✖ 出错：</source>
+        <translation>✖ Error: </translation>
+    </message>
+    <message>
+        <source>脚本出错：</source>
+        <translation>Script error: </translation>
     </message>
 </context>
 <context>

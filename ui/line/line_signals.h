@@ -45,6 +45,9 @@ class LineSignals {
   // counted per open).
   void PortStateChanged(bool Open, quint64 OpenNumber);
 
+  // Shows the line anew after a change made elsewhere (a script's DTR, RTS or Break).
+  void Refresh() { ShowSignals(); }
+
   FlowControl Flow() const;
   // The flow control the command line chose: for this run, not kept (the menu's kept choice
   // stays for the next run).

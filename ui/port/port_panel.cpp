@@ -178,6 +178,7 @@ void TFrmMain::ShowPortState() {
   LineFeature.PortStateChanged(PortState == TPortState::Open, OpenNumber);
   if (Logging)
     Logging->PortStateChanged(PortState == TPortState::Open, PortState != TPortState::Closed);
+  if (ScriptFeature) ScriptFeature->PortStateChanged(PortState == TPortState::Open);
   SetTimer1Enabled(cbAutoSend.isChecked());
   UpdateStatus();
 }

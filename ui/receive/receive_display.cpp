@@ -178,4 +178,22 @@ void ReceiveDisplay::TakeSent(QByteArrayView Bytes, qint64 SendTime) {
   Cleared();
 }
 
+void ReceiveDisplay::ShowNote(QByteArrayView Line, qint64 Time) {
+  if (!shown_ && shownCopy_ == nullptr) return;
+  std::string line;
+  if (timestamps_) stamps_.AppendTo(Time, line);
+  line.append(Line.data(), std::size_t(Line.size()));
+  if (!EndsLine(line)) line += "\r\n";
+  if (shown_) {
+    if (!area_.EndsLine()) area_.AppendNoteBytes(kLineEnd);
+    area_.AppendNoteBytes(line);
+    area_.MoveCaretToEnd();
+  }
+  if (shownCopy_) {
+    if (!shownCopy_->EndsLine()) shownCopy_->TakeShown(kLineEnd);
+    shownCopy_->TakeShown(line);
+  }
+  Cleared();
+}
+
 }  // namespace ui

@@ -93,6 +93,10 @@ class ReceiveDisplay final : public ReceivedBytesConsumer, public SentBytesConsu
     TakeReceived(Chunk, ReadTime);
   }
   void TakeSent(QByteArrayView Bytes, qint64 SendTime) override;
+  // A line of the program's own (a script's log), shown on a line of its own in its own colour,
+  // stamped at Time as the received lines are; it goes to the shown copy too, never to what
+  // takes the received bytes.
+  void ShowNote(QByteArrayView Line, qint64 Time);
   // The area was cleared: what comes next starts a stamped line of its own.
   void Cleared();
 

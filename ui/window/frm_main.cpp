@@ -214,6 +214,19 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
                    PlotWindowCalls{std::move(Platform.PlotSaveDialog), [this](const QString& Text) {
                                      MessageBox(Text, Words::tr("警告"), QMessageBox::Warning);
                                    }});
+  ScriptFeature.emplace(Settings, *Menus.Automation, *statusBar(), *this, *Comm1, Received, Display,
+                        ScriptLineBoxes{ComboBox2, ComboBox3, ComboBox4, ComboBox5},
+                        ScriptWindow{[this](std::string_view Bytes) { return SendCounted(Bytes); },
+                                     [this] {
+                                       Capturing->Start();
+                                       return Capturing->Active();
+                                     },
+                                     [this] { Capturing->Stop(); },
+                                     [this] { LineFeature.Refresh(); },
+                                     [this] { UpdateStatus(); },
+                                     [this] { return ViewFeature.Encoding(); },
+                                     {}},
+                        this);
   WindowFeature.RestorePlace();  // over the stored place PlaceWindow gave
   LivePortList.SetAddedPorts(NetworkPortsFeature.Entries());
   LivePortList.Refresh();  // the start's list again, now with what each port is

@@ -43,6 +43,7 @@
 #include "serial/comm.h"
 #include "ui/automation/answer_rules.h"
 #include "ui/automation/sequences.h"
+#include "ui/automation/script_runner.h"
 #include "ui/kit/files/folder_picker.h"
 #include "ui/kit/input/key_down_filter.h"
 #include "ui/kit/input/key_press_filter.h"
@@ -386,6 +387,8 @@ class TFrmMain : public QMainWindow {
   std::optional<Plot> Plotting;
   // Terminal mode (the 显示 menu's last items): a screen over Memo1, keys to the port.
   TerminalMode TerminalFeature;
+  // Lua scripts (the 自动 menu's items), made once the capture is, which a script may start.
+  std::optional<ScriptRunner> ScriptFeature;
 
  private:
   std::unique_ptr<QObject> Comm1Notifier;  // after Comm1: goes before it (notice_delivery.h)

@@ -42,6 +42,40 @@ bool IsPlainAscii(const Cluster& c) {
   return c.count == 1 && c.units[0] >= 0x20 && c.units[0] < 0x7F;
 }
 
+using ByteRanges = std::vector<std::pair<qint64, qint64>>;
+
+// Adds [from, to) at the end of ranges, joined to the last one when they meet.
+void AddRange(ByteRanges& ranges, qint64 from, qint64 to) {
+  if (!ranges.empty() && ranges.back().second == from)
+    ranges.back().second = to;
+  else
+    ranges.emplace_back(from, to);
+}
+
+// Whether the bytes met in order, as the clusters of a paint go by, lie in one of the ranges:
+// one look-up for the first, then a step along.
+class RangeWalk {
+ public:
+  explicit RangeWalk(const ByteRanges& ranges) : ranges_(ranges), at_(ranges.begin()) {}
+  bool Holds(qint64 byte) {
+    if (ranges_.empty()) return false;
+    if (!lookedUp_) {
+      at_ = std::upper_bound(
+          ranges_.begin(), ranges_.end(), byte,
+          [](qint64 b, const std::pair<qint64, qint64>& r) { return b < r.second; });
+      lookedUp_ = true;
+    }
+    while (at_ != ranges_.end() && at_->second <= byte)
+      ++at_;
+    return at_ != ranges_.end() && at_->first <= byte;
+  }
+
+ private:
+  const ByteRanges& ranges_;
+  ByteRanges::const_iterator at_;
+  bool lookedUp_ = false;
+};
+
 }  // namespace
 
 TReceiveLogView::TReceiveLogView(QWidget* parent)
@@ -118,10 +152,16 @@ void TReceiveLogView::AppendSentBytes(QByteArrayView bytes) {
   const TextStyle received = text_.NextStyle();
   AppendBytes(bytes);
   text_.ContinueWithStyle(received);
-  if (!sent_.empty() && sent_.back().second == from)
-    sent_.back().second = text_.Size();
-  else
-    sent_.emplace_back(from, text_.Size());
+  AddRange(sent_, from, text_.Size());
+}
+
+void TReceiveLogView::AppendNoteBytes(QByteArrayView bytes) {
+  const qint64 from = text_.Size();
+  // A note is the program's, not the device's: it sets no style for what arrives either.
+  const TextStyle received = text_.NextStyle();
+  AppendBytes(bytes);
+  text_.ContinueWithStyle(received);
+  AddRange(notes_, from, text_.Size());
 }
 
 void TReceiveLogView::HighlightLine(qint64 line, QColor colour) {
@@ -145,13 +185,15 @@ bool TReceiveLogView::EndsLine() const {
 }
 
 void TReceiveLogView::Clear(ReceiveText::ClearKind kind) {
-  // What a clear keeps moves to the start, and the sent ranges with it.
+  // What a clear keeps moves to the start, and the sent and note ranges with it.
   const qint64 keptFrom =
       kind == ReceiveText::ClearKind::Everything ? text_.Size() : text_.ShownEnd();
-  std::vector<std::pair<qint64, qint64>> kept;
-  for (const auto& [from, to] : sent_)
-    if (to > keptFrom) kept.emplace_back(std::max(from, keptFrom) - keptFrom, to - keptFrom);
-  sent_ = std::move(kept);
+  for (std::vector<std::pair<qint64, qint64>>* ranges : {&sent_, &notes_}) {
+    std::vector<std::pair<qint64, qint64>> kept;
+    for (const auto& [from, to] : *ranges)
+      if (to > keptFrom) kept.emplace_back(std::max(from, keptFrom) - keptFrom, to - keptFrom);
+    *ranges = std::move(kept);
+  }
   std::vector<std::pair<qint64, QRgb>> marks;
   for (const auto& [start, colour] : highlights_)
     if (start >= keptFrom) marks.emplace_back(start - keptFrom, colour);
@@ -357,20 +399,10 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   const QColor selectedBack = palette().color(QPalette::Highlight);
   // Sent bytes in blue, as terminals commonly show the local side.
   const QColor sentColour(0x1F, 0x5F, 0xBF);
-  // The sent ranges met as the clusters go by, in order: one look-up for the first.
-  auto sentAt = sent_.begin();
-  bool sentLookedUp = false;
-  const auto isSent = [&](const Cluster& cluster) {
-    if (!sentLookedUp) {
-      sentAt = std::upper_bound(
-          sent_.begin(), sent_.end(), cluster.begin,
-          [](qint64 byte, const std::pair<qint64, qint64>& r) { return byte < r.second; });
-      sentLookedUp = true;
-    }
-    while (sentAt != sent_.end() && sentAt->second <= cluster.begin)
-      ++sentAt;
-    return sentAt != sent_.end() && sentAt->first <= cluster.begin;
-  };
+  // Notes of the program's own (a script's log) in green.
+  const QColor noteColour(0x1B, 0x7A, 0x3A);
+  RangeWalk sentWalk(sent_);
+  RangeWalk noteWalk(notes_);
 
   qint64 line = 0;
   qint64 rowInLine = 0;
@@ -378,9 +410,9 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   qint64 lineFirstRow = firstRow - rowInLine;
   ReceiveText::Walker walker(text_, text_.RowStartOf(line, rowInLine).byte);
 
-  // The colours and face of a cluster: the selection's, the sent colour, or its style's; on
-  // the line's highlight (`lineBack`, the area's base where none) unless its style has a
-  // background of its own.
+  // The colours and face of a cluster: the selection's, the sent or the note colour, or its
+  // style's; on the line's highlight (`lineBack`, the area's base where none) unless its style
+  // has a background of its own.
   struct Look {
     QColor ink;
     QColor background;
@@ -389,10 +421,11 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     bool underline = false;
     bool operator==(const Look&) const = default;
   };
-  const auto lookOf = [&](bool selected, bool sent, const TextStyle& style,
+  const auto lookOf = [&](bool selected, bool sent, bool note, const TextStyle& style,
                           const QColor& lineBack) {
     if (selected) return Look{selectedText, selectedBack};
     if (sent) return Look{sentColour, lineBack};
+    if (note) return Look{noteColour, lineBack};
     if (style.IsDefault()) return Look{textColour, lineBack};
     const AnsiPalette::Colours& colours = ansiPalette_.Of(style);
     return Look{colours.ink, colours.background == base ? lineBack : colours.background,
@@ -409,13 +442,14 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
   qint64 runCell = 0;
   bool runSelected = false;
   bool runSent = false;
+  bool runNote = false;
   TextStyle runStyle;
   QColor runBack = base;
   auto flush = [&] {
     if (run.isEmpty()) return;
     const int x = kMargin + static_cast<int>(runCell) * cellPx;
     const int y = kMargin + static_cast<int>(runRow - topRow) * rowPx;
-    const Look look = lookOf(runSelected, runSent, runStyle, runBack);
+    const Look look = lookOf(runSelected, runSent, runNote, runStyle, runBack);
     faces_.Cells(look.bold, look.italic)
         .Draw(painter, QPoint(x, y), run, look.ink, look.background);
     underline(look, x, y, static_cast<int>(run.size()));
@@ -457,17 +491,19 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     if (c.lineBreak || c.cells == 0) continue;
     const qint64 cell = c.rowCell;
     const bool selected = c.begin >= selFrom && c.end <= selTo && selFrom < selTo;
-    const bool sent = !sent_.empty() && isSent(c);
+    const bool sent = sentWalk.Holds(c.begin);
+    const bool note = noteWalk.Holds(c.begin);
     if (IsPlainAscii(c)) {
       if (!run.isEmpty() &&
           (row != runRow || cell != runCell + run.size() || selected != runSelected ||
-           sent != runSent || !(c.style == runStyle) || back != runBack))
+           sent != runSent || note != runNote || !(c.style == runStyle) || back != runBack))
         flush();
       if (run.isEmpty()) {
         runRow = row;
         runCell = cell;
         runSelected = selected;
         runSent = sent;
+        runNote = note;
         runStyle = c.style;
         runBack = back;
       }
@@ -477,7 +513,7 @@ qint64 TReceiveLogView::PaintRows(QPainter& painter, const QRect& area) {
     flush();
     const int x = kMargin + static_cast<int>(cell) * cellPx;
     const int y = kMargin + static_cast<int>(row - topRow) * rowPx;
-    const Look look = lookOf(selected, sent, c.style, back);
+    const Look look = lookOf(selected, sent, note, c.style, back);
     if (look.background != base) painter.fillRect(x, y, c.cells * cellPx, rowPx, look.background);
     underline(look, x, y, c.cells);
     if (c.units[0] == u'\t' || c.units[0] < 0x20) continue;  // blank cells

@@ -82,6 +82,10 @@ class TReceiveLogView : public QAbstractScrollArea {
   qint64 LogicalLineCount() const { return text_.LogicalLineCount(); }
   // The highlighted lines' first bytes and their colours, in order.
   const std::vector<std::pair<qint64, QRgb>>& Highlights() const { return highlights_; }
+  // A note of the program's own (a script's log line), shown among the received bytes in a
+  // colour of its own; NoteRanges are its ranges as SentRanges are the sent ones'.
+  void AppendNoteBytes(QByteArrayView bytes);
+  const std::vector<std::pair<qint64, qint64>>& NoteRanges() const { return notes_; }
   // Whether the log's last byte ends a line (true while it is empty).
   bool EndsLine() const;
   void Clear(ReceiveText::ClearKind kind);
@@ -200,6 +204,7 @@ class TReceiveLogView : public QAbstractScrollArea {
   StyledFaces faces_;
   AnsiPalette ansiPalette_;
   std::vector<std::pair<qint64, qint64>> sent_;      // see SentRanges
+  std::vector<std::pair<qint64, qint64>> notes_;     // see NoteRanges
   std::vector<std::pair<qint64, QRgb>> highlights_;  // see Highlights
   qint64 anchor_ = 0;
   qint64 caret_ = 0;
