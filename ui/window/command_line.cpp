@@ -113,6 +113,12 @@ Why TakeLanguage(std::string_view value, CommandLine& line) {
   return "the language is zh (Chinese) or en (English)";
 }
 
+Why TakeScript(std::string_view value, CommandLine& line) {
+  if (value.empty()) return "the script is a file's name";
+  line.start.script = value;
+  return std::nullopt;
+}
+
 Why TakeOpen(std::string_view, CommandLine& line) {
   line.start.open = true;
   return std::nullopt;
@@ -141,6 +147,8 @@ constexpr Option kOptions[] = {
     {"flow", '\0', "none|rts-cts|xon-xoff",
      "the flow control, for this run (default: as the 线路/Line menu has it)", TakeFlow},
     {"open", '\0', "", "open the port as the window shows", TakeOpen},
+    {"script", '\0', "FILE", "run the Lua script FILE once the window shows (after --open)",
+     TakeScript},
     {"lang", '\0', "zh|en",
      "the window's language for this run (default: as chosen in the Help menu, else the "
      "system's)",

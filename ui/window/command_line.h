@@ -30,7 +30,8 @@ struct StartSettings {
   std::optional<serial::TParity> parity;
   std::optional<serial::TStopBits> stopBits;
   std::optional<FlowControl> flow;
-  bool open = false;  // open the port once the window shows
+  bool open = false;   // open the port once the window shows
+  std::string script;  // --script: a Lua file to run once the window shows (after --open)
 
   bool operator==(const StartSettings&) const = default;
 };

@@ -59,6 +59,8 @@ void TFrmMain::UseStartSettings(const StartSettings& Start) {
   if (Start.flow) LineFeature.UseFlowForRun(*Start.flow);
   UpdateStatus();
   if (Start.open) btnSwitchClick();
+  if (!Start.script.empty() && ScriptFeature)
+    ScriptFeature->RunFile(QString::fromLocal8Bit(Start.script));
 }
 
 }  // namespace ui

@@ -54,6 +54,7 @@ std::string Describe(const CommandLine& line) {
   if (s.stopBits) text += " stop#" + std::to_string(int(*s.stopBits));
   if (s.flow) text += " flow#" + std::to_string(int(*s.flow));
   if (s.open) text += " open";
+  if (!s.script.empty()) text += " script '" + s.script + "'";
   if (line.platformGiven) text += " platform";
   if (!line.language.empty()) text += " lang " + line.language;
   if (!line.message.empty()) text += " message '" + line.message + "'";
@@ -71,6 +72,13 @@ class CommandLineTest : public QObject {
     QTest::addColumn<CommandLine>("expected");
 
     QTest::newRow("nothing: the window as it starts") << QStringList{} << CommandLine{};
+    ui::StartSettings scripted;
+    scripted.port = "ttyUSB0";
+    scripted.open = true;
+    scripted.script = "scripts/linux-login.lua";
+    QTest::newRow("a script after the open")
+        << QStringList{"ttyUSB0", "--open", "--script", "scripts/linux-login.lua"}
+        << Starting(scripted);
     QTest::newRow("English for the run") << QStringList{"--lang", "en"} << InLanguage("en");
     QTest::newRow("Chinese, written with =, in capitals")
         << QStringList{"--lang=ZH", "ttyUSB0"} << InLanguage("zh", PortOnly("ttyUSB0"));

@@ -2,6 +2,7 @@
 // in the box, the line settings in their boxes and on the far terminal, the flow control for
 // the run only, --open, a port that does not open, and ports the list does not name (a device,
 // a network port, opened through ser2net).
+#include <QFile>
 #include <QTest>
 #include <memory>
 
@@ -155,6 +156,24 @@ class StartSettingsTest : public QObject {
     QTest::mouseClick(&window->btnSwitch, Qt::LeftButton);  // the user opens it
     QVERIFY(window->Comm1->PortOpen());
     QCOMPARE(window->edStatus.text(), QStringLiteral(" STATUS: %1 Opened 9600 None 8 1").arg(name));
+  }
+
+  // A script named at start runs once the port is open: what it sends reaches the device.
+  void aScriptNamedAtStartRunsOnceThePortIsOpen() {
+    test_support::PtyPair device;
+    ui_test::ScratchFolder folder;
+    const QString script = folder.Path() + QStringLiteral("/hello.lua");
+    {
+      QFile file(script);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("send('hello\\r')\n");
+    }
+    ui::StartSettings start = PortOnly(device.slavePath(), true);
+    start.script = QFile::encodeName(script).toStdString();
+    auto window = MakeWindow(start);
+    QVERIFY(window->Comm1->PortOpen());
+    std::string received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += device.ReadAvailable(), received == "hello\r"), 10000);
   }
 
   void aPortThatDoesNotOpenGetsTheUsualBox() {
