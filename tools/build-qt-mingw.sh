@@ -16,6 +16,8 @@
 # source are the patch files in tools/qt-mingw/, each saying why at its top.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/debian-source.sh
+source "$here/debian-source.sh"
 top=$(cd "$here/.." && pwd)
 "$here/install-deps.sh" build ui windows qt-mingw >&2
 
@@ -39,20 +41,7 @@ mkdir -p "$work"
 source_dir="$work/qtbase"
 if [ ! -f "$source_dir/.unpacked" ]; then
   say "fetching qt6-base $version's source"
-  apt_dir="$work/apt"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$work/download"
-  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  cat >"$apt_dir/sources.list" <<LIST
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
-LIST
-  apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
-  apt-get "${apt_options[@]}" update -qq >&2
-  (cd "$work/download" && apt-get "${apt_options[@]}" source --download-only -qq "qt6-base=$version" >&2)
-  rm -rf "$source_dir"
-  dpkg-source -x "$work/download"/qt6-base_*.dsc "$source_dir" >&2
+  unpack_debian_source qt6-base "$version" "$work" "$source_dir"
   for fix in "$here"/qt-mingw/*.patch; do
     say "applying $(basename "$fix")"
     patch -d "$source_dir" -p1 --forward <"$fix" >&2

@@ -12,6 +12,8 @@
 # apt configuration, so the machine's own apt sources stay untouched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/debian-source.sh
+source "$here/debian-source.sh"
 "$here/install-deps.sh" build ui windows vterm-mingw >&2
 
 version=$(dpkg-query -W -f='${Version}' libvterm-dev)  # such as 0.1.4-1
@@ -32,20 +34,7 @@ mkdir -p "$work"
 source_dir="$work/libvterm"
 if [ ! -f "$source_dir/.unpacked" ]; then
   say "fetching libvterm $version's source"
-  apt_dir="$work/apt"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$work/download"
-  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  cat >"$apt_dir/sources.list" <<LIST
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
-LIST
-  apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
-  apt-get "${apt_options[@]}" update -qq >&2
-  (cd "$work/download" && apt-get "${apt_options[@]}" source --download-only -qq "libvterm=$version" >&2)
-  rm -rf "$source_dir"
-  dpkg-source -x "$work/download"/libvterm_*.dsc "$source_dir" >&2
+  unpack_debian_source libvterm "$version" "$work" "$source_dir"
   touch "$source_dir/.unpacked"
 fi
 

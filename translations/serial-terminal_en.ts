@@ -522,16 +522,8 @@
         <translation>Line %1: %2</translation>
     </message>
     <message>
-        <source>文件大于 1 MiB，不像快捷发送列表。</source>
-        <translation>The file is larger than 1 MiB: it is not a quick send list.</translation>
-    </message>
-    <message>
         <source>无法读取文件：%1</source>
         <translation>Cannot read the file: %1</translation>
-    </message>
-    <message>
-        <source>第 %1 行不是 UTF-8 文本；快捷发送文件应以 UTF-8 保存。</source>
-        <translation>Line %1 is not UTF-8 text; quick send files must be saved as UTF-8.</translation>
     </message>
     <message>
         <source>

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-#include "ui/automation/list_file.h"
+#include "ui/kit/files/list_file.h"
 #include "ui/kit/words.h"
 #include "ui/send/quick_sends.h"
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "ui/automation/list_file.h"
+#include "ui/kit/files/list_file.h"
 #include "ui/kit/conversions/integer_text.h"
 #include "ui/kit/words.h"
 

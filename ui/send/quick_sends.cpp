@@ -1,4 +1,5 @@
 #include "ui/send/quick_sends.h"
+#include "ui/kit/files/list_file.h"
 #include "ui/kit/words.h"
 
 #include <QFileDevice>
@@ -10,24 +11,6 @@ namespace {
 
 const QString kText = QStringLiteral("text");
 const QString kHex = QStringLiteral("hex");
-
-QString Escaped(const QString& field) {
-  QString out;
-  out.reserve(field.size());
-  for (const QChar c : field) {
-    if (c == u'\\')
-      out += QStringLiteral("\\\\");
-    else if (c == u'\t')
-      out += QStringLiteral("\\t");
-    else if (c == u'\r')
-      out += QStringLiteral("\\r");
-    else if (c == u'\n')
-      out += QStringLiteral("\\n");
-    else
-      out += c;
-  }
-  return out;
-}
 
 // False for a backslash that starts no known escape: a file written by hand is told, not
 // guessed at.
@@ -64,8 +47,8 @@ bool Unescaped(const QString& field, QString& out) {
 QString QuickSendsToText(const QuickSendList& list) {
   QString text = Words::tr("# 快捷发送：类型<TAB>名称<TAB>内容\n");
   for (const QuickSend& item : list)
-    text += (item.hex ? kHex : kText) + u'\t' + Escaped(item.name) + u'\t' + Escaped(item.content) +
-            u'\n';
+    text += (item.hex ? kHex : kText) + u'\t' + EscapedField(item.name) + u'\t' +
+            EscapedField(item.content) + u'\n';
   return text;
 }
 
@@ -100,34 +83,9 @@ QuickSendList QuickSendsFromText(const QString& text, QStringList* badLines) {
 
 QuickSendFile ReadQuickSendFile(QIODevice& file) {
   QuickSendFile read;
-  // One byte past the bound tells a larger file, also one whose size the system does not know.
-  const QByteArray bytes = file.read(QuickSendFile::kMaxFileBytes + 1);
-  if (bytes.size() > QuickSendFile::kMaxFileBytes) {
-    read.refused = Words::tr("文件大于 1 MiB，不像快捷发送列表。");
-    return read;
-  }
-  if (const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
-      onDisk && onDisk->error() != QFileDevice::NoError) {
-    read.refused = Words::tr("无法读取文件：%1").arg(file.errorString());
-    return read;
-  }
-  // Stateless: a character cut off at the file's end is an error too, not held for more.
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = decoder(bytes);
-  if (decoder.hasError()) {
-    // The line is found again for the message: a byte of a line end is never part of a
-    // character, so each line decodes alone.
-    qsizetype number = 1;
-    for (const QByteArray& line : bytes.split('\n')) {
-      QStringDecoder lineDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-      const QString decoded = lineDecoder(line);  // converted only when taken as text
-      if (lineDecoder.hasError()) break;
-      ++number;
-    }
-    read.refused = Words::tr("第 %1 行不是 UTF-8 文本；快捷发送文件应以 UTF-8 保存。").arg(number);
-    return read;
-  }
-  read.list = QuickSendsFromText(text, &read.badLines);
+  const ListFileText text = ReadListFile(file, Words::tr("快捷发送"));
+  read.refused = text.refused;
+  if (read.refused.isEmpty()) read.list = QuickSendsFromText(text.text, &read.badLines);
   return read;
 }
 

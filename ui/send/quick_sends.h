@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "ui/kit/files/list_file.h"
+
 namespace ui {
 
 struct QuickSend {
@@ -38,7 +40,7 @@ QuickSendList QuickSendsFromText(const QString& text, QStringList* badLines = nu
 // was not read at all (it is larger than kMaxFileBytes, is not UTF-8 text or fails to read; a
 // leading UTF-8 byte-order mark is skipped).
 struct QuickSendFile {
-  static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+  static constexpr qint64 kMaxFileBytes = kMaxListFileBytes;
   QuickSendList list;
   QStringList badLines;
   QString refused;

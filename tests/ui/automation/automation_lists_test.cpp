@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "ui/automation/answer_rule.h"
-#include "ui/automation/list_file.h"
+#include "ui/kit/files/list_file.h"
 #include "ui/automation/sequence.h"
 
 using ui::AnswerRule;

@@ -1,5 +1,5 @@
 // Threads: see list_file.h.
-#include "ui/automation/list_file.h"
+#include "ui/kit/files/list_file.h"
 #include "ui/kit/words.h"
 
 #include <QFileDevice>

@@ -1,5 +1,5 @@
-// What the automation's file forms (answer rules, sequences) share with each other: one item or
-// step a line, fields split by tabs, with a backslash, tab, CR and LF inside a field written as
+// What the list files (quick sends, answer rules, sequences) share: one item or step a line, fields
+// split by tabs, with a backslash, tab, CR and LF inside a field written as
 // \\, \t, \r and \n (as the quick sends' file form writes them; a backslash before anything
 // else stands for itself, so that an expression's \d reads as written); comments (#) and empty
 // lines skipped; and reading such a file as UTF-8 text.
