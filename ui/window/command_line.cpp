@@ -13,8 +13,12 @@ namespace {
 
 constexpr std::string_view kProgram = "serial-terminal";
 
+// (Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in "literal" + string.)
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
 }
 
 std::string Refusal(std::string_view what) {
@@ -317,8 +321,9 @@ std::string OptionsHelp() {
   for (const Option& option : kOptions) {
     std::string left = option.shortName != '\0' ? std::string("  -") + option.shortName + ", "
                                                 : std::string("      ");
-    left += "--" + std::string(option.longName);
-    if (!option.valueName.empty()) left += " " + std::string(option.valueName);
+    left += "--";
+    left += option.longName;
+    if (!option.valueName.empty()) (left += ' ') += option.valueName;
     if (left.size() + 2 > kHelpColumn) left += "\n";
     left.resize(left.back() == '\n' ? left.size() + kHelpColumn : kHelpColumn, ' ');
     text += left + std::string(option.help) + "\n";
@@ -368,8 +373,9 @@ std::string HelpText() {
 std::string ToolkitHelpText() {
   std::string text = HelpText() + "\nQt's window options:\n";
   for (const ToolkitOption& option : kToolkitOptions) {
-    text += "  -" + std::string(option.name);
-    if (!option.valueName.empty()) text += " " + std::string(option.valueName);
+    text += "  -";
+    text += option.name;
+    if (!option.valueName.empty()) (text += ' ') += option.valueName;
     if (option.name == "qmljsdebugger") text += "=port:PORT[,block]";
     text += "\n";
   }
