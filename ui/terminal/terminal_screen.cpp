@@ -373,12 +373,22 @@ void TerminalScreen::SetEncoding(TextEncoding encoding) {
     decoder_.emplace(encoding);
   }
   high_ = 0;
+  heldUtf8_.clear();
 }
 
 void TerminalScreen::Feed(QByteArrayView bytes) {
   if (bytes.isEmpty()) return;
   if (!decoder_) {
-    Write(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    // Whole characters only: the bytes after the last one that the chunk holds whole wait.
+    const qsizetype whole = bytes.size() - IncompleteUtf8Tail(bytes);
+    if (heldUtf8_.empty()) {
+      Write(bytes.data(), static_cast<std::size_t>(whole));
+    } else {
+      heldUtf8_.append(bytes.data(), static_cast<std::size_t>(whole));
+      Write(heldUtf8_.data(), heldUtf8_.size());
+      heldUtf8_.clear();
+    }
+    heldUtf8_.append(bytes.data() + whole, static_cast<std::size_t>(bytes.size() - whole));
     return;
   }
   decoded_.clear();
@@ -386,6 +396,18 @@ void TerminalScreen::Feed(QByteArrayView bytes) {
   for (const char byte : bytes)
     AppendUtf8(units, decoder_->Feed(byte, units), high_, decoded_);
   Write(decoded_.data(), decoded_.size());
+}
+
+qsizetype TerminalScreen::IncompleteUtf8Tail(QByteArrayView bytes) {
+  // The last lead byte among the final three, and whether its continuation bytes have all come.
+  const qsizetype size = bytes.size();
+  for (qsizetype back = 1; back <= std::min<qsizetype>(3, size); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[size - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;  // no lead byte near the end: nothing a later byte could complete
 }
 
 void TerminalScreen::Write(const char* bytes, std::size_t length) {

@@ -142,8 +142,14 @@ class TerminalScreen {
   std::function<void(std::string_view)> answer_;
   // Non-UTF-8 encodings are decoded here and fed to the emulator as UTF-8.
   TextEncoding encoding_ = TextEncoding::Utf8;
+  // How many bytes at the end of `bytes` start a UTF-8 character they do not finish.
+  static qsizetype IncompleteUtf8Tail(QByteArrayView bytes);
+
   std::optional<CharStream> decoder_;
   std::string decoded_;
+  // UTF-8 fed as it is: the start of a character that the chunk cut off, held for the next
+  // chunk (libvterm shows a character split between two writes after other text as U+FFFD).
+  std::string heldUtf8_;
   char16_t high_ = 0;  // a surrogate pair's first half, decoded
   // While set, the emulator's output goes here instead of to the device (the DECCKM probe).
   std::string* probe_ = nullptr;

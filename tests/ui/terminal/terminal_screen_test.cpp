@@ -98,6 +98,10 @@ const std::vector<Case>& Cases() {
       {"erase takes the pen's background", "\x1b[44m\x1b[2K", "",
        [](const TerminalScreen& s) { return !(s.Cell(0, 5).flags & TerminalCell::kDefaultBg); }},
       {"OSC title is consumed", "\x1b]0;title\x07ok", "ok"},
+      // A character split between two chunks after other text (libvterm alone shows U+FFFD).
+      {"a wide character that wraps from the last column", "abcdefghi\xE4\xB8\xAD",
+       QStringLiteral("abcdefghi|中")},
+      {"a four-byte character after text", "ab\xF0\x9F\x98\x80", QStringLiteral("ab😀")},
       {"unknown CSI is consumed", "\x1b[99;99zok", "ok"},
   };
   return cases;
