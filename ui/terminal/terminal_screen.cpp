@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "platform/code_page.h"
 
@@ -58,73 +59,164 @@ void AppendUtf8(const char16_t* units, int count, char16_t& high, std::string& o
 
 }  // namespace
 
-// libvterm's callbacks, each handing on to the screen it was given.
+// libvterm's state callbacks, each handing on to the screen it was given.
 struct TerminalScreen::Callbacks {
   static TerminalScreen& Of(void* user) { return *static_cast<TerminalScreen*>(user); }
 
-  static TerminalCell FromVTerm(const VTermScreen* screen, const VTermScreenCell& in) {
-    TerminalCell cell;
-    // libvterm marks the right half of a wide character with -1.
-    const bool rightHalf = in.chars[0] == static_cast<uint32_t>(-1);
-    cell.ch = rightHalf ? 0 : in.chars[0] == 0 ? U' ' : in.chars[0];
-    cell.mark = rightHalf || in.chars[0] == 0 ? 0 : in.chars[1];
-    cell.width = static_cast<std::uint8_t>(std::max(1, static_cast<int>(in.width)));
-    std::uint8_t flags = 0;
-    if (in.attrs.bold) flags |= TerminalCell::kBold;
-    if (in.attrs.italic) flags |= TerminalCell::kItalic;
-    if (in.attrs.underline) flags |= TerminalCell::kUnderline;
-    if (in.attrs.reverse) flags |= TerminalCell::kInverse;
-    if (in.attrs.strike) flags |= TerminalCell::kStrike;
-    VTermColor fg = in.fg;
-    VTermColor bg = in.bg;
-    if (VTERM_COLOR_IS_DEFAULT_FG(&fg)) {
-      flags |= TerminalCell::kDefaultFg;
-    } else {
-      vterm_screen_convert_color_to_rgb(screen, &fg);
-      cell.fg = qRgb(fg.rgb.red, fg.rgb.green, fg.rgb.blue);
-    }
-    if (VTERM_COLOR_IS_DEFAULT_BG(&bg)) {
-      flags |= TerminalCell::kDefaultBg;
-    } else {
-      vterm_screen_convert_color_to_rgb(screen, &bg);
-      cell.bg = qRgb(bg.rgb.red, bg.rgb.green, bg.rgb.blue);
-    }
-    cell.flags = flags;
-    return cell;
+  // The rectangle's part inside the screen.
+  static VTermRect Clipped(const TerminalScreen& screen, VTermRect rect) {
+    rect.start_row = std::clamp(rect.start_row, 0, screen.rows_);
+    rect.end_row = std::clamp(rect.end_row, rect.start_row, screen.rows_);
+    rect.start_col = std::clamp(rect.start_col, 0, screen.columns_);
+    rect.end_col = std::clamp(rect.end_col, rect.start_col, screen.columns_);
+    return rect;
   }
 
-  static void ToVTerm(const TerminalCell& in, VTermScreenCell& out) {
-    out = VTermScreenCell{};
-    out.chars[0] = in.ch == 0 ? static_cast<uint32_t>(-1) : in.ch == U' ' ? 0 : in.ch;
-    out.chars[1] = in.mark;
-    out.width = static_cast<char>(in.width);
-    out.attrs.bold = (in.flags & TerminalCell::kBold) != 0;
-    out.attrs.italic = (in.flags & TerminalCell::kItalic) != 0;
-    out.attrs.underline = (in.flags & TerminalCell::kUnderline) != 0;
-    out.attrs.reverse = (in.flags & TerminalCell::kInverse) != 0;
-    out.attrs.strike = (in.flags & TerminalCell::kStrike) != 0;
-    if (in.flags & TerminalCell::kDefaultFg) {
-      out.fg.type = VTERM_COLOR_DEFAULT_FG;
-    } else {
-      vterm_color_rgb(&out.fg, static_cast<uint8_t>(qRed(in.fg)),
-                      static_cast<uint8_t>(qGreen(in.fg)), static_cast<uint8_t>(qBlue(in.fg)));
+  static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    TerminalScreen& screen = Of(user);
+    if (pos.row < 0 || pos.row >= screen.rows_ || pos.col < 0 || pos.col >= screen.columns_)
+      return 1;
+    TerminalLine& line = screen.Buffer()[static_cast<std::size_t>(pos.row)];
+    TerminalCell& cell = line[static_cast<std::size_t>(pos.col)];
+    cell = screen.pen_;
+    cell.ch = info->chars[0] == 0 ? U' ' : info->chars[0];
+    cell.mark = info->chars[0] == 0 ? 0 : info->chars[1];
+    cell.width = static_cast<std::uint8_t>(std::max(1, info->width));
+    if (info->protected_cell) cell.flags |= TerminalCell::kProtected;
+    // A wide character's right half.
+    for (int column = pos.col + 1; column < pos.col + info->width && column < screen.columns_;
+         ++column) {
+      TerminalCell& half = line[static_cast<std::size_t>(column)];
+      half = cell;
+      half.ch = 0;
+      half.mark = 0;
+      half.width = 1;
     }
-    if (in.flags & TerminalCell::kDefaultBg) {
-      out.bg.type = VTERM_COLOR_DEFAULT_BG;
-    } else {
-      vterm_color_rgb(&out.bg, static_cast<uint8_t>(qRed(in.bg)),
-                      static_cast<uint8_t>(qGreen(in.bg)), static_cast<uint8_t>(qBlue(in.bg)));
-    }
-  }
-
-  static int OnDamage(VTermRect rect, void* user) {
-    Of(user).Damaged(rect.start_row, rect.end_row);
+    screen.Damaged(pos.row, pos.row + 1);
     return 1;
   }
+
   static int MoveRect(VTermRect dest, VTermRect src, void* user) {
-    Of(user).Damaged(std::min(dest.start_row, src.start_row), std::max(dest.end_row, src.end_row));
+    TerminalScreen& screen = Of(user);
+    std::vector<TerminalLine>& buffer = screen.Buffer();
+    src = Clipped(screen, src);
+    const int rows = std::min(src.end_row - src.start_row, screen.rows_ - dest.start_row);
+    const int columns = std::min(src.end_col - src.start_col, screen.columns_ - dest.start_col);
+    if (rows <= 0 || columns <= 0 || dest.start_row < 0 || dest.start_col < 0) return 1;
+    // Rows in the order that reads each before it is overwritten; within a row, copy handles
+    // the overlap through a temporary.
+    TerminalLine cells(static_cast<std::size_t>(columns));
+    const bool up = dest.start_row <= src.start_row;
+    for (int i = 0; i < rows; ++i) {
+      const int offset = up ? i : rows - 1 - i;
+      const TerminalLine& from = buffer[static_cast<std::size_t>(src.start_row + offset)];
+      std::copy_n(from.begin() + src.start_col, columns, cells.begin());
+      TerminalLine& to = buffer[static_cast<std::size_t>(dest.start_row + offset)];
+      std::copy(cells.begin(), cells.end(), to.begin() + dest.start_col);
+    }
+    screen.Damaged(std::min(dest.start_row, src.start_row),
+                   std::max(dest.start_row + rows, src.end_row));
     return 1;
   }
+
+  // Lines moving up or down over the whole width move as rows; the rest is left to libvterm's
+  // moves and erases.
+  static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
+    TerminalScreen& screen = Of(user);
+    rect = Clipped(screen, rect);
+    if (rightward != 0 || rect.start_col != 0 || rect.end_col != screen.columns_) return 0;
+    const int height = rect.end_row - rect.start_row;
+    if (height <= 0 || downward == 0) return 1;
+    std::vector<TerminalLine>& buffer = screen.Buffer();
+    const auto first = buffer.begin() + rect.start_row;
+    const auto end = buffer.begin() + rect.end_row;
+    if (std::abs(downward) >= height) {
+      // More than the region holds: it is only erased (nothing goes to the scrollback).
+      screen.EraseRows(rect.start_row, rect.end_row);
+    } else if (downward > 0) {
+      if (rect.start_row == 0 && !screen.altScreen_)
+        for (int row = 0; row < downward; ++row)
+          screen.PushLine(buffer[static_cast<std::size_t>(row)]);
+      std::rotate(first, first + downward, end);
+      screen.EraseRows(rect.end_row - downward, rect.end_row);
+    } else {
+      std::rotate(first, end + downward, end);
+      screen.EraseRows(rect.start_row, rect.start_row - downward);
+    }
+    screen.Damaged(rect.start_row, rect.end_row);
+    return 1;
+  }
+
+  static int Erase(VTermRect rect, int selective, void* user) {
+    TerminalScreen& screen = Of(user);
+    rect = Clipped(screen, rect);
+    const TerminalCell blank = screen.Blank();
+    for (int row = rect.start_row; row < rect.end_row; ++row) {
+      TerminalLine& line = screen.Buffer()[static_cast<std::size_t>(row)];
+      for (int column = rect.start_col; column < rect.end_col; ++column) {
+        TerminalCell& cell = line[static_cast<std::size_t>(column)];
+        if (selective && (cell.flags & TerminalCell::kProtected)) continue;
+        cell = blank;
+      }
+    }
+    screen.Damaged(rect.start_row, rect.end_row);
+    return 1;
+  }
+
+  static int InitPen(void* user) {
+    Of(user).pen_ = TerminalCell{};
+    return 1;
+  }
+
+  static void SetFlag(TerminalCell& pen, std::uint8_t flag, bool on) {
+    pen.flags = static_cast<std::uint8_t>(on ? pen.flags | flag : pen.flags & ~flag);
+  }
+
+  // A colour as the pen keeps it: the default, or RGB (the palette's for indexed colours).
+  static void SetColour(TerminalScreen& screen, VTermColor colour, bool background) {
+    TerminalCell& pen = screen.pen_;
+    const bool isDefault =
+        background ? VTERM_COLOR_IS_DEFAULT_BG(&colour) : VTERM_COLOR_IS_DEFAULT_FG(&colour);
+    SetFlag(pen, background ? TerminalCell::kDefaultBg : TerminalCell::kDefaultFg, isDefault);
+    QRgb rgb = 0;
+    if (!isDefault) {
+      vterm_state_convert_color_to_rgb(screen.state_, &colour);
+      rgb = qRgb(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+    }
+    (background ? pen.bg : pen.fg) = rgb;
+  }
+
+  static int SetPenAttr(VTermAttr attr, VTermValue* value, void* user) {
+    TerminalScreen& screen = Of(user);
+    TerminalCell& pen = screen.pen_;
+    switch (attr) {
+      case VTERM_ATTR_BOLD:
+        SetFlag(pen, TerminalCell::kBold, value->boolean != 0);
+        break;
+      case VTERM_ATTR_UNDERLINE:
+        SetFlag(pen, TerminalCell::kUnderline, value->number != 0);
+        break;
+      case VTERM_ATTR_ITALIC:
+        SetFlag(pen, TerminalCell::kItalic, value->boolean != 0);
+        break;
+      case VTERM_ATTR_REVERSE:
+        SetFlag(pen, TerminalCell::kInverse, value->boolean != 0);
+        break;
+      case VTERM_ATTR_STRIKE:
+        SetFlag(pen, TerminalCell::kStrike, value->boolean != 0);
+        break;
+      case VTERM_ATTR_FOREGROUND:
+        SetColour(screen, value->color, false);
+        break;
+      case VTERM_ATTR_BACKGROUND:
+        SetColour(screen, value->color, true);
+        break;
+      default:
+        break;
+    }
+    return 1;
+  }
+
   static int MoveCursor(VTermPos pos, VTermPos old, int visible, void* user) {
     TerminalScreen& screen = Of(user);
     screen.cursor_.row = pos.row;
@@ -133,6 +225,7 @@ struct TerminalScreen::Callbacks {
     screen.Damaged(std::min(pos.row, old.row), std::max(pos.row, old.row) + 1);
     return 1;
   }
+
   static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
     TerminalScreen& screen = Of(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) {
@@ -144,43 +237,57 @@ struct TerminalScreen::Callbacks {
     }
     return 1;
   }
-  static int PushLine(int columns, const VTermScreenCell* cells, void* user) {
+
+  // New rows and columns: fewer rows push the top lines to the scrollback as far as the rows
+  // below the cursor are blank, more rows take lines back from it (the primary screen only).
+  static int Resize(int rows, int columns, VTermPos* delta, void* user) {
     TerminalScreen& screen = Of(user);
-    int used = columns;
-    while (used > 0 && cells[used - 1].chars[0] == 0 &&
-           VTERM_COLOR_IS_DEFAULT_BG(&cells[used - 1].bg))
-      --used;
-    TerminalLine line;
-    line.reserve(static_cast<std::size_t>(used));
-    for (int i = 0; i < used; ++i)
-      line.push_back(FromVTerm(screen.screen_, cells[i]));
-    if (screen.scrollback_.size() == kScrollbackLines) {
-      // The oldest line's room is used again rather than freed and allocated anew.
-      TerminalLine& oldest = screen.scrollback_.front();
-      oldest.swap(line);
-      screen.scrollback_.push_back(std::move(oldest));
-      screen.scrollback_.pop_front();
-      ++screen.dropped_;
-    } else {
-      screen.scrollback_.push_back(std::move(line));
+    const int oldRows = screen.rows_;
+    if (!screen.altScreen_ && rows < oldRows) {
+      int row = oldRows - 1;
+      for (; row >= rows; --row)
+        if (row == screen.cursor_.row || !Blank(screen.primary_[static_cast<std::size_t>(row)]))
+          break;
+      const int off = row + 1 - rows;
+      if (off > 0) {
+        for (int i = 0; i < off; ++i)
+          screen.PushLine(screen.primary_[static_cast<std::size_t>(i)]);
+        screen.primary_.erase(screen.primary_.begin(), screen.primary_.begin() + off);
+        delta->row -= off;
+      }
     }
-    if (!screen.damage_) screen.damage_ = Damage{0, 0, 0};
-    ++screen.damage_->pushed;
-    return 1;
-  }
-  static int PopLine(int columns, VTermScreenCell* cells, void* user) {
-    TerminalScreen& screen = Of(user);
-    if (screen.scrollback_.empty()) return 0;
-    const TerminalLine& line = screen.scrollback_.back();
     const TerminalCell blank;
-    for (int i = 0; i < columns; ++i)
-      ToVTerm(static_cast<std::size_t>(i) < line.size() ? line[static_cast<std::size_t>(i)] : blank,
-              cells[i]);
-    screen.scrollback_.pop_back();
-    if (!screen.damage_) screen.damage_ = Damage{0, 0, 0};
-    --screen.damage_->pushed;
+    for (std::vector<TerminalLine>* buffer : {&screen.primary_, &screen.alternate_}) {
+      buffer->resize(static_cast<std::size_t>(rows),
+                     TerminalLine(static_cast<std::size_t>(columns), blank));
+      for (TerminalLine& line : *buffer)
+        line.resize(static_cast<std::size_t>(columns), blank);
+    }
+    screen.rows_ = rows;
+    screen.columns_ = columns;
+    if (!screen.altScreen_) {
+      for (int more = rows - oldRows; more > 0 && !screen.scrollback_.empty(); --more) {
+        std::rotate(screen.primary_.begin(), screen.primary_.end() - 1, screen.primary_.end());
+        TerminalLine& top = screen.primary_.front();
+        top = std::move(screen.scrollback_.back());
+        top.resize(static_cast<std::size_t>(columns), blank);
+        screen.scrollback_.pop_back();
+        if (!screen.damage_) screen.damage_ = Damage{0, 0, 0};
+        --screen.damage_->pushed;
+        ++delta->row;
+      }
+    }
+    screen.Damaged(0, rows);
     return 1;
   }
+
+  // Whether a row holds nothing but blanks as an erase leaves them.
+  static bool Blank(const TerminalLine& line) {
+    return std::all_of(line.begin(), line.end(), [](const TerminalCell& cell) {
+      return cell.ch == U' ' && !cell.mark && (cell.flags & TerminalCell::kDefaultBg);
+    });
+  }
+
   static void Output(const char* bytes, size_t length, void* user) {
     TerminalScreen& screen = Of(user);
     if (screen.probe_) {
@@ -190,10 +297,48 @@ struct TerminalScreen::Callbacks {
     }
   }
 
-  static constexpr VTermScreenCallbacks kScreen = {
-      OnDamage, MoveRect, MoveCursor, SetTermProp, nullptr, nullptr, PushLine, PopLine,
+  static constexpr VTermStateCallbacks kState = {
+      PutGlyph,   MoveCursor,  ScrollRect, MoveRect, Erase,   InitPen,
+      SetPenAttr, SetTermProp, nullptr,    Resize,   nullptr,
   };
 };
+
+TerminalCell TerminalScreen::Blank() const {
+  TerminalCell blank;
+  blank.flags = pen_.flags & (TerminalCell::kDefaultFg | TerminalCell::kDefaultBg);
+  blank.fg = pen_.fg;
+  blank.bg = pen_.bg;
+  return blank;
+}
+
+void TerminalScreen::EraseRows(int firstRow, int endRow) {
+  const TerminalCell blank = Blank();
+  for (int row = firstRow; row < endRow; ++row) {
+    TerminalLine& line = Buffer()[static_cast<std::size_t>(row)];
+    std::fill(line.begin(), line.end(), blank);
+  }
+}
+
+void TerminalScreen::PushLine(const TerminalLine& row) {
+  // Trailing blanks are left out.
+  std::size_t used = row.size();
+  while (used > 0 && row[used - 1].ch == U' ' && !row[used - 1].mark &&
+         (row[used - 1].flags & TerminalCell::kDefaultBg) &&
+         !(row[used - 1].flags & (TerminalCell::kInverse | TerminalCell::kUnderline)))
+    --used;
+  if (scrollback_.size() == kScrollbackLines) {
+    // The oldest line's room is used again rather than freed and allocated anew.
+    TerminalLine oldest = std::move(scrollback_.front());
+    scrollback_.pop_front();
+    oldest.assign(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(used));
+    scrollback_.push_back(std::move(oldest));
+    ++dropped_;
+  } else {
+    scrollback_.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(used));
+  }
+  if (!damage_) damage_ = Damage{0, 0, 0};
+  ++damage_->pushed;
+}
 
 void TerminalScreen::VTermDeleter::operator()(VTerm* vt) const {
   vterm_free(vt);
@@ -202,20 +347,18 @@ void TerminalScreen::VTermDeleter::operator()(VTerm* vt) const {
 TerminalScreen::TerminalScreen(int rows, int columns)
     : vt_(vterm_new(std::max(1, rows), std::max(1, columns))),
       rows_(std::max(1, rows)),
-      columns_(std::max(1, columns)) {
+      columns_(std::max(1, columns)),
+      primary_(static_cast<std::size_t>(rows_), TerminalLine(static_cast<std::size_t>(columns_))),
+      alternate_(primary_) {
   vterm_set_utf8(vt_.get(), 1);
   vterm_output_set_callback(vt_.get(), Callbacks::Output, this);
-  screen_ = vterm_obtain_screen(vt_.get());
-  vterm_screen_set_callbacks(screen_, &Callbacks::kScreen, this);
-  // Damage is collected until the widget asks (once a frame), a scroll kept as one move.
-  vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
-  VTermState* state = vterm_obtain_state(vt_.get());
+  state_ = vterm_obtain_state(vt_.get());
+  vterm_state_set_callbacks(state_, &Callbacks::kState, this);
   for (int i = 0; i < static_cast<int>(kPalette.size()); ++i) {
     VTermColor colour = PaletteColour(kPalette[static_cast<std::size_t>(i)]);
-    vterm_state_set_palette_color(state, i, &colour);
+    vterm_state_set_palette_color(state_, i, &colour);
   }
+  vterm_state_reset(state_, 1);
   // The first frame paints the whole screen.
   damage_ = Damage{0, rows_, 0};
 }
@@ -230,12 +373,22 @@ void TerminalScreen::SetEncoding(TextEncoding encoding) {
     decoder_.emplace(encoding);
   }
   high_ = 0;
+  heldUtf8_.clear();
 }
 
 void TerminalScreen::Feed(QByteArrayView bytes) {
   if (bytes.isEmpty()) return;
   if (!decoder_) {
-    Write(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    // Whole characters only: the bytes after the last one that the chunk holds whole wait.
+    const qsizetype whole = bytes.size() - IncompleteUtf8Tail(bytes);
+    if (heldUtf8_.empty()) {
+      Write(bytes.data(), static_cast<std::size_t>(whole));
+    } else {
+      heldUtf8_.append(bytes.data(), static_cast<std::size_t>(whole));
+      Write(heldUtf8_.data(), heldUtf8_.size());
+      heldUtf8_.clear();
+    }
+    heldUtf8_.append(bytes.data() + whole, static_cast<std::size_t>(bytes.size() - whole));
     return;
   }
   decoded_.clear();
@@ -243,6 +396,18 @@ void TerminalScreen::Feed(QByteArrayView bytes) {
   for (const char byte : bytes)
     AppendUtf8(units, decoder_->Feed(byte, units), high_, decoded_);
   Write(decoded_.data(), decoded_.size());
+}
+
+qsizetype TerminalScreen::IncompleteUtf8Tail(QByteArrayView bytes) {
+  // The last lead byte among the final three, and whether its continuation bytes have all come.
+  const qsizetype size = bytes.size();
+  for (qsizetype back = 1; back <= std::min<qsizetype>(3, size); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[size - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;  // no lead byte near the end: nothing a later byte could complete
 }
 
 void TerminalScreen::Write(const char* bytes, std::size_t length) {
@@ -253,16 +418,18 @@ void TerminalScreen::Resize(int rows, int columns) {
   rows = std::max(1, rows);
   columns = std::max(1, columns);
   if (rows == rows_ && columns == columns_) return;
-  rows_ = rows;
-  columns_ = columns;
+  // The state's resize callback sets the cells, rows_ and columns_.
   vterm_set_size(vt_.get(), rows, columns);
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  cursor_.row = cursor.row;
+  cursor_.column = cursor.col;
   Damaged(0, rows_);
 }
 
 TerminalCell TerminalScreen::Cell(int row, int column) const {
-  VTermScreenCell cell{};
-  if (!vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell)) return {};
-  return Callbacks::FromVTerm(screen_, cell);
+  if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return {};
+  return Buffer()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 std::u32string TerminalScreen::RowText(int row) const {
@@ -301,7 +468,6 @@ void TerminalScreen::Damaged(int firstRow, int endRow) {
 }
 
 std::optional<TerminalScreen::Damage> TerminalScreen::TakeDamage() {
-  vterm_screen_flush_damage(screen_);
   std::optional<Damage> taken = damage_;
   damage_.reset();
   return taken;

@@ -1,7 +1,10 @@
-// The terminal's screen without a widget: libvterm's VT100/xterm emulator fed with the received
-// bytes (decoded from the device's encoding first where that is not UTF-8), its cells as plain
-// values, the lines that scrolled off the top kept as scrollback (kScrollbackLines, the oldest
-// dropped first), and the rows changed since the widget last looked. What the emulator answers
+// The terminal's screen without a widget: libvterm's VT100/xterm emulator (its parser and state)
+// fed with the received bytes (decoded from the device's encoding first where that is not UTF-8),
+// the cells kept here as plain values (primary and alternate screen), the lines that scrolled off
+// the top kept as scrollback (kScrollbackLines, the oldest dropped first), and the rows changed
+// since the widget last looked. The cells are ours rather than libvterm's screen layer's so that a
+// line feed at the bottom moves rows, not every cell of the screen, and a line scrolled off is
+// copied once, as many cells as it uses. What the emulator answers
 // to the device (a cursor position report, a device attributes reply) goes to `Answer`.
 //
 // Threads: main thread only (one thread at a time; libvterm keeps no global state).
@@ -23,7 +26,7 @@
 #include "ui/receive/receive_area/char_stream.h"
 
 struct VTerm;
-struct VTermScreen;
+struct VTermState;
 
 namespace ui {
 
@@ -37,6 +40,7 @@ struct TerminalCell {
     kDefaultFg = 16,
     kDefaultBg = 32,
     kStrike = 64,
+    kProtected = 128,  // DECSCA: kept by a selective erase (not drawn differently)
   };
   char32_t ch = U' ';      // 0: the right half of a wide character
   char32_t mark = 0;       // a first combining mark on it, if any
@@ -48,7 +52,7 @@ struct TerminalCell {
   bool operator==(const TerminalCell&) const = default;
   // Whether two cells are drawn with the same pen, font and fill.
   bool SameLook(const TerminalCell& other) const {
-    return flags == other.flags && fg == other.fg && bg == other.bg;
+    return ((flags ^ other.flags) & ~kProtected) == 0 && fg == other.fg && bg == other.bg;
   }
 };
 
@@ -78,6 +82,8 @@ class TerminalScreen {
   void Resize(int rows, int columns);
 
   TerminalCell Cell(int row, int column) const;
+  // A screen row's cells, Columns() of them.
+  const TerminalLine& Row(int row) const { return Buffer()[static_cast<std::size_t>(row)]; }
   // A screen row's text, trailing blanks left out (for tests and copying).
   std::u32string RowText(int row) const;
   struct Cursor {
@@ -110,14 +116,24 @@ class TerminalScreen {
   struct Callbacks;
   void Damaged(int firstRow, int endRow);
   void Write(const char* bytes, std::size_t length);
+  std::vector<TerminalLine>& Buffer() { return altScreen_ ? alternate_ : primary_; }
+  const std::vector<TerminalLine>& Buffer() const { return altScreen_ ? alternate_ : primary_; }
+  // A blank cell as an erase leaves it: the pen's colours, nothing else.
+  TerminalCell Blank() const;
+  void EraseRows(int firstRow, int endRow);
+  // The primary screen's top row goes to the scrollback.
+  void PushLine(const TerminalLine& row);
 
   struct VTermDeleter {
     void operator()(VTerm* vt) const;
   };
   std::unique_ptr<VTerm, VTermDeleter> vt_;
-  VTermScreen* screen_ = nullptr;  // vt_'s own
+  VTermState* state_ = nullptr;  // vt_'s own
   int rows_;
   int columns_;
+  std::vector<TerminalLine> primary_;    // rows_ rows of columns_ cells
+  std::vector<TerminalLine> alternate_;  // the same, while the device uses the other screen
+  TerminalCell pen_;                     // what the next character is drawn with
   std::deque<TerminalLine> scrollback_;
   std::size_t dropped_ = 0;
   Cursor cursor_;
@@ -126,8 +142,14 @@ class TerminalScreen {
   std::function<void(std::string_view)> answer_;
   // Non-UTF-8 encodings are decoded here and fed to the emulator as UTF-8.
   TextEncoding encoding_ = TextEncoding::Utf8;
+  // How many bytes at the end of `bytes` start a UTF-8 character they do not finish.
+  static qsizetype IncompleteUtf8Tail(QByteArrayView bytes);
+
   std::optional<CharStream> decoder_;
   std::string decoded_;
+  // UTF-8 fed as it is: the start of a character that the chunk cut off, held for the next
+  // chunk (libvterm shows a character split between two writes after other text as U+FFFD).
+  std::string heldUtf8_;
   char16_t high_ = 0;  // a surrogate pair's first half, decoded
   // While set, the emulator's output goes here instead of to the device (the DECCKM probe).
   std::string* probe_ = nullptr;

@@ -148,10 +148,7 @@ TerminalLine TerminalView::RowCells(int row) const {
   if (index < kept) {
     cells = screen_.Scrollback()[static_cast<std::size_t>(index)];
   } else if (index - kept < screen_.Rows()) {
-    const int screenRow = static_cast<int>(index - kept);
-    cells.reserve(static_cast<std::size_t>(screen_.Columns()));
-    for (int column = 0; column < screen_.Columns(); ++column)
-      cells.push_back(screen_.Cell(screenRow, column));
+    cells = screen_.Row(static_cast<int>(index - kept));
   }
   return cells;
 }

@@ -91,7 +91,17 @@ const std::vector<Case>& Cases() {
        [](const TerminalScreen& s) { return s.AlternateScreen(); }},
       {"alternate screen, left", "main\x1b[?1049hALT\x1b[?1049l", "main",
        [](const TerminalScreen& s) { return !s.AlternateScreen(); }},
+      {"a scroll region at the top", "1\r\n2\r\n3\r\n4\x1b[1;2r\x1b[2;1H\nx", "2|x|3|4"},
+      {"insert a line in the middle keeps the rest", "1\r\n2\r\n3\x1b[2;1H\x1b[2L", "1|||2"},
+      {"selective erase keeps protected cells", "a\x1b[1\"qb\x1b[0\"qc\x1b[?2K", " b",
+       [](const TerminalScreen& s) { return s.Cell(0, 1).flags & TerminalCell::kProtected; }},
+      {"erase takes the pen's background", "\x1b[44m\x1b[2K", "",
+       [](const TerminalScreen& s) { return !(s.Cell(0, 5).flags & TerminalCell::kDefaultBg); }},
       {"OSC title is consumed", "\x1b]0;title\x07ok", "ok"},
+      // A character split between two chunks after other text (libvterm alone shows U+FFFD).
+      {"a wide character that wraps from the last column", "abcdefghi\xE4\xB8\xAD",
+       QStringLiteral("abcdefghi|中")},
+      {"a four-byte character after text", "ab\xF0\x9F\x98\x80", QStringLiteral("ab😀")},
       {"unknown CSI is consumed", "\x1b[99;99zok", "ok"},
   };
   return cases;
@@ -178,6 +188,31 @@ class TerminalScreenTest : public QObject {
     screen.Resize(4, 5);
     QCOMPARE(screen.Columns(), 5);
     QCOMPARE(ScreenText(screen), QStringLiteral("a|b|c|d"));
+  }
+
+  // Lines off a scroll region that starts at the top go to the scrollback as well; those of one
+  // lower down, and those of the alternate screen, do not.
+  void onlyTheTopsLinesGoToTheScrollback() {
+    TerminalScreen screen(4, 10);
+    screen.Feed("1\r\n2\r\n3\r\n4\x1b[1;2r\x1b[2;1H\n");
+    QCOMPARE(screen.Scrollback().size(), std::size_t{1});
+    QCOMPARE(char(screen.Scrollback().back()[0].ch), '1');
+    screen.Feed("\x1b[r\x1b[2;3r\x1b[3;1H\n\n");
+    QCOMPARE(screen.Scrollback().size(), std::size_t{1});
+    screen.Feed("\x1b[r\x1b[?1049h\x1b[4;1H\n\n\n\x1b[?1049l");
+    QCOMPARE(screen.Scrollback().size(), std::size_t{1});
+  }
+
+  // A shorter screen pushes the top lines off as far as the rows under the cursor are blank.
+  void shrinkingPushesTopLinesOff() {
+    TerminalScreen screen(4, 10);
+    screen.Feed("a\r\nb\r\nc");
+    screen.Resize(2, 10);
+    QCOMPARE(ScreenText(screen), QStringLiteral("b|c"));
+    QCOMPARE(screen.Scrollback().size(), std::size_t{1});
+    QCOMPARE(screen.CursorAt().row, 1);
+    screen.Feed("d");
+    QCOMPARE(ScreenText(screen), QStringLiteral("b|cd"));
   }
 
   void theCursorKeysModeIsTheDevices() {
