@@ -47,6 +47,7 @@ TerminalView::TerminalView(QWidget* parent, const QFont& font, TerminalViewHooks
   cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
   cellHeight_ = std::max(1, metrics.height());
   ascent_ = metrics.ascent();
+  faces_.emplace(font, cellWidth_, cellHeight_, ascent_);
   ink_ = parent ? parent->palette().color(QPalette::Text) : QColor(Qt::black);
   paper_ = QColor(0xFF, 0xFF, 0xE1);
   frame_.setSingleShot(true);
@@ -71,6 +72,7 @@ TerminalView::TerminalView(QWidget* parent, const QFont& font, TerminalViewHooks
 void TerminalView::FeedPending() {
   if (pending_.empty()) return;
   screen_.Feed(QByteArrayView(pending_.data(), qsizetype(pending_.size())));
+  fedInFrame_ += pending_.size();
   pending_.clear();  // keeps its room
 }
 
@@ -83,6 +85,8 @@ void TerminalView::Frame() {
   frameDue_ = false;
   if (hooks_.Options) screen_.SetEncodingIfChanged(hooks_.Options().encoding);
   FeedPending();
+  frame_.setInterval(fedInFrame_ >= kFeedAt ? kFloodFrameMs : kFrameMs);
+  fedInFrame_ = 0;
   const std::optional<TerminalScreen::Damage> damage = screen_.TakeDamage();
   if (!damage) return;
   if (damage->pushed != 0) {
@@ -205,6 +209,23 @@ void TerminalView::paintEvent(QPaintEvent* event) {
         fg = palette().color(QPalette::HighlightedText);
         bg = palette().color(QPalette::Highlight);
       }
+      const bool bold = first.flags & TerminalCell::kBold;
+      const bool italic = first.flags & TerminalCell::kItalic;
+      if (simple && !isCursor &&
+          !(first.flags & (TerminalCell::kUnderline | TerminalCell::kStrike))) {
+        run.clear();
+        bool ascii = true;
+        for (int c = column; c < end && ascii; ++c) {
+          const char32_t ch = at(c).ch;
+          ascii = ch >= AsciiCells::kFirst && ch <= AsciiCells::kLast;
+          run += QChar(char16_t(ch));
+        }
+        if (ascii) {  // the cells fill their background too
+          faces_->Cells(bold, italic).Draw(painter, QPoint(column * cellWidth_, y), run, fg, bg);
+          column = end;
+          continue;
+        }
+      }
       const QRect cellsRect(column * cellWidth_, y, (end - column) * cellWidth_, cellHeight_);
       painter.fillRect(cellsRect, bg);
       if (isCursor && !hasFocus()) {
@@ -218,8 +239,7 @@ void TerminalView::paintEvent(QPaintEvent* event) {
         run += CellText(cell);
       }
       if (!run.trimmed().isEmpty()) {
-        const int font = (first.flags & TerminalCell::kBold ? 1 : 0) |
-                         (first.flags & TerminalCell::kItalic ? 2 : 0);
+        const int font = (bold ? 1 : 0) | (italic ? 2 : 0);
         QFont& chosen = fonts_[font];
         chosen.setUnderline(first.flags & TerminalCell::kUnderline);
         chosen.setStrikeOut(first.flags & TerminalCell::kStrike);

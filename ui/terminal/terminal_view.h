@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/receive/receive_area/styled_faces.h"
 #include "ui/terminal/key_bytes.h"
 #include "ui/terminal/terminal_screen.h"
 
@@ -45,6 +46,10 @@ class TerminalView : public QWidget {
 
  public:
   static constexpr int kFrameMs = 16;
+  // While a flood runs (a frame's worth of bytes reached kFeedAt), frames come this far apart:
+  // at 60 a second the drawing took more of a burst's time than the emulator; a key's echo
+  // still shows after kFrameMs.
+  static constexpr int kFloodFrameMs = 33;
   // Received bytes wait for the frame unless this many have gathered.
   static constexpr std::size_t kFeedAt = 16 * 1024;
   static constexpr qsizetype kAskAboveBytes = 4 * 1024;
@@ -113,13 +118,17 @@ class TerminalView : public QWidget {
   TerminalViewHooks hooks_;
   std::string pending_;  // received, not yet fed to the emulator (keeps its room)
   QTimer frame_;
-  bool frameDue_ = false;  // frame_ runs (asking the timer costs a call per byte)
-  QTimer barTimer_;        // the bar's redraw, held back while lines keep coming
+  bool frameDue_ = false;       // frame_ runs (asking the timer costs a call per byte)
+  std::size_t fedInFrame_ = 0;  // bytes fed to the emulator since the last frame
+  QTimer barTimer_;             // the bar's redraw, held back while lines keep coming
   QScrollBar bar_;
   QFont fonts_[4];  // plain, bold, italic, bold italic
   int cellWidth_ = 8;
   int cellHeight_ = 16;
   int ascent_ = 12;
+  // Runs of printable ASCII drawn from ready-made cells, as the receive area draws them: laying
+  // out text for each run was most of a frame's cost in a flood.
+  std::optional<StyledFaces> faces_;
   QColor ink_;
   QColor paper_;
   int scrolledUp_ = 0;

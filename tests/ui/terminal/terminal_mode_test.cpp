@@ -177,6 +177,42 @@ class TerminalViewTest : public QObject {
     asked_ = -1;
   }
 
+  // What the cells hold is what is drawn: a red run in red, a run on a blue background on blue,
+  // a bold and an underlined run (drawn two ways) with ink in their cells, blank cells paper.
+  void theCellsAreDrawnInTheirColours() {
+    QWidget parent;
+    parent.resize(400, 200);
+    auto view = MakeView(parent);
+    parent.show();
+    view->Take("\x1b[31mRRRR\x1b[0m \x1b[44mBBBB\x1b[0m \x1b[1mbold\x1b[0m \x1b[4mund\x1b[0m");
+    QTRY_VERIFY(view->Settled());
+    const QImage image = view->grab().toImage();
+    const QFontMetrics metrics(parent.font());
+    const int cell = metrics.horizontalAdvance(QLatin1Char('M'));
+    const int row = metrics.height();
+    const auto count = [&](int firstCell, int cells, auto&& wanted) {
+      int n = 0;
+      for (int y = 0; y < row; ++y)
+        for (int x = firstCell * cell; x < (firstCell + cells) * cell; ++x)
+          if (wanted(QColor(image.pixel(x, y)))) ++n;
+      return n;
+    };
+    const auto red = [](const QColor& c) {
+      return c.red() > 120 && c.green() < 90 && c.blue() < 90;
+    };
+    const auto blue = [](const QColor& c) {
+      return c.blue() > 100 && c.red() < 90 && c.green() < 90;
+    };
+    const auto dark = [](const QColor& c) { return c.lightness() < 100; };
+    const QColor paper(image.pixel(30 * cell + 1, row / 2));
+    QVERIFY2(count(0, 4, red) > 4 * cell / 2, "the red run");
+    QCOMPARE(count(0, 4, blue), 0);
+    QVERIFY2(count(5, 4, blue) > 4 * cell * row / 2, "the blue background");
+    QVERIFY2(count(10, 4, dark) > 4 * cell / 2, "the bold run");
+    QVERIFY2(count(15, 3, dark) > 3 * cell / 2, "the underlined run");
+    QCOMPARE(count(20, 8, [&](const QColor& c) { return c != paper; }), 0);
+  }
+
   void theWheelScrollsBackAndAKeyReturns() {
     QWidget parent;
     parent.resize(400, 200);
