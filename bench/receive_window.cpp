@@ -65,6 +65,7 @@
 #include "bench/device_line.h"
 #include "bench/log_text_files.h"
 #include "bench/process_figures.h"
+#include "bench/text_lines.h"
 #include "tests/support/pty_pair.h"
 #include "ui/automation/answer_rule.h"
 #include "ui/receive/receive_area/hex_text_display.h"
@@ -105,20 +106,6 @@ double XCpuSeconds() {
 #endif
 
 // Lines of printable text ending in CR LF, as devices print them.
-std::vector<char> TextPayload(std::size_t size) {
-  std::vector<char> data;
-  data.reserve(size);
-  std::mt19937 random(7);
-  while (data.size() < size) {
-    const int length = 20 + static_cast<int>(random() % 60);
-    for (int i = 0; i < length && data.size() < size; ++i)
-      data.push_back(static_cast<char>(' ' + random() % 95));
-    for (char c : {'\r', '\n'})
-      if (data.size() < size) data.push_back(c);
-  }
-  return data;
-}
-
 // Log lines coloured as ESP-IDF colours them: "\x1b[0;32mI (123) tag: message\x1b[0m", a
 // warning in yellow now and then, an error in red more seldom.
 std::vector<char> ColouredLogPayload(std::size_t size) {
@@ -543,7 +530,7 @@ int main(int argc, char** argv) {
   const double pacedSeconds = argc > 2 ? std::strtod(argv[2], nullptr) : 3.0;
   const std::string only = argc > 3 ? argv[3] : "";
   const auto size = static_cast<std::size_t>(megabytes * 1e6);
-  const std::vector<char> text = TextPayload(size);
+  const std::vector<char> text = bench::TextLines(size);
   const std::vector<char> random = RandomPayload(size);
   const std::vector<char> coloured = ColouredLogPayload(size);
 
@@ -607,7 +594,7 @@ int main(int argc, char** argv) {
   if (argc > 4) rates = {std::strtod(argv[4], nullptr)};
   for (const double rate : rates) {
     const auto paced = static_cast<std::size_t>(rate * pacedSeconds) + 1;
-    const std::vector<char> pacedText = TextPayload(paced);
+    const std::vector<char> pacedText = bench::TextLines(paced);
     const std::vector<char> pacedRandom = RandomPayload(paced);
     const std::vector<char> pacedColoured = ColouredLogPayload(paced);
     const PacedFigures p = PlainPaced(pacedRandom, rate, pacedSeconds, sliceMs);

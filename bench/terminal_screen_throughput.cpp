@@ -15,27 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <vector>
 
+#include "bench/text_lines.h"
 #include "ui/terminal/terminal_screen.h"
 
 namespace {
-
-// The receive bench's text lines: printable ASCII lines of 20 to 79 characters, CR LF.
-std::vector<char> TextLines(std::size_t size) {
-  std::vector<char> data;
-  data.reserve(size);
-  std::mt19937 random(7);
-  while (data.size() < size) {
-    const int length = 20 + static_cast<int>(random() % 60);
-    for (int i = 0; i < length && data.size() < size; ++i)
-      data.push_back(static_cast<char>(' ' + random() % 95));
-    for (char c : {'\r', '\n'})
-      if (data.size() < size) data.push_back(c);
-  }
-  return data;
-}
 
 double MegabytesPerSecond(const std::vector<char>& data,
                           const std::function<void(const char*, std::size_t)>& feed) {
@@ -56,7 +41,7 @@ int KeepNothing(int, const VTermScreenCell*, void*) {
 
 int main(int argc, char* argv[]) {
   const double megabytes = argc > 1 ? std::atof(argv[1]) : 20.0;
-  const std::vector<char> data = TextLines(static_cast<std::size_t>(megabytes * 1e6));
+  const std::vector<char> data = bench::TextLines(static_cast<std::size_t>(megabytes * 1e6));
   constexpr int kRows = 40;
   constexpr int kColumns = 120;
   std::printf("%.0f MB of text lines in 16 KiB writes, a %d x %d screen\n\n", megabytes, kRows,
