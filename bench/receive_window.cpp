@@ -193,8 +193,15 @@ class StallProbe {
 
 // What the window does beside showing the bytes.
 // kTerminal: terminal mode on, its screen over the area (the log keeps receiving underneath).
-enum Extras : unsigned { kPlain = 0, kStamps = 1, kCapture = 2, kRules = 4, kPlot = 8, kLog = 16,
-                         kTerminal = 32 };
+enum Extras : unsigned {
+  kPlain = 0,
+  kStamps = 1,
+  kCapture = 2,
+  kRules = 4,
+  kPlot = 8,
+  kLog = 16,
+  kTerminal = 32
+};
 
 // Ten answer rules of every kind, as a user's set might hold them: texts that seldom come,
 // bytes with wildcards, expressions over every line; the line ends are counted (every line
@@ -268,7 +275,7 @@ struct Window {
     bool ok = false;
     const QByteArray held = bench::UnstampedLogText(logFolder.path(), files, ok);
     return ok && held == QByteArray(sent.data(), static_cast<qsizetype>(sent.size())) ? "yes"
-                                                                                        : "no";
+                                                                                      : "no";
   }
   QTemporaryDir logFolder;
   // In terminal mode the screen has taken and painted every byte; the area under it paints
@@ -620,8 +627,8 @@ int main(int argc, char** argv) {
         rate >= 200'000 ? PlotPayload(paced, static_cast<std::size_t>(rate / 1000)) : pacedText;
     for (const auto& run : runs) {
       if (run.plotLines && rate < 200'000) continue;
-      const std::vector<char>& data = run.data       ? *run.data
-                                      : run.hex      ? pacedRandom
+      const std::vector<char>& data = run.data        ? *run.data
+                                      : run.hex       ? pacedRandom
                                       : run.plotLines ? pacedPlot
                                                       : pacedText;
       const PacedFigures f = WindowPaced(data, run.hex, rate, pacedSeconds, sliceMs, run.extras);

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "ui/kit/files/list_file.h"
 #include "ui/kit/conversions/integer_text.h"
+#include "ui/kit/files/list_file.h"
 #include "ui/kit/words.h"
 
 namespace ui {

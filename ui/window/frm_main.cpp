@@ -125,17 +125,19 @@ TFrmMain::TFrmMain(TFrmMainPlatform Platform, QWidget* parent)
           },
           [this] { CheckLineSettingsTaken(); }),
       ViewFeature(Settings, *Menus.View, *this, Display, Memo1),
-      TerminalFeature(Settings, *Menus.View, Memo1, Received,
-                      TerminalWindow{[this](std::string_view Bytes) { SendCounted(Bytes); },
-                                     [this] { return SendOptionsFeature.LineEnd(); },
-                                     [this] { return ViewFeature.Encoding(); },
-                                     [this](qsizetype Bytes) {
-                                       return QMessageBox::question(
-                                                  this, Words::tr("粘贴"),
-                                                  Words::tr("要把剪贴板中的 %1 字节发送到端口吗？")
-                                                      .arg(Bytes)) == QMessageBox::Yes;
-                                     }},
-                      this),
+      TerminalFeature(
+          Settings, *Menus.View, Memo1, Received,
+          TerminalWindow{
+              [this](std::string_view Bytes) { SendCounted(Bytes); },
+              [this] { return SendOptionsFeature.LineEnd(); },
+              [this] { return ViewFeature.Encoding(); },
+              [this](qsizetype Bytes) {
+                return QMessageBox::question(
+                           this, Words::tr("粘贴"),
+                           Words::tr("要把剪贴板中的 %1 字节发送到端口吗？").arg(Bytes)) ==
+                       QMessageBox::Yes;
+              }},
+          this),
       Memo2KeyFilter([this](quint16& Key, TShiftState Shift) { Memo2KeyDown(Key, Shift); }, this),
       FileSending([this](std::string_view Piece) { return SendCounted(Piece); },
                   [this] { return Comm1->PortOpen(); },

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "ui/automation/answer_rule.h"
-#include "ui/kit/files/list_file.h"
 #include "ui/automation/sequence.h"
+#include "ui/kit/files/list_file.h"
 
 using ui::AnswerRule;
 using ui::AnswerRuleList;

@@ -7,8 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QTemporaryDir>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
