@@ -86,9 +86,7 @@ QString AnswerRulesToText(const AnswerRuleList& rules) {
     QStringList fields{rule.enabled ? kOn : kOff, rule.name, KindName(rule.pattern.kind),
                        rule.pattern.source};
     fields << ActionFields(rule.actions);
-    for (QString& field : fields)
-      field = EscapedField(field);
-    text += fields.join(u'\t') + u'\n';
+    text += ListLineText(fields);
   }
   return text;
 }

@@ -111,18 +111,11 @@ QString ReadStep(const QStringList& fields, SequenceStep& step) {
 QString SequencesToText(const SequenceList& list) {
   QString text = Words::tr("# 序列：sequence<TAB>名称<TAB>轮数（数字或 forever），其后每行一步\n");
   for (const Sequence& sequence : list) {
-    QStringList head{
-        kSequence, sequence.name,
-        sequence.rounds == Sequence::kUntilStopped ? kForever : QString::number(sequence.rounds)};
-    for (QString& field : head)
-      field = EscapedField(field);
-    text += head.join(u'\t') + u'\n';
-    for (const SequenceStep& step : sequence.steps) {
-      QStringList fields = StepFields(step);
-      for (QString& field : fields)
-        field = EscapedField(field);
-      text += fields.join(u'\t') + u'\n';
-    }
+    text += ListLineText(
+        {kSequence, sequence.name,
+         sequence.rounds == Sequence::kUntilStopped ? kForever : QString::number(sequence.rounds)});
+    for (const SequenceStep& step : sequence.steps)
+      text += ListLineText(StepFields(step));
   }
   return text;
 }

@@ -47,8 +47,7 @@ bool Unescaped(const QString& field, QString& out) {
 QString QuickSendsToText(const QuickSendList& list) {
   QString text = Words::tr("# 快捷发送：类型<TAB>名称<TAB>内容\n");
   for (const QuickSend& item : list)
-    text += (item.hex ? kHex : kText) + u'\t' + EscapedField(item.name) + u'\t' +
-            EscapedField(item.content) + u'\n';
+    text += ListLineText({item.hex ? kHex : kText, item.name, item.content});
   return text;
 }
 

@@ -43,6 +43,13 @@ QString UnescapedField(const QString& field) {
   return out;
 }
 
+QString ListLineText(const QStringList& fields) {
+  QStringList escaped;
+  for (const QString& field : fields)
+    escaped << EscapedField(field);
+  return escaped.join(u'\t') + u'\n';
+}
+
 ListLine ReadListLine(QString line) {
   ListLine read;
   if (line.endsWith(u'\r')) line.chop(1);  // a file saved with CR LF line ends

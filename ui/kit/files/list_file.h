@@ -22,6 +22,8 @@ struct ListLine {
   QStringList fields;
 };
 ListLine ReadListLine(QString line);
+// The line that ReadListLine reads back as `fields`: each escaped, joined by tabs, ended by LF.
+QString ListLineText(const QStringList& fields);
 
 // How a bad line is told: "第 3 行：名称为空".
 QString BadLineText(qsizetype number, const QString& why);

@@ -125,19 +125,17 @@ TReceiveLogView::TReceiveLogView(QWidget* parent)
 void TReceiveLogView::SetEncoding(TextEncoding encoding) {
   if (encoding == text_.Encoding()) return;
   text_.SetEncoding(encoding);
-  // Character edges may have moved: the selection goes, the end stays followed.
-  anchor_ = caret_ = text_.ShownEnd();
-  selectionHeld_ = false;
-  UpdateHold();
-  paintedEnd_ = 0;
-  repaintAll_ = true;
-  RequestFrame();
+  CharacterEdgesMoved();
 }
 
 void TReceiveLogView::SetAnsiColours(bool on) {
   if (on == text_.EscapesHidden()) return;
   text_.SetEscapesHidden(on);
-  // Character edges moved: as after a change of encoding.
+  CharacterEdgesMoved();
+}
+
+void TReceiveLogView::CharacterEdgesMoved() {
+  // The selection goes, the end stays followed, and every row is drawn anew.
   anchor_ = caret_ = text_.ShownEnd();
   selectionHeld_ = false;
   UpdateHold();

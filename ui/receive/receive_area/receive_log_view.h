@@ -193,6 +193,8 @@ class TReceiveLogView : public QAbstractScrollArea {
   void EnsureVisibleForUser(qint64 byte);
   // The hold after the user's act, from its reasons below.
   void UpdateHold();
+  // After a change of encoding or of hidden escapes: where characters begin has moved.
+  void CharacterEdgesMoved();
   void TellDataBelow();
   // The user scrolled the bar (wheel, arrows, page, drag) to `position`.
   void UserScrolled(int position);
